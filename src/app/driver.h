@@ -1,0 +1,8 @@
+#pragma once
+#include "app/program.h"
+
+// The reading phases 1 to 12 in their order.
+void RunReadingPhases(Program& p);
+// The whole run after the command line was read: banner, early failures, reading phases,
+// the interactive phase. Returns the exit code; handles ErrorExit and the quit itself.
+int RunProgram(Program& p, const std::string& report_name, const std::string& order_name);

@@ -1,0 +1,1 @@
+#include "dispatch/travel_geometry.h"

@@ -1,0 +1,13 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "app/program.h"
+
+void ReadGalaxySize(Program& p);     // phase 5
+void ReadPlayersStatus(Program& p);  // phase 6
+void RegisterPlanets(Program& p);    // phase 7
+void MovePlanetZero(Program& p);     // phase 12
+// "#" and a number, or a planet name searched in entries 1 .. PlanetCount + 1 (ErrorExit 0
+// when none matches).
+std::int32_t PlanetNumber(Program& p, const std::string& text);

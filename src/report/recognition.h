@@ -1,0 +1,6 @@
+#pragma once
+#include "app/program.h"
+
+void RecogniseReport(Program& p);  // phase 1
+void CheckVariant(Program& p);     // phase 3
+void CheckReportKind(Program& p);  // phase 4
