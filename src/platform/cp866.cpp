@@ -1,4 +1,4 @@
-#include "text/cp866.h"
+#include "platform/cp866.h"
 
 #include <iconv.h>
 
