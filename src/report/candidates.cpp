@@ -1,0 +1,5 @@
+#include "report/candidates.h"
+
+bool NextCandidateGroup(Program&) {
+  return false;
+}
