@@ -1,0 +1,4 @@
+#include "session/browser.h"
+
+void SelectSourceGroups(Program&) {}
+void BrowseCandidates(Program&) {}

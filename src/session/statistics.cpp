@@ -1,0 +1,4 @@
+#include "session/statistics.h"
+
+void DrawStatistics(Program&) {}
+void DrawTitle(Program&) {}
