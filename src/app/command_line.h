@@ -1,0 +1,19 @@
+#pragma once
+// The command line: veltamir [options] REPORT [ORDER].
+#include <string>
+
+struct CommandLine {
+  std::string report;      // empty when not given
+  std::string order;       // empty when not given
+  std::string script;      // --script FILE
+  std::string screenshot;  // --screenshot FILE
+  int scale = 0;           // --scale N; 0 picks the largest factor that fits
+  bool fullscreen = false;
+};
+
+enum class CommandLineAction { kRun, kHelp, kVersion, kError };
+
+// Reads the options and the parameters; on kError ERROR holds the reason.
+CommandLineAction ParseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error);
+// The usage text, for --help and after a bad option.
+std::string UsageText();
