@@ -1,4 +1,196 @@
 #include "session/browser.h"
 
-void SelectSourceGroups(Program&) {}
-void BrowseCandidates(Program&) {}
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "app/exit.h"
+#include "platform/cp866.h"
+#include "report/candidates.h"
+#include "report/groups.h"
+#include "screen/commands.h"
+#include "screen/labels.h"
+#include "screen/map.h"
+#include "session/source_groups.h"
+#include "text/fields.h"
+
+namespace {
+
+void RestartWalk(Program& p) {
+  LocateGroupTable(p);
+  p.search.PendingLine.clear();
+  p.search.FirstPass = true;
+}
+
+// A label in colour 6 with its first letter drawn again in colour 5.
+void HotLabel(Program& p, int x, int y, const char* label, const char* letter) {
+  DrawText(p, x, y, 6, Cp866(label));
+  DrawText(p, x, y, 5, Cp866(letter));
+}
+
+void DrawBrowser(Program& p, int n) {
+  Graphics& g = p.io.gfx;
+  ClearArea(p, 450, 60, 640, 330);
+  g.SetFillStyle(0, 0);
+  g.Bar(1, 1, 450, 450);
+  g.SetFillStyle(1, 1);
+  DrawGalaxyMap(p);
+  if (n > 1) {
+    DrawReachZones(p, n - 1);
+    DrawLeaderLines(p, n);
+  }
+
+  GroupRecord& slot = p.session.SourceGroups[n];
+  slot = p.search.CandidateGroup;
+  const PlanetRecord* planet = p.galaxy.Planet(slot.PlanetNo);
+  DrawText(p, 460, 60, 6,
+           "#" + LongToStr(slot.PlanetNo) + ", " + (planet ? planet->Name : std::string()));
+  DrawText(p, 460, 70, 12, slot.TypeName);
+  HotLabel(p, 460, 80, "Группа ", "Г");
+  DrawText(p, 516, 80, 5, LongToStr(slot.GroupNo));
+  HotLabel(p, 460, 90, "Кораблей ", "К");
+  DrawText(p, 533, 90, 5, LongToStr(slot.Ships));
+  // The speed label starts with a Latin C, as it always has.
+  DrawText(p, 460, 100, 6, "C" + Cp866("корость ") + RealToStr(slot.Speed, 1, 2));
+  DrawText(p, 460, 110, 6, Cp866("Масса ") + RealToStr(slot.Mass, 1, 2));
+
+  g.SetColor(6);
+  g.Rectangle(460, 125, 630, 145);
+  g.Rectangle(460, 150, 630, 170);
+  g.Rectangle(460, 175, 630, 195);
+  HotLabel(p, 508, 131, "Следующая", "С");
+  HotLabel(p, 516, 156, "Выбрать", "В");
+  DrawText(p, 520, 181, 6, Cp866("Хватит"));
+  DrawText(p, 520, 181, 5, "X");
+
+  DrawRangeRings(p, n);
+  TogglePointerLine(p, slot.PlanetNo, 455, 65);
+}
+
+std::uint8_t WaitBrowserCommand(Program& p) {
+  for (;;) {
+    std::uint8_t k = WaitCommand(p);
+    switch (k) {
+      case 'C':
+      case 'D':
+      case 'd':
+      case 27:
+      case 'U':
+      case 'R':
+      case '[':  // ends the wait but means nothing: the screen is drawn again
+        return k;
+      default:
+        break;
+    }
+  }
+}
+
+void NextCandidate(Program& p) {
+  if (NextCandidateGroup(p)) return;
+  // Past the last suitable group: start again from the top of the table.
+  RestartWalk(p);
+  if (!NextCandidateGroup(p)) ErrorExit(0);
+}
+
+// "U": type another group number. The walk's reading position is shared with this search,
+// so a failed search puts it back where it was.
+void TypeGroupNumber(Program& p, int n) {
+  std::string typed = LongToStr(p.search.CandidateGroup.GroupNo);
+  EditTextDefault(p, 516, 80, 15, 1, 5, typed);
+  GroupRecord& slot = p.session.SourceGroups[n];
+  const std::uint16_t number = static_cast<std::uint16_t>(StrToLong(typed));
+  if (number == 0 && typed != "0") return;
+
+  TextReader& report = *p.files.ReportFile;
+  const std::size_t walk_position = report.Position();
+  slot.GroupNo = number;
+  FieldList row;
+  if (FindGroupRow(p, number, row, true) && CheckGroupRow(p, row, n, CheckPlace::kBrowser)) {
+    AcceptGroupRow(p, row, n);
+    slot.Ships = static_cast<std::uint16_t>(StrToLong(row[2]));
+    p.search.CandidateGroup = slot;
+    return;
+  }
+  ClearArea(p, 452, 200, 640, 220);
+  DrawText(p, 460, 200, 5, Cp866("Инвалидная группа!"));
+  WaitKeyOrClick(p);
+  ClearArea(p, 452, 200, 640, 220);
+  report.Seek(walk_position);
+}
+
+// "R": change the number of ships; the limit is the number last accepted.
+void ChangeShips(Program& p, int n) {
+  GroupRecord& slot = p.session.SourceGroups[n];
+  GroupRecord& shown = p.search.CandidateGroup;
+  std::string typed = LongToStr(slot.Ships);
+  EditTextDefault(p, 533, 90, 15, 1, 4, typed);
+  slot.Ships = static_cast<std::uint16_t>(StrToLong(typed));
+  if (slot.Ships > shown.Ships || slot.Ships < 1) {
+    DrawText(p, 460, 200, 5, Cp866("Неверно однако!"));
+    WaitKeyOrClick(p);
+    ClearArea(p, 460, 200, 640, 220);
+    slot.Ships = shown.Ships;
+  } else {
+    shown.Ships = slot.Ships;
+  }
+}
+
+// "D": take the group on show into slot N; false when it was chosen before.
+bool ChooseShown(Program& p, int n) {
+  bool chosen = true;
+  for (int k = 1; k < n; ++k) {
+    if (p.session.SourceGroups[k].GroupNo != p.session.SourceGroups[n].GroupNo) continue;
+    DrawText(p, 460, 200, 5, Cp866("Эта группа ужо выбрана!"));
+    WaitKeyOrClick(p);
+    ClearArea(p, 452, 200, 640, 220);
+    chosen = false;
+  }
+  if (chosen) DrawSourceLines(p, n);
+  return chosen;
+}
+
+}  // namespace
+
+void SelectSourceGroups(Program& p) {
+  if (p.session.SourceCount >= 5) return;  // the menu never asks for a sixth
+  p.session.ScreenMode = 3;
+  RestartWalk(p);
+  if (NextCandidateGroup(p)) {
+    BrowseCandidates(p);
+  } else {
+    EnterGroupsByNumber(p);
+  }
+}
+
+void BrowseCandidates(Program& p) {
+  Session& s = p.session;
+  ++s.SourceCount;
+  for (;;) {
+    const int n = s.SourceCount;
+    DrawBrowser(p, n);
+    switch (WaitBrowserCommand(p)) {
+      case 'C':
+        NextCandidate(p);
+        break;
+      case 'U':
+        TypeGroupNumber(p, n);
+        break;
+      case 'R':
+        ChangeShips(p, n);
+        break;
+      case 'D':
+      case 'd':
+        if (ChooseShown(p, n)) {
+          if (n >= 5) return;
+          ++s.SourceCount;
+        }
+        break;
+      case 27:
+        s.SourceCount = static_cast<std::int16_t>(n - 1);
+        if (s.SourceCount == 0) ErrorExit(5);
+        return;
+      default:
+        break;
+    }
+  }
+}

@@ -1,7 +1,15 @@
 #include "session/interactive.h"
 
-#include "app/exit.h"
+#include "screen/map.h"
+#include "session/browser.h"
+#include "session/main_menu.h"
+#include "session/statistics.h"
 
-void RunInteractivePhase(Program&) {
-  throw QuitRequest{};
+void RunInteractivePhase(Program& p) {
+  StartScreen(p);
+  DrawStatistics(p);
+  DrawTitle(p);
+  p.session.ScreenMode = 3;
+  SelectSourceGroups(p);
+  RunMainMenu(p);
 }

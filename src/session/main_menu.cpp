@@ -1,8 +1,174 @@
 #include "session/main_menu.h"
 
-#include "app/exit.h"
+#include <cstdint>
+#include <string>
 
-void RunMainMenu(Program&) {
+#include "app/exit.h"
+#include "dispatch/planner.h"
+#include "platform/cp866.h"
+#include "screen/commands.h"
+#include "screen/labels.h"
+#include "screen/map.h"
+#include "session/browser.h"
+#include "session/source_groups.h"
+#include "text/fields.h"
+
+namespace {
+
+std::uint8_t Code(const char* utf8_letter) {
+  return static_cast<std::uint8_t>(Cp866(utf8_letter)[0]);
+}
+
+// Lets the player read a message: a key or a press, then the release; the keys are
+// dropped (both codes of an extended key).
+void WaitForPlayer(Program& p) {
+  Keyboard& keys = p.io.keyboard;
+  Pointer& pointer = p.io.pointer;
+  pointer.Show();
+  while (!keys.KeyPressed() && !pointer.AnyButton()) {
+  }
+  while (pointer.AnyButton()) {
+  }
+  pointer.Hide();
+  for (int i = 0; i < 2 && keys.KeyPressed(); ++i) keys.ReadKey();
+}
+
+void ShowRefusal(Program& p, const char* first, const char* second, int clear_to_y) {
+  DrawText(p, 460, 190, 5, Cp866(first));
+  if (second) DrawText(p, 460, 200, 5, Cp866(second));
+  WaitForPlayer(p);
+  ClearArea(p, 459, 190, 640, clear_to_y);
+}
+
+enum class MenuCommand { kNone, kSend, kRemove, kAdd, kLeave, kMark };
+
+MenuCommand Classify(std::uint8_t k) {
+  if (k == 'p' || k == 'P' || k == Code("з") || k == Code("З")) return MenuCommand::kSend;
+  if (k == 'e' || k == 'E' || k == Code("у") || k == Code("У") || k == 'S')
+    return MenuCommand::kRemove;
+  if (k == 'l' || k == 'L' || k == Code("д") || k == Code("Д")) return MenuCommand::kAdd;
+  if (k == 'j' || k == 'J' || k == Code("о") || k == Code("О") || k == 27)
+    return MenuCommand::kLeave;
+  if ((k >= '0' && k <= '5') || k == ' ') return MenuCommand::kMark;
+  return MenuCommand::kNone;
+}
+
+void HotLabel(Program& p, int x, int y, const char* label, const char* letter) {
+  DrawText(p, x, y, 6, Cp866(label));
+  DrawText(p, x, y, 5, Cp866(letter));
+}
+
+}  // namespace
+
+void DrawMainMenu(Program& p) {
+  Session& s = p.session;
+  s.ScreenMode = 1;
+  ClearArea(p, 451, 60, 640, 300);
+  DrawReachZones(p, s.SourceCount);
+  DrawLeaderLines(p, s.SourceCount + 1);
+  Graphics& g = p.io.gfx;
+  g.SetColor(6);
+  g.Rectangle(460, 70, 630, 90);
+  g.Rectangle(460, 100, 630, 120);
+  g.Rectangle(460, 130, 630, 150);
+  g.Rectangle(460, 160, 630, 180);
+  HotLabel(p, 518, 76, "Заслать", "З");
+  HotLabel(p, 523, 106, "Убрать", "У");
+  HotLabel(p, 514, 136, "Добавить", "Д");
+  HotLabel(p, 510, 166, "Отдохнуть", "О");
+  s.MarkedGroup = 0;
+}
+
+void AskMaxTurns(Program& p) {
+  p.io.gfx.SetFillStyle(1, 1);
+  ClearArea(p, 455, 70, 640, 300);
+  DrawText(p, 460, 70, 6, Cp866("Макс. расстояние,"));
+  DrawText(p, 460, 80, 6, Cp866("ходов:"));
+  std::string answer = "2";
+  EditTextDefault(p, 510, 80, 5, 1, 1, answer);
+  const std::int32_t turns = StrToLong(answer);
+  if (turns == 0) ErrorExit(5);
+  p.session.MaxTurns = static_cast<std::uint8_t>(turns);
+}
+
+void RemoveMarkedGroup(Program& p) {
+  Session& s = p.session;
+  const int n = s.SourceCount;
+  const int m = s.MarkedGroup;
+  if (n == 1) {
+    ShowRefusal(p, "Единственную группу", "нельзя! Проще выйти.", 210);
+    return;
+  }
+  if (m < 1 || m > n) {
+    ShowRefusal(p, "Сперва надо выбрать", "группу.", 210);
+    return;
+  }
+  // The groups above the removed one move down and close the gap.
+  for (int k = m; k < n; ++k) {
+    s.SourceGroups[k] = s.SourceGroups[k + 1];
+    ClearListBox(p, k);
+    DrawSourceLines(p, k);
+  }
+  ClearListBox(p, n);
+  s.SourceCount = static_cast<std::int16_t>(n - 1);
+  DrawReachZones(p, n - 1);
+  DrawLeaderLines(p, n);
+  s.MarkedGroup = 0;
+}
+
+void AddGroups(Program& p) {
+  if (p.session.SourceCount >= 5) {
+    ShowRefusal(p, "Больше пяти низзя!", nullptr, 200);
+    return;
+  }
+  SelectSourceGroups(p);
+  DrawMainMenu(p);
+}
+
+void MarkGroupLine(Program& p, int k) {
+  Session& s = p.session;
+  const int n = s.SourceCount;
+  const int m = s.MarkedGroup;
+  if (k == m || k > n) return;
+  if (m > 0) FrameListBox(p, m, 1);
+  DrawReachZones(p, n);
+  DrawLeaderLines(p, n + 1);
+  if (k > 0) {
+    DrawRangeRings(p, k);
+    s.MarkedGroup = static_cast<std::int16_t>(k);
+    FrameListBox(p, k, 5);
+  } else {
+    s.MarkedGroup = 0;
+  }
+}
+
+void LeaveProgram(Program& p) {
+  // The driver's quit leaves graphics and closes what is open; nothing is written.
+  p.io.gfx.SetColor(15);
   throw QuitRequest{};
 }
-void DrawMainMenu(Program&) {}
+
+void RunMainMenu(Program& p) {
+  DrawMainMenu(p);
+  for (;;) {
+    const std::uint8_t k = WaitCommand(p);
+    switch (Classify(k)) {
+      case MenuCommand::kSend:
+        AskMaxTurns(p);
+        RunDispatch(p);
+      case MenuCommand::kRemove:
+        RemoveMarkedGroup(p);
+        break;
+      case MenuCommand::kAdd:
+        AddGroups(p);
+        break;
+      case MenuCommand::kLeave:
+        LeaveProgram(p);
+      case MenuCommand::kMark:
+        MarkGroupLine(p, k == ' ' ? 0 : k - '0');
+        break;
+      case MenuCommand::kNone:
+        break;
+    }
+  }
+}

@@ -1,5 +1,241 @@
 #include "session/source_groups.h"
 
-void EnterGroupsByNumber(Program&) {}
-void AcceptGroupRow(Program&, const FieldList&, int) {}
-void DrawSourceLines(Program&, int) {}
+#include <cstdint>
+#include <string>
+
+#include "app/exit.h"
+#include "platform/cp866.h"
+#include "report/groups.h"
+#include "report/order_check.h"
+#include "screen/commands.h"
+#include "screen/labels.h"
+#include "screen/map.h"
+
+namespace {
+
+// Reads keys straight from the keyboard until one is Y or N in either case; true for Y.
+bool ReadYesNoKey(Program& p) {
+  for (;;) {
+    std::uint8_t k = p.io.keyboard.ReadKey();
+    if (k == 'Y' || k == 'y') return true;
+    if (k == 'N' || k == 'n') return false;
+  }
+}
+
+// The same through the command wait: clicks give other codes and are passed over.
+bool WaitYesNoCommand(Program& p) {
+  for (;;) {
+    std::uint8_t k = WaitCommand(p);
+    if (k == 'Y' || k == 'y') return true;
+    if (k == 'N' || k == 'n') return false;
+  }
+}
+
+// A message of the checks: at y 70 in the number dialog after clearing (452, 70)-(640, 90),
+// at y 200 in the browser after clearing (452, 200)-(640, 220).
+void CheckMessage(Program& p, CheckPlace place, const char* utf8) {
+  if (place == CheckPlace::kBrowser) {
+    ClearArea(p, 452, 200, 640, 220);
+    DrawText(p, 460, 200, 6, Cp866(utf8));
+  } else {
+    ClearArea(p, 452, 70, 640, 90);
+    DrawText(p, 460, 70, 6, Cp866(utf8));
+  }
+  WaitKeyOrClick(p);
+}
+
+// A group that is not plainly in orbit: the player may take it anyway.
+bool AskStateQuestion(Program& p, CheckPlace place, const char* message, const char* question) {
+  int y = 70;
+  if (place == CheckPlace::kBrowser) {
+    y = 200;
+  } else {
+    ClearArea(p, 452, 70, 640, 85);
+  }
+  DrawText(p, 460, y, 6, Cp866(message));
+  DrawText(p, 460, y + 10, 6, Cp866(question));
+  return ReadYesNoKey(p);
+}
+
+// The first 10 characters of a location field as a planet number, or -1 when it names
+// no planet of 1 .. PlanetCount + 1 (the planet numbered 0 lives at PlanetCount + 1).
+long LocationPlanet(Program& p, const std::string& field) {
+  std::string loc = field.substr(0, 10);
+  long last = static_cast<long>(p.galaxy.PlanetCount) + 1;
+  if (!loc.empty() && loc[0] == '#') {
+    long no = StrToLong(loc.substr(1));
+    return no >= 0 && no <= last && p.galaxy.Planet(no) ? no : -1;
+  }
+  for (long i = 1; i <= last; ++i) {
+    const PlanetRecord* planet = p.galaxy.Planet(i);
+    if (!planet) break;
+    if (planet->Name == loc) return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool FindGroupRow(Program& p, long number, FieldList& row, bool read_next) {
+  LocateGroupTable(p);
+  TextReader& report = *p.files.ReportFile;
+  for (;;) {
+    std::string line = report.ReadLine();
+    if (line.empty()) return false;
+    row = SplitFields(line);
+    if (StrToLong(row[1]) == number) {
+      if (read_next) report.ReadLine();
+      return true;
+    }
+  }
+}
+
+bool CheckGroupRow(Program& p, FieldList& row, int slot, CheckPlace place) {
+  const bool browser = place == CheckPlace::kBrowser;
+  // Free ships. A group with none left after the order is refused at once; so is one
+  // whose ships column reads 0 or less, which no answer to the ships question could fit.
+  long free = StrToLong(row[2]);
+  if (p.order.OrderExists) free = ShipsLeft(p, p.session.SourceGroups[slot].GroupNo, free);
+  if (free <= 0) {
+    ClearArea(p, 452, 70, 640, 90);
+    DrawText(p, 460, 70, 6, Cp866("Проверьте приказ!"));
+    WaitKeyOrClick(p);
+    return false;
+  }
+  if (p.order.OrderExists) row[2] = LongToStr(static_cast<std::int32_t>(free));
+
+  bool accepted = true;
+  if (row[16] == "In_Space") {
+    accepted = AskStateQuestion(p, place, "Группа летит.", "Пофик? (y/...)");
+  } else if (row[16] == "Upgrade") {
+    accepted = AskStateQuestion(p, place, "Группа упградится.", "Пофик? (y/n)");
+  } else if (row[16] != "In_Orbit") {
+    accepted = AskStateQuestion(p, place, "Группа не на орбите.", "Пофик? (y/n)");
+  }
+
+  if (accepted && row[2] == "1") {
+    CheckMessage(p, place, "В группе один корабель!");
+    accepted = false;
+  }
+  // The browser checks the speed and the earlier choices even after a refusal above.
+  if ((browser || accepted) && StrToReal(row[13]) == 0.0) {
+    CheckMessage(p, place, "Группа нелетуча!");
+    accepted = false;
+  }
+  if ((browser || accepted) && slot > 1) {
+    for (int k = 1; k < slot; ++k) {
+      if (p.session.SourceGroups[k].GroupNo != p.session.SourceGroups[slot].GroupNo) continue;
+      if (browser) {
+        CheckMessage(p, place, "Эта группа ужо выбрана!");
+        ClearArea(p, 452, 200, 640, 220);
+      } else {
+        ClearArea(p, 452, 70, 640, 85);
+        DrawText(p, 460, 70, 6, Cp866("Эта группа ужо выбрана!"));
+        WaitKeyOrClick(p);
+      }
+      accepted = false;
+      break;
+    }
+  }
+  return accepted;
+}
+
+void AcceptGroupRow(Program& p, const FieldList& row, int slot) {
+  long planet_no = LocationPlanet(p, row[10]);
+  if (planet_no < 0) ErrorExit(0);
+  const PlanetRecord& planet = *p.galaxy.Planet(planet_no);
+  GroupRecord& g = p.session.SourceGroups[slot];
+  g.PlanetNo = static_cast<std::uint16_t>(planet_no);
+  g.Speed = StrToReal(row[13]);
+  g.X = planet.X;
+  g.Y = planet.Y;
+  g.Mass = StrToReal(row[14]);
+  g.TypeName = row[3].substr(0, 10);
+}
+
+void DrawSourceLines(Program& p, int slot) {
+  const GroupRecord& g = p.session.SourceGroups[slot];
+  DrawText(p, 460, 450 - 20 * slot, 5,
+           LongToStr(g.Ships) + " " + g.TypeName + " (" + LongToStr(g.GroupNo) + ")");
+  DrawText(p, 460, 460 - 20 * slot, 6,
+           "Speed=" + RealToStr(g.Speed, 3, 2) + " M=" + RealToStr(g.Mass, 4, 2));
+}
+
+void ClearListBox(Program& p, int slot) {
+  ClearArea(p, 456, 449 - 20 * slot, 634, 468 - 20 * slot);
+}
+
+void FrameListBox(Program& p, int slot, int color) {
+  p.io.gfx.SetColor(color);
+  p.io.gfx.Rectangle(456, 449 - 20 * slot, 634, 468 - 20 * slot);
+}
+
+void EnterGroupsByNumber(Program& p) {
+  Session& s = p.session;
+  for (;;) {
+    // A new slot.
+    ++s.SourceCount;
+    const int n = s.SourceCount;
+    GroupRecord& slot = s.SourceGroups[n];
+    FieldList row;
+    for (;;) {
+      ClearArea(p, 451, 60, 640, 200);
+      DrawText(p, 460, 60, 6, Cp866("Номер группы:"));
+      std::string typed;
+      EditText(p, 565, 60, 5, 1, 5, typed);
+      slot.GroupNo = static_cast<std::uint16_t>(StrToLong(typed));
+      if (slot.GroupNo == 0 && typed != "0") {
+        // The player gives up.
+        if (n == 1) ErrorExit(5);
+        s.SourceCount = static_cast<std::int16_t>(n - 1);
+        return;
+      }
+      DrawText(p, 460, 70, 6, Cp866("Идет поиск группы..."));
+      if (FindGroupRow(p, slot.GroupNo, row, false) &&
+          CheckGroupRow(p, row, n, CheckPlace::kNumberDialog))
+        break;
+      ClearArea(p, 452, 70, 640, 185);
+      DrawText(p, 460, 70, 5, Cp866("Инвалидная группа!"));
+      WaitKeyOrClick(p);
+    }
+    AcceptGroupRow(p, row, n);
+
+    DrawReachZones(p, n);
+    DrawRangeRings(p, n);
+    if (n > 1) DrawLeaderLines(p, n);
+
+    ClearArea(p, 451, 70, 640, 125);
+    DrawText(p, 460, 70, 5, row[3]);
+    DrawText(p, 460, 80, 6, Cp866("Масса:") + row[14]);
+    DrawText(p, 460, 90, 6, Cp866("Скорость:") + RealToStr(slot.Speed, 3, 2));
+
+    // How many ships to send; field 2 holds the free ships now.
+    const long free = StrToLong(row[2]);
+    for (;;) {
+      ClearArea(p, 455, 100, 640, 110);
+      DrawText(p, 460, 100, 6, Cp866("Отправить штук:"));
+      std::string answer = row[2];
+      EditTextDefault(p, 580, 100, 5, 1, static_cast<int>(row[2].size()), answer);
+      slot.Ships = static_cast<std::uint16_t>(StrToLong(answer));
+      if (slot.Ships <= free) break;
+      ClearArea(p, 455, 100, 640, 110);
+      DrawText(p, 460, 100, 5, Cp866("Неверно однако!"));
+      WaitKeyOrClick(p);
+    }
+
+    if (slot.Ships == 0) {
+      // The slot is given up; the map is left bare until the next group is taken.
+      s.SourceCount = static_cast<std::int16_t>(n - 1);
+      p.io.gfx.SetFillStyle(0, 0);
+      p.io.gfx.Bar(0, 0, 450, 450);
+      DrawGalaxyMap(p);
+      p.io.gfx.SetFillStyle(1, 1);
+      continue;
+    }
+
+    DrawSourceLines(p, n);
+    if (n >= 5) return;
+    DrawText(p, 460, 120, 5, Cp866("Добавить еще? (y/n)"));
+    if (!WaitYesNoCommand(p)) return;
+  }
+}

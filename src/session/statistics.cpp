@@ -1,4 +1,31 @@
 #include "session/statistics.h"
 
-void DrawStatistics(Program&) {}
-void DrawTitle(Program&) {}
+#include "platform/cp866.h"
+#include "screen/labels.h"
+#include "text/fields.h"
+
+void DrawStatistics(Program& p) {
+  const Traffic& t = p.traffic;
+  // Each number sits over the closing blank of its label; the planner rewrites the numbers
+  // in place at these same points.
+  DrawText(p, 5, 455, 6, Cp866("Неопознанных планет: "));
+  DrawText(p, 167, 455, 5, LongToStr(t.UnvisitedCount));
+  DrawText(p, 5, 465, 6, Cp866("Будут посещены через ход: "));
+  DrawText(p, 205, 465, 5, LongToStr(t.VisitCount[1]));
+  DrawText(p, 230, 465, 6, Cp866("через два: "));
+  DrawText(p, 310, 465, 5, LongToStr(t.VisitCount[2]));
+  DrawText(p, 335, 465, 6, Cp866("через три: "));
+  DrawText(p, 415, 465, 5, LongToStr(t.VisitCount[3]));
+  DrawText(p, 440, 465, 6, Cp866("позже: "));
+  DrawText(p, 488, 465, 5, LongToStr(t.VisitCount[4]));
+}
+
+void DrawTitle(Program& p) {
+  // Shadow first, then the text a little up and to the left.
+  const std::string title = Cp866("Вельтамир");
+  DrawLabel(p, 465, -18, kTriplexFont, 0, 0, 1, 1, 1, 1, title);
+  DrawLabel(p, 463, -20, kTriplexFont, 0, 6, 1, 1, 1, 1, title);
+  const std::string version = "Nexorkit ver 1.2";
+  DrawLabel(p, 466, 38, kDefaultFont, 0, 0, 1, 1, 1, 1, version);
+  DrawLabel(p, 465, 37, kDefaultFont, 0, 6, 1, 1, 1, 1, version);
+}
