@@ -1,18 +1,72 @@
 #include "text/line_finders.h"
 
-bool FindLine(TextReader&, const std::string&) {
+#include <cstddef>
+
+namespace {
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// Compares the blank-free form of LINE with KEY without building it: the whole form must
+// equal KEY, or, for a prefix test, begin with it.
+bool BlankFreeMatches(const std::string& line, const std::string& key, bool prefix_only) {
+  std::size_t k = 0;
+  for (char c : line) {
+    if (IsBlank(c)) continue;
+    if (k == key.size()) return prefix_only;
+    if (c != key[k]) return false;
+    ++k;
+  }
+  return k == key.size();
+}
+
+bool EndsWith(const std::string& line, const std::string& key) {
+  return line.size() >= key.size() && line.compare(line.size() - key.size(), key.size(), key) == 0;
+}
+
+}  // namespace
+
+bool FindLineNext(TextReader& file, const std::string& key) {
+  while (!file.AtEnd()) {
+    if (BlankFreeMatches(file.ReadLine(), key, false)) return true;
+  }
+  file.Rewind();
   return false;
 }
-bool FindLineNext(TextReader&, const std::string&) {
+
+bool FindLine(TextReader& file, const std::string& key) {
+  file.Rewind();
+  return FindLineNext(file, key);
+}
+
+bool FindLineAfter(TextReader& file, const std::string& first, const std::string& second) {
+  return FindLine(file, first) && FindLineNext(file, second);
+}
+
+bool FindLinePrefix(TextReader& file, const std::string& prefix, std::string& line) {
+  while (!file.AtEnd()) {
+    line = file.ReadLine();
+    if (BlankFreeMatches(line, prefix, true)) return true;
+  }
+  line.clear();
+  file.Rewind();
   return false;
 }
-bool FindLineAfter(TextReader&, const std::string&, const std::string&) {
+
+bool FindLineEnding(TextReader& file, const std::string& key, bool rewind_first,
+                    std::string& line) {
+  if (rewind_first) file.Rewind();
+  while (!file.AtEnd()) {
+    line = file.ReadLine();
+    if (EndsWith(line, key)) return true;
+  }
+  line.clear();
+  file.Rewind();
   return false;
 }
-bool FindLinePrefix(TextReader&, const std::string&, std::string&) {
-  return false;
+
+void SkipOrderHeader(TextReader& order, int header_line) {
+  order.Rewind();
+  for (int i = 0; i < header_line; ++i) order.ReadLine();
 }
-bool FindLineEnding(TextReader&, const std::string&, bool, std::string&) {
-  return false;
-}
-void SkipOrderHeader(TextReader&, int) {}

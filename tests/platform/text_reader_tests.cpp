@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/cp866.h"
+#include "platform/text_file.h"
+#include "support/memory_files.h"
+
+namespace {
+
+std::vector<std::string> AllLines(TextReader& r) {
+  std::vector<std::string> lines;
+  while (!r.AtEnd()) lines.push_back(r.ReadLine());
+  return lines;
+}
+
+TEST(TextReader, LineEndsTheDosWay) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb\n", {"a", "b"}},
+      {"a\rb\r", {"a", "b"}},
+      {"a\r\n\r\nb", {"a", "", "b"}},
+      {"a\n\rb", {"a", "", "b"}},  // LF then CR: two line ends
+      {"a\r\r\nb", {"a", "", "b"}},
+      {"no end", {"no end"}},
+      {"", {}},
+      {"a\x1a"
+       "b\nc\n",
+       {"a"}},  // Ctrl-Z ends the file
+      {"a\n\x1a\n", {"a"}},
+      {"a\r\x1a\n", {"a"}},  // the LF after Ctrl-Z is not read
+      {"\x1a", {}},
+      {std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
+  };
+  for (const auto& c : cases) {
+    TextReader r(c.bytes);
+    EXPECT_EQ(AllLines(r), c.lines) << c.bytes;
+  }
+}
+
+TEST(TextReader, LongLineIsCutAndItsRestSkipped) {
+  std::string long_line(300, 'x');
+  long_line[254] = 'y';
+  long_line[255] = 'z';
+  TextReader r(long_line + "\r\nnext\r\n");
+  std::string first = r.ReadLine();
+  EXPECT_EQ(first.size(), 255u);
+  EXPECT_EQ(first.back(), 'y');
+  EXPECT_EQ(r.ReadLine(), "next");
+  EXPECT_TRUE(r.AtEnd());
+}
+
+TEST(TextReader, HugeLineWithoutEnd) {
+  TextReader r(std::string(10 * 1024 * 1024, 'q'));
+  EXPECT_EQ(r.ReadLine(), std::string(255, 'q'));
+  EXPECT_TRUE(r.AtEnd());
+}
+
+TEST(TextReader, ReadingAtTheEndYieldsEmptyLines) {
+  TextReader r("only\n");
+  EXPECT_EQ(r.ReadLine(), "only");
+  EXPECT_TRUE(r.AtEnd());
+  EXPECT_EQ(r.ReadLine(), "");
+  EXPECT_EQ(r.ReadLine(), "");
+  EXPECT_TRUE(r.AtEnd());
+}
+
+TEST(TextReader, RewindSeekAndPosition) {
+  TextReader r("one\r\ntwo\r\nthree");
+  r.ReadLine();
+  std::size_t at_two = r.Position();
+  EXPECT_EQ(at_two, 5u);
+  r.ReadLine();
+  r.Rewind();
+  EXPECT_EQ(r.ReadLine(), "one");
+  r.Seek(at_two);
+  EXPECT_EQ(r.ReadLine(), "two");
+  r.Seek(1000);  // past the end: at the end
+  EXPECT_TRUE(r.AtEnd());
+  EXPECT_EQ(r.ReadLine(), "");
+}
+
+TEST(TextReader, SeekStopsAtCtrlZ) {
+  TextReader r(
+      "ab\x1a"
+      "cd\n");
+  r.Seek(4);
+  EXPECT_TRUE(r.AtEnd());
+  EXPECT_EQ(r.ReadLine(), "");
+}
+
+TEST(OpenTextFile, MissingOrUnreadableGivesNull) {
+  MemoryFiles files;
+  files.files["rep"] = "line\n";
+  files.files["locked"] = "x";
+  files.unreadable.insert("locked");
+  auto r = OpenTextFile(files, "rep");
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->ReadLine(), "line");
+  EXPECT_EQ(OpenTextFile(files, "missing"), nullptr);
+  EXPECT_EQ(OpenTextFile(files, "locked"), nullptr);
+}
+
+TEST(Cp866, RoundTripsRussianText) {
+  const std::string text = "Типа эта... Ёлки, ёжик! Щас проверим ордер №1";
+  std::string bytes = Cp866(text);
+  EXPECT_EQ(bytes.size(), 45u);  // one byte a character
+  EXPECT_EQ(Utf8FromCp866(bytes), text);
+}
+
+TEST(Cp866, KnownCodes) {
+  EXPECT_EQ(Cp866("А"), "\x80");
+  EXPECT_EQ(Cp866("п"), "\xaf");
+  EXPECT_EQ(Cp866("р"), "\xe0");
+  EXPECT_EQ(Cp866("я"), "\xef");
+  EXPECT_EQ(Cp866("Ё"), "\xf0");
+  EXPECT_EQ(Cp866("ASCII 123 ~"), "ASCII 123 ~");
+}
+
+TEST(Cp866, MissingCharactersBecomeQuestionMarks) {
+  EXPECT_EQ(Cp866("a€b"), "a?b");
+  EXPECT_EQ(Cp866("日本"), "??");
+  EXPECT_EQ(Cp866("x\xff"
+                  "y"),
+            "x?y");                     // broken UTF-8
+  EXPECT_EQ(Cp866("end\xd0"), "end?");  // cut sequence at the end
+  EXPECT_EQ(Cp866(""), "");
+}
+
+TEST(Cp866, EveryByteHasAUtf8Form) {
+  std::string all;
+  for (int i = 0; i < 256; ++i) all.push_back(static_cast<char>(i));
+  EXPECT_EQ(Cp866(Utf8FromCp866(all)), all);
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/cp866.h"
+#include "text/fields.h"
+
+namespace {
+
+std::vector<std::string> Words(const FieldList& f) {
+  std::vector<std::string> w;
+  for (int i = 1; i <= 17; ++i) w.push_back(f[i]);
+  return w;
+}
+
+std::vector<std::string> Expect(std::vector<std::string> first) {
+  first.resize(17);
+  return first;
+}
+
+TEST(SplitFields, CutsAtBlanksAndTabsOnly) {
+  struct Case {
+    std::string line;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"", {}},
+      {" \t  \t", {}},
+      {"  G  12\t#34 MAX", {"G", "12", "#34", "MAX"}},
+      {"S 5 #7 ", {"S", "5", "#7"}},
+      {"S 5 #7\t", {"S", "5", "#7"}},
+      {"a,b;c\x01"
+       "d",
+       {"a,b;c\x01"
+        "d"}},
+      {"123456789012345678901234567890 x", {"1234567890123456789012345", "x"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Words(SplitFields(c.line)), Expect(c.words)) << c.line;
+}
+
+TEST(SplitFields, KeepsSeventeenWordsAndDropsTheRest) {
+  std::string line;
+  for (int i = 1; i <= 20; ++i) line += std::to_string(i) + " ";
+  FieldList f = SplitFields(line);
+  EXPECT_EQ(f[1], "1");
+  EXPECT_EQ(f[17], "17");
+}
+
+TEST(SplitFields, CyrillicWordsStayWhole) {
+  FieldList f = SplitFields(Cp866("  Привет мир"));
+  EXPECT_EQ(f[1], Cp866("Привет"));
+  EXPECT_EQ(f[2], Cp866("мир"));
+}
+
+TEST(UpperCase, ChangesLatinLettersOnly) {
+  EXPECT_EQ(UpperCase("max"), "MAX");
+  EXPECT_EQ(UpperCase("aZz09#{`"), "AZZ09#{`");
+  EXPECT_EQ(UpperCase(Cp866("мир max")), Cp866("мир MAX"));
+}
+
+TEST(StrToLong, ReadsWholeTextOrGivesZero) {
+  struct Case {
+    std::string text;
+    std::int32_t value;
+  } cases[] = {
+      {"12", 12},
+      {" 12", 12},
+      {"   -7", -7},
+      {"12 ", 0},
+      {"-7", -7},
+      {"+7", 7},
+      {"$1F", 31},
+      {"$1f", 31},
+      {"-$10", -16},
+      {"$", 0},
+      {"#12", 0},
+      {"", 0},
+      {"-", 0},
+      {"+", 0},
+      {"12a", 0},
+      {"1 2", 0},
+      {"\t12", 0},
+      {"012", 12},
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1},
+      {"2147483648", 0},
+      {"-2147483649", 0},
+      {"99999999999999999999", 0},
+      {"$7FFFFFFF", 2147483647},
+      {"$80000000", 0},
+      {"1.5", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StrToLong(c.text), c.value) << "'" << c.text << "'";
+}
+
+TEST(StrToReal, ReadsWholeTextOrGivesZero) {
+  struct Case {
+    std::string text;
+    double value;
+  } cases[] = {
+      {"40.5", 40.5},      {"1e3", 1000.0}, {"1E3", 1000.0}, {"2.5e-1", 0.25}, {"-3.25", -3.25},
+      {"+3", 3.0},         {" 7", 7.0},     {"-", 0.0},      {"2,5", 0.0},     {"", 0.0},
+      {"7 ", 0.0},         {"1e", 0.0},     {".5", 0.0},     {"5.", 0.0},      {"1e+", 0.0},
+      {"inf", 0.0},        {"nan", 0.0},    {"0x10", 0.0},   {"1e39", 0.0},    {"-", 0.0},
+      {"1000.00", 1000.0},
+  };
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(StrToReal(c.text), c.value) << "'" << c.text << "'";
+}
+
+TEST(LongToStr, PlainDecimal) {
+  EXPECT_EQ(LongToStr(0), "0");
+  EXPECT_EQ(LongToStr(-42), "-42");
+  EXPECT_EQ(LongToStr(2147483647), "2147483647");
+}
+
+TEST(RealToStr, FixedDecimalsPaddedOnTheLeft) {
+  EXPECT_EQ(RealToStr(3.5, 3, 2), "3.50");
+  EXPECT_EQ(RealToStr(0.5, 4, 2), "0.50");
+  EXPECT_EQ(RealToStr(0.5, 5, 2), " 0.50");
+  EXPECT_EQ(RealToStr(2.0, 1, 2), "2.00");
+  EXPECT_EQ(RealToStr(12.345678, 8, 2), "   12.35");
+  EXPECT_EQ(RealToStr(-1.25, 1, 1), "-1.2");  // halfway: to the even neighbour
+  EXPECT_EQ(RealToStr(7.0, 0, 0), "7");
+}
+
+TEST(StripControl, DropsEveryByteUpToBlank) {
+  EXPECT_EQ(StripControl(" #END\t"), "#END");
+  EXPECT_EQ(StripControl("\r\n\x01 \x1f"), "");
+  EXPECT_EQ(StripControl(std::string("a\0b", 3)), "ab");
+  EXPECT_EQ(StripControl(Cp866(" Мир ")), Cp866("Мир"));
+  EXPECT_EQ(StripControl("\xff\x80"), "\xff\x80");
+}
+
+TEST(RemoveBlanks, DropsBlanksAndTabsOnly) {
+  std::string s = " Your \t Planets\r";
+  RemoveBlanks(s);
+  EXPECT_EQ(s, "YourPlanets\r");
+}
+
+}  // namespace
