@@ -1,8 +1,213 @@
 #include "dispatch/planner.h"
 
+#include <cmath>
+#include <string>
+
 #include "dispatch/order_writer.h"
+#include "dispatch/travel_geometry.h"
+#include "platform/cp866.h"
+#include "screen/commands.h"
+#include "screen/labels.h"
+#include "screen/map.h"
+#include "text/fields.h"
+
+namespace {
+
+constexpr std::uint8_t kEnter = 13;
+
+int GroupCount(const Program& p) {
+  int n = p.session.SourceCount;
+  return n < 0 ? 0 : n > 5 ? 5 : n;
+}
+
+// The five numbers of the statistics strip, where the statistics screen put them.
+struct StatPos {
+  int x, y;
+};
+constexpr StatPos kUnvisitedPos{167, 455};
+constexpr StatPos kVisitPos[5] = {{0, 0}, {205, 465}, {310, 465}, {415, 465}, {488, 465}};
+
+void DrawNumber(Program& p, StatPos at, int color, int value) {
+  DrawText(p, at.x, at.y, color, LongToStr(value));
+}
+
+void DrawVisitCounts(Program& p, int color) {
+  for (int i = 1; i <= 4; ++i) DrawNumber(p, kVisitPos[i], color, p.traffic.VisitCount[i]);
+}
+
+// Moves the planet REC (of kind KIND before the drone) into the counter of arrival K and shows it.
+void CountDrone(Program& p, const PlanetRecord& rec, int kind, int k) {
+  Traffic& tr = p.traffic;
+  if (kind == kKindUnvisited) {
+    DrawNumber(p, kUnvisitedPos, 1, tr.UnvisitedCount);
+    DrawVisitCounts(p, 1);
+    --tr.UnvisitedCount;
+    ++tr.VisitCount[k];
+    DrawNumber(p, kUnvisitedPos, 5, tr.UnvisitedCount);
+    DrawVisitCounts(p, 5);
+    MapPos at = MapPoint(p, rec.X, rec.Y);
+    p.io.gfx.PutPixel(Pix(at.x), Pix(at.y), 7);
+  } else {
+    int n = kind - kKindDue;
+    DrawVisitCounts(p, 1);
+    --tr.VisitCount[n > 4 ? 4 : n];
+    ++tr.VisitCount[k];
+    DrawNumber(p, kUnvisitedPos, 5, tr.UnvisitedCount);
+    DrawVisitCounts(p, 5);
+  }
+}
+
+// Something is due at PLANET (of kind 71..79) later than a drone would get there in TURNS:
+// asks the player whether to send one anyway.
+bool AskToSend(Program& p, int planet, int kind, int turns) {
+  int n = kind % 10;
+  DrawText(p, 460, 240, 6, Cp866("На #") + LongToStr(planet) + Cp866(" что-то уже"));
+  DrawText(p, 460, 250, 6, Cp866("летит и будет там"));
+  DrawText(p, 460, 260, 6,
+           n < 4 ? Cp866("через ") + LongToStr(n) + Cp866(" хода. Дрон")
+                 : Cp866("через кучу ходов. Дрон"));
+  DrawText(p, 460, 270, 6, Cp866("там будет через ") + LongToStr(turns) + ".");
+  DrawText(p, 460, 280, 6, Cp866("Слать? y/n"));
+  TogglePointerLine(p, planet, 455, 245);
+  std::uint8_t key;
+  do {
+    key = p.io.keyboard.ReadKey();
+  } while (key != 'y' && key != 'Y' && key != 'n' && key != 'N');
+  TogglePointerLine(p, planet, 455, 245);
+  p.io.gfx.SetFillStyle(kSolidFill, 1);
+  p.io.gfx.Bar(460, 240, 640, 300);
+  return key == 'y' || key == 'Y';
+}
+
+}  // namespace
+
+SortChoice AskSortMode(Program& p) {
+  Graphics& g = p.io.gfx;
+  p.session.ScreenMode = 2;
+  DrawText(p, 460, 100, 6, Cp866("Сортировка групп:"));
+  g.SetColor(6);
+  g.Rectangle(460, 110, 630, 130);
+  g.Rectangle(460, 135, 630, 155);
+  g.Rectangle(460, 160, 630, 180);
+  g.SetColor(14);
+  g.Rectangle(459, 109, 631, 131);
+  // The first label starts with a Latin C; its hot letter over it is the Cyrillic one.
+  DrawText(p, 512, 116, 6, Cp866("Cкорость"));
+  DrawText(p, 520, 141, 6, Cp866("Размер"));
+  DrawText(p, 512, 166, 6, Cp866("Оставить"));
+  DrawText(p, 512, 116, 5, Cp866("С"));
+  DrawText(p, 520, 141, 5, Cp866("Р"));
+  DrawText(p, 512, 166, 5, Cp866("О"));
+
+  SortChoice choice;
+  for (;;) {
+    std::uint8_t key = WaitCommand(p);
+    if (key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');
+    if (key == 'C' || key == kEnter) {
+      choice.mode = SortMode::kSpeed;
+      break;
+    }
+    if (key == 'H') {
+      choice.mode = SortMode::kSize;
+      break;
+    }
+    if (key == 'J') {
+      choice.mode = SortMode::kKeep;
+      break;
+    }
+  }
+
+  DrawText(p, 460, 183, 6, Cp866("Допуск:"));
+  // Keep leaves the text of the maximum-turns field, which can only hold the one digit
+  // that set MaxTurns.
+  std::string text = choice.mode == SortMode::kSpeed  ? std::string("3.0")
+                     : choice.mode == SortMode::kSize ? std::string("5")
+                                                      : LongToStr(p.session.MaxTurns);
+  EditTextDefault(p, 518, 183, 5, 1, 6, text);
+  choice.tolerance = StrToReal(text);
+  return choice;
+}
+
+void OrderSourceGroups(Program& p, SortMode mode, double tolerance, double scores[6]) {
+  const int n = GroupCount(p);
+  GroupRecord* gr = p.session.SourceGroups;
+  for (int i = 0; i <= 5; ++i) scores[i] = 0.0;
+  if (mode == SortMode::kKeep) return;
+  if (mode == SortMode::kSpeed) {
+    for (int i = 1; i <= n; ++i)
+      for (int j = 1; j <= n; ++j)
+        if (gr[j].Speed > gr[i].Speed && gr[j].Speed - gr[i].Speed > tolerance) scores[i] += 1.0;
+    for (int i = 1; i <= n; ++i)
+      for (int j = 1; j <= n; ++j)
+        if (gr[i].Ships > gr[j].Ships && gr[i].Ships - gr[j].Ships > 10) scores[i] += 0.1;
+  } else {
+    tolerance = std::trunc(tolerance);
+    for (int i = 1; i <= n; ++i)
+      for (int j = 1; j <= n; ++j)
+        if (gr[j].Speed > gr[i].Speed && gr[j].Speed - gr[i].Speed > 3.0) scores[i] += 0.1;
+    for (int i = 1; i <= n; ++i)
+      for (int j = 1; j <= n; ++j)
+        if (gr[i].Ships > gr[j].Ships && gr[i].Ships - gr[j].Ships > tolerance) scores[i] += 1.0;
+  }
+  // Stable sort by falling score: ties keep the order of choice. (Counting only the lower
+  // scores would give tied groups the same place and drop one of them.)
+  GroupRecord work[6];
+  for (int i = 1; i <= n; ++i) {
+    int pos = 1;
+    for (int j = 1; j <= n; ++j)
+      if (scores[j] > scores[i] || (scores[j] == scores[i] && j < i)) ++pos;
+    work[pos] = gr[i];
+  }
+  for (int i = 1; i <= n; ++i) gr[i] = work[i];
+}
+
+void SendDrones(Program& p, int group_index, int turns) {
+  if (group_index < 1 || group_index > GroupCount(p)) return;
+  GroupRecord& group = p.session.SourceGroups[group_index];
+  const double v = group.Speed;
+  const int k = turns > 4 ? 4 : turns;
+  const double size = p.galaxy.GalaxySize;
+  if (group.Ships == 0 || p.traffic.UnvisitedCount <= 0) return;
+  for (int planet = p.galaxy.PlanetCount; planet >= 1; --planet) {
+    PlanetRecord* rec = p.galaxy.Planet(planet);
+    if (!rec) continue;
+    const int kind = rec->PlanetKind;
+    if (kKindDue + turns < kind && kind <= kKindUnvisited) {
+      double d = WrapDistance(size, rec->X, rec->Y, group.X, group.Y);
+      if (ReachableWithin(d, v, turns)) {
+        // Below v * (t - 1) the planet was already in reach in the previous pass, where the
+        // player was asked about it.
+        bool send = kind == kKindUnvisited ||
+                    (NotReachableWithin(d, v, turns - 1) && AskToSend(p, planet, kind, turns));
+        if (send) {
+          --group.Ships;
+          WriteSendCommand(p, group.GroupNo, planet);
+          CountDrone(p, *rec, kind, k);
+          rec->PlanetKind = static_cast<std::uint8_t>(kKindDue + turns);
+        }
+      }
+    }
+    if (group.Ships == 0 || p.traffic.UnvisitedCount <= 0) break;
+  }
+}
 
 void RunDispatch(Program& p) {
+  OpenOutput(p);
+  const int n = GroupCount(p);
+  const int max_turns = p.session.MaxTurns;
+  if (n <= 1) {
+    for (int t = 1; t <= max_turns; ++t) {
+      WriteHeading(p, t, false);
+      if (n == 1) SendDrones(p, 1, t);
+    }
+  } else {
+    SortChoice choice = AskSortMode(p);
+    double scores[6];
+    OrderSourceGroups(p, choice.mode, choice.tolerance, scores);
+    for (int t = 1; t <= max_turns; ++t) {
+      WriteHeading(p, t, true);
+      for (int g = 1; g <= n; ++g) SendDrones(p, g, t);
+    }
+  }
   FinishOutput(p);
 }
-void SendDrones(Program&, int, int) {}
