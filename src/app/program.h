@@ -67,6 +67,9 @@ struct Session {
   std::uint8_t ScreenMode = 0;  // 0 text, 3 group choice, 1 menu, 2 sort choice, 10 result
 };
 
+// Look-ups built once per run over the report and the order (report/report_index.h).
+struct ReportIndex;
+
 struct Program {
   explicit Program(Services& services) : io(services) {}
   Services& io;
@@ -77,4 +80,5 @@ struct Program {
   Traffic traffic;
   CandidateSearch search;
   Session session;
+  std::shared_ptr<ReportIndex> index;
 };

@@ -1,7 +1,203 @@
 #include "report/order_check.h"
 
-void CheckOrder(Program&) {}
-void OrderTraffic(Program&) {}
-std::int16_t ShipsLeft(Program&, long, long) {
-  return 0;
+#include <algorithm>
+
+#include "app/exit.h"
+#include "dispatch/travel_geometry.h"
+#include "platform/cp866.h"
+#include "report/galaxy.h"
+#include "report/groups.h"
+#include "report/report_index.h"
+#include "text/fields.h"
+#include "text/line_finders.h"
+
+namespace {
+
+// The kind of an order command: the first letter of its first word, upper-cased.
+char CommandKind(const FieldList& f) {
+  if (f[1].empty()) return 0;
+  const char c = f[1][0];
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool MayBeMarked(std::uint8_t kind) {
+  return kind == kKindUnvisited || (kind >= kKindDue + 2 && kind <= kKindDue + 9);
+}
+
+}  // namespace
+
+void CheckOrder(Program& p) {
+  OrderState& o = p.order;
+  o.OrderExists = false;
+  if (o.OrderName.empty()) o.OrderName = kDefaultOrderName;
+  std::unique_ptr<TextReader> file = OpenTextFile(p.io.files, o.OrderName);
+  // The default name is the program's own result of an earlier run: it is overwritten, not
+  // extended.
+  if (!file || o.OrderName == kDefaultOrderName) return;
+  p.files.OrderFile = std::move(file);
+  TextReader& order = *p.files.OrderFile;
+  p.io.console.WriteLine(Cp866("Типа эта... Щас проверим ваш ордер..."));
+
+  int n = 0;
+  FieldList f;
+  std::string key;
+  do {
+    ++n;
+    f = SplitFields(order.ReadLine());
+    key = UpperCase(f[1]);
+  } while (key != "#ORDER" && key != "#GALAXY" && !order.AtEnd());
+  if (key != "#ORDER" && key != "#GALAXY") ErrorExit(6);
+
+  const bool plus = key == "#ORDER";
+  if (plus != (p.header.Kind == ReportKind::kGalaxyPlus)) ErrorExit(8);
+  // The report's names are kept cut (game 10, race 20 characters); the order's are compared
+  // after the same cut.
+  if (f[2].substr(0, 10) != p.header.GameName) ErrorExit(9);
+  if (plus && UpperCase(f[4]) == "TURN" && StrToLong(f[5]) != p.header.TurnNumber) {
+    ErrorExit(10);
+  }
+  if (!plus && f[3].substr(0, 20) != p.header.RaceName) ErrorExit(11);
+  o.HeaderLine = n;
+
+  do {
+    f = SplitFields(order.ReadLine());
+    ++n;
+  } while (UpperCase(f[1]) != "#END" && !order.AtEnd());
+  o.EndLine = n;
+  o.OrderExists = true;
+}
+
+void OrderTraffic(Program& p) {
+  if (!p.order.OrderExists || !p.files.OrderFile) return;
+  Console& console = p.io.console;
+  console.Write(Cp866("Типа то же проверяем в приказе"));
+  console.Flush();
+  TextReader& order = *p.files.OrderFile;
+  SkipOrderHeader(order, p.order.HeaderLine);
+  const int commands = p.order.EndLine - p.order.HeaderLine - 1;
+  for (int i = 0; i < commands; ++i) {
+    console.Write(".");
+    console.Flush();
+    const FieldList f = SplitFields(order.ReadLine());
+    if (CommandKind(f) != 'S') continue;
+    const std::int32_t dest = PlanetNumber(p, f[3]);
+    const PlanetRecord* target = p.galaxy.Planet(dest);
+    if (target == nullptr || !MayBeMarked(target->PlanetKind)) continue;
+    const long g = UpperCase(f[2]) == "MAX" ? p.traffic.MaxGroupNo : StrToLong(f[2]);
+    const FieldList group = SplitFields(GroupLine(p, g));
+    // A group whose planet number is outside the table has no place to start from.
+    const PlanetRecord* source = p.galaxy.Planet(PlanetNumber(p, group[10]));
+    if (source == nullptr) continue;
+    const double distance =
+        WrapDistance(p.galaxy.GalaxySize, target->X, target->Y, source->X, source->Y);
+    const std::int32_t turns = ArrivalTurns(distance, StrToReal(group[13]));
+    if (turns <= 9) MarkDue(p, dest, turns);
+  }
+}
+
+std::int16_t ShipsLeft(Program& p, long group_no, long ships) {
+  return ShipsLeftIndexed(p, group_no, ships);
+}
+
+namespace {
+
+void Commit(std::int64_t& left, std::int32_t count) {
+  if (count == 0) {
+    left = 0;
+  } else {
+    left -= count;
+  }
+}
+
+std::int16_t ClampShips(std::int64_t left) {
+  return static_cast<std::int16_t>(std::clamp<std::int64_t>(left, 0, 32767));
+}
+
+// The ship count of a command that commits ships, or false for a line that commits none.
+bool CommittedCount(const FieldList& f, std::int32_t& count) {
+  const char c = CommandKind(f);
+  if (c == 'G' || c == 'X' || c == 'S') {
+    count = StrToLong(f[4]);
+    return true;
+  }
+  if (c == 'K') {
+    count = StrToLong(f[3]);
+    return true;
+  }
+  return false;
+}
+
+bool EndsCommands(const std::string& line) {
+  return UpperCase(StripControl(line)) == "#END";
+}
+
+}  // namespace
+
+std::int16_t ShipsLeftByReading(Program& p, long group_no, long ships) {
+  std::int64_t left = ships;
+  if (!p.files.OrderFile) return ClampShips(left);
+  TextReader& order = *p.files.OrderFile;
+  const bool alias = group_no == p.traffic.MaxGroupNo;
+  const std::string number = LongToStr(static_cast<std::int32_t>(group_no));
+  SkipOrderHeader(order, p.order.HeaderLine);
+  std::string line = order.ReadLine();
+  while (true) {
+    const FieldList f = SplitFields(line);
+    std::int32_t count = 0;
+    if ((f[2] == number || (alias && UpperCase(f[2]) == "MAX")) && CommittedCount(f, count)) {
+      Commit(left, count);
+    }
+    line = order.ReadLine();
+    if (EndsCommands(line) || order.AtEnd()) break;
+  }
+  return ClampShips(left);
+}
+
+std::int16_t ShipsLeftIndexed(Program& p, long group_no, long ships) {
+  std::int64_t left = ships;
+  if (!p.files.OrderFile) return ClampShips(left);
+  TextReader& order = *p.files.OrderFile;
+  if (!p.index) p.index = std::make_shared<ReportIndex>();
+  OrderCommandIndex& x = p.index->order;
+  if (x.file != &order || x.bytes != order.Bytes().data() || x.size != order.Bytes().size() ||
+      x.header_line != p.order.HeaderLine) {
+    x = OrderCommandIndex{};
+    SkipOrderHeader(order, p.order.HeaderLine);
+    std::string line = order.ReadLine();
+    for (std::size_t n = 0;; ++n) {
+      const FieldList f = SplitFields(line);
+      std::int32_t count = 0;
+      if (CommittedCount(f, count)) {
+        if (UpperCase(f[2]) == "MAX") {
+          x.max_alias.push_back({n, count});
+        } else {
+          x.by_group[f[2]].push_back({n, count});
+        }
+      }
+      line = order.ReadLine();
+      if (EndsCommands(line) || order.AtEnd()) break;
+    }
+    x.file = &order;
+    x.bytes = order.Bytes().data();
+    x.size = order.Bytes().size();
+    x.header_line = p.order.HeaderLine;
+    x.end_pos = order.Position();
+  }
+
+  static const std::vector<OrderCommandIndex::Command> kNone;
+  const auto found = x.by_group.find(LongToStr(static_cast<std::int32_t>(group_no)));
+  const auto& own = found == x.by_group.end() ? kNone : found->second;
+  const auto& alias = group_no == p.traffic.MaxGroupNo ? x.max_alias : kNone;
+  // The commands of both lists in the order's line order.
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < own.size() || j < alias.size()) {
+    if (j == alias.size() || (i < own.size() && own[i].line < alias[j].line)) {
+      Commit(left, own[i++].count);
+    } else {
+      Commit(left, alias[j++].count);
+    }
+  }
+  order.Seek(x.end_pos);
+  return ClampShips(left);
 }
