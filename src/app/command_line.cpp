@@ -1,8 +1,109 @@
 #include "app/command_line.h"
 
-CommandLineAction ParseCommandLine(int, char**, CommandLine&, std::string&) {
+#include <getopt.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+// Long options only take effect on their own; each short one has its long twin.
+enum { kOptVersion = 1000, kOptScript, kOptScreenshot, kOptScale, kOptFullscreen };
+
+const option kOptions[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kOptVersion},
+    {"script", required_argument, nullptr, kOptScript},
+    {"screenshot", required_argument, nullptr, kOptScreenshot},
+    {"scale", required_argument, nullptr, kOptScale},
+    {"fullscreen", no_argument, nullptr, kOptFullscreen},
+    {nullptr, 0, nullptr, 0},
+};
+
+bool ReadScale(const char* text, int& scale) {
+  errno = 0;
+  char* end = nullptr;
+  long v = std::strtol(text, &end, 10);
+  if (errno != 0 || end == text || *end != '\0' || v < 1 || v > 16) return false;
+  scale = static_cast<int>(v);
+  return true;
+}
+
+}  // namespace
+
+CommandLineAction ParseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error) {
+  cl = CommandLine{};
+  error.clear();
+  // "+": stop at the first parameter, so a report named after an option letter after it
+  // is still a parameter. ":": report a missing argument separately. getopt prints
+  // nothing; the caller prints the usage.
+  optind = 0;
+  opterr = 0;
+  bool help = false, version = false;
+  for (;;) {
+    int c = getopt_long(argc, argv, "+:h", kOptions, nullptr);
+    if (c == -1) break;
+    switch (c) {
+      case 'h':
+        help = true;
+        break;
+      case kOptVersion:
+        version = true;
+        break;
+      case kOptScript:
+        cl.script = optarg;
+        break;
+      case kOptScreenshot:
+        cl.screenshot = optarg;
+        break;
+      case kOptScale:
+        if (!ReadScale(optarg, cl.scale)) {
+          error = std::string("--scale needs a whole number from 1 to 16, not '") + optarg + "'";
+          return CommandLineAction::kError;
+        }
+        break;
+      case kOptFullscreen:
+        cl.fullscreen = true;
+        break;
+      case ':':
+        error = std::string("option '") + argv[optind - 1] + "' needs an argument";
+        return CommandLineAction::kError;
+      default:
+        if (optopt != 0 && optopt < kOptVersion)
+          error = std::string("unknown option '-") + static_cast<char>(optopt) + "'";
+        else
+          error = std::string("unknown option '") + argv[optind - 1] + "'";
+        return CommandLineAction::kError;
+    }
+  }
+  if (help) return CommandLineAction::kHelp;
+  if (version) return CommandLineAction::kVersion;
+  // Parameters beyond the order are ignored, as the program always did.
+  if (optind < argc) cl.report = argv[optind];
+  if (optind + 1 < argc) cl.order = argv[optind + 1];
   return CommandLineAction::kRun;
 }
+
 std::string UsageText() {
-  return {};
+  return "Usage: veltamir [options] REPORT [ORDER]\n"
+         "Sends single ships (drones) of your groups to the unidentified planets of a\n"
+         "Galaxy Plus turn report and writes the send commands into the order ORDER\n"
+         "(default veltam.ord): appended to an existing order of the same game, turn and\n"
+         "race, or as a new file.\n"
+         "\n"
+         "Options (before REPORT; -- ends them):\n"
+         "  -h, --help           show this text and exit\n"
+         "      --version        show the version and exit\n"
+         "      --script FILE    take keys and clicks from FILE instead of a window\n"
+         "      --screenshot PNG write the screen as PNG when the program leaves it\n"
+         "      --scale N        enlarge the 640x480 screen N times (default: fit)\n"
+         "      --fullscreen     start in full screen (Alt+Enter toggles)\n"
+         "\n"
+         "Exit codes: 0 done (also every message of the program), 1 read or write error,\n"
+         "2 bad option, 3 script ended while waiting for input, 4 no screen.\n";
+}
+
+std::string VersionText() {
+  return "veltamir 1.21\n";
 }

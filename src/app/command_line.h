@@ -1,12 +1,13 @@
 #pragma once
-// The command line: veltamir [options] REPORT [ORDER].
+// The command line: veltamir [options] REPORT [ORDER]. Options come before REPORT; "--"
+// ends them.
 #include <string>
 
 struct CommandLine {
   std::string report;      // empty when not given
   std::string order;       // empty when not given
-  std::string script;      // --script FILE
-  std::string screenshot;  // --screenshot FILE
+  std::string script;      // --script FILE: input from FILE, no window
+  std::string screenshot;  // --screenshot FILE: PNG of the screen when it is left
   int scale = 0;           // --scale N; 0 picks the largest factor that fits
   bool fullscreen = false;
 };
@@ -17,3 +18,5 @@ enum class CommandLineAction { kRun, kHelp, kVersion, kError };
 CommandLineAction ParseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error);
 // The usage text, for --help and after a bad option.
 std::string UsageText();
+// The text of --version.
+std::string VersionText();

@@ -1,7 +1,110 @@
 #include "app/driver.h"
 
-void RunReadingPhases(Program&) {}
+#include <cstdio>
+#include <exception>
 
-int RunProgram(Program&, const std::string&, const std::string&) {
-  return 0;
+#include "app/exit.h"
+#include "app/exit_steps.h"
+#include "platform/cp866.h"
+#include "platform/errors.h"
+#include "report/galaxy.h"
+#include "report/groups.h"
+#include "report/order_check.h"
+#include "report/recognition.h"
+#include "session/interactive.h"
+
+namespace {
+
+void Say(Program& p, const std::string& cp866_line) {
+  p.io.console.WriteLine(cp866_line);
+}
+
+// Messages on stderr come after everything already written to the console.
+void Complain(Program& p, const std::string& text) {
+  p.io.console.Flush();
+  std::fprintf(stderr, "veltamir: %s\n", text.c_str());
+  std::fflush(stderr);
+}
+
+// The rest of the run once the report is open: the reading phases, then the screen.
+[[noreturn]] void ReadAndRun(Program& p) {
+  p.io.console.Write(Cp866("Щас проверим типа, што эта за репа такая... "));
+  p.io.console.Flush();
+  RunReadingPhases(p);
+  RunInteractivePhase(p);
+}
+
+}  // namespace
+
+void RunReadingPhases(Program& p) {
+  RecogniseReport(p);                        // 1
+  CheckOrder(p);                             // 2
+  CheckVariant(p);                           // 3
+  CheckReportKind(p);                        // 4
+  ReadGalaxySize(p);                         // 5
+  ReadPlayersStatus(p);                      // 6
+  RegisterPlanets(p);                        // 7
+  FlightScan(p);                             // 8
+  FindMaxGroupNo(p);                         // 9
+  if (p.order.OrderExists) OrderTraffic(p);  // 10
+  p.io.console.Write("\n");
+  p.io.console.Flush();
+  if (p.traffic.UnvisitedCount == 0) ErrorExit(7);  // 11
+  MovePlanetZero(p);                                // 12
+}
+
+int RunProgram(Program& p, const std::string& report_name, const std::string& order_name) {
+  Say(p, "VELTAMIR(tm)");
+  Say(p, "v1.21  drone dispatch for Galaxy Plus players; free software, no warranty");
+  if (report_name.empty()) {
+    Say(p, Cp866("Типа эта... Надо в командной строке репу указать!"));
+    p.io.console.Flush();
+    return 0;
+  }
+  p.order.ReportName = report_name;
+  p.order.OrderName = order_name.empty() ? kDefaultOrderName : order_name;
+  try {
+    p.files.ReportFile = OpenTextFile(p.io.files, report_name);
+  } catch (const IoError& e) {
+    Complain(p, e.message);
+    return 1;
+  }
+  if (!p.files.ReportFile) {
+    Say(p,
+        Cp866("Типа эта... Репка эта, типа ") + Cp866(report_name) + Cp866(", не нашлась аднака."));
+    p.io.console.Flush();
+    return 0;
+  }
+  try {
+    try {
+      ReadAndRun(p);
+    } catch (const ExitRequest& e) {
+      RunExitSteps(p, e.code);
+      return 0;
+    } catch (const QuitRequest&) {
+      RunQuitSequence(p);
+      return 0;
+    } catch (const WindowClosed&) {
+      RunQuitSequence(p);
+      return 0;
+    } catch (const ScriptEnded&) {
+      Complain(p, "script ended while the program waits for input");
+      RunQuitSequence(p);
+      return 3;
+    } catch (const NoDisplay& e) {
+      Complain(p, e.message.empty() ? "no graphics screen could be opened" : e.message);
+      RunQuitSequence(p);
+      return 4;
+    }
+  } catch (const IoError& e) {
+    // From a phase, or from the screenshot written while the screen was being left.
+    CleanUpAfterIoError(p);
+    Complain(p, e.message);
+    return 1;
+  } catch (const std::exception& e) {
+    // A fault of the program itself: still leave the screen and the order files in order.
+    CleanUpAfterIoError(p);
+    Complain(p, std::string("internal error: ") + e.what());
+    return 1;
+  }
 }

@@ -10,4 +10,6 @@ struct ExitRequest {
 // The main menu's quit (and Esc): leave graphics, close what is open, no message, exit 0.
 struct QuitRequest {};
 
-[[noreturn]] inline void ErrorExit(int code) { throw ExitRequest{code}; }
+[[noreturn]] inline void ErrorExit(int code) {
+  throw ExitRequest{code};
+}

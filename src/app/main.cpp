@@ -1,1 +1,69 @@
-int main() { return 0; }
+// veltamir [options] REPORT [ORDER]: reads the options, builds the services and runs.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/driver.h"
+#include "app/program.h"
+#include "platform/disk_files.h"
+#include "platform/graphics.h"
+#include "platform/script/script_backend.h"
+#include "platform/stdout_console.h"
+
+namespace {
+
+int BadUsage(const std::string& error) {
+  std::fprintf(stderr, "veltamir: %s\n%s", error.c_str(), UsageText().c_str());
+  return 2;
+}
+
+bool LoadScript(const std::string& file, std::vector<ScriptEvent>& events, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  std::string text;
+  if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in.is_open() || in.bad()) {
+    error = "cannot read the script " + file;
+    return false;
+  }
+  std::string parse_error;
+  if (!ParseScript(text, events, parse_error)) {
+    error = "script " + file + ": " + parse_error;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CommandLine cl;
+  std::string error;
+  switch (ParseCommandLine(argc, argv, cl, error)) {
+    case CommandLineAction::kHelp:
+      std::fputs(UsageText().c_str(), stdout);
+      return 0;
+    case CommandLineAction::kVersion:
+      std::fputs(VersionText().c_str(), stdout);
+      return 0;
+    case CommandLineAction::kError:
+      return BadUsage(error);
+    case CommandLineAction::kRun:
+      break;
+  }
+
+  std::vector<ScriptEvent> events;
+  if (!cl.script.empty() && !LoadScript(cl.script, events, error)) return BadUsage(error);
+
+  DiskFiles files;
+  StdoutConsole console;
+  Graphics gfx;
+  // TODO: the window backend takes over here when no --script is given; until it is in
+  // the build, a run without a script has no input and ends at the first wait.
+  ScriptBackend backend(gfx, std::move(events));
+  backend.SetScreenshot(cl.screenshot);
+  Services io{files, console, gfx, backend, backend, backend};
+  Program p(io);
+  return RunProgram(p, cl.report, cl.order);
+}

@@ -1,4 +1,16 @@
 #include "platform/stdout_console.h"
 
-void StdoutConsole::Write(const std::string&) {}
-void StdoutConsole::Flush() {}
+#include <cstdio>
+
+#include "platform/cp866.h"
+
+// A console that cannot be written (a closed pipe) loses the progress text only; the
+// files the program writes are checked on their own.
+void StdoutConsole::Write(const std::string& cp866) {
+  std::string utf8 = Utf8FromCp866(cp866);
+  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+}
+
+void StdoutConsole::Flush() {
+  std::fflush(stdout);
+}

@@ -1,5 +1,7 @@
 #pragma once
-// The real console: standard output, CP866 turned into UTF-8.
+// The real console: standard output, CP866 turned into UTF-8. CP866 is one byte a
+// character, so a text written without its line end and continued later converts the
+// same as one piece.
 #include "platform/console.h"
 
 class StdoutConsole : public Console {

@@ -1,0 +1,103 @@
+#include "app/exit_steps.h"
+
+#include "dispatch/order_writer.h"
+#include "platform/cp866.h"
+
+std::string ExitMessage(const Program& p, int code) {
+  switch (code) {
+    case 1:
+      return Cp866("Дык типа не репа эта типа аднака!");
+    case 2:
+      return Cp866("Типа... Либо это не реп, либо у Вас там нет планет!");
+    case 3:
+      return Cp866("Эта... Похоже, нетуть неопознанных планет! Куды ж слать дронов та?");
+    case 4:
+      return Cp866("Чой-то не то с поиском Ваших групп. Корабли-то есть ваще?");
+    case 5:
+      return Cp866("Ну типа не хотите - не нада! Типа. До этих... до встреч! Вот.");
+    case 6:
+      return Cp866("Эта... левый ордер! Не ордер вовсе.");
+    case 7:
+      return Cp866("Ну типа планеты-то унидинтифидные есть, но на них ужо штой-та летит!");
+    case 8:
+      return Cp866("Типа... что-то ордер какой-то не от той версии Galaxy, такие дела.");
+    case 9:
+      return Cp866("Эта... левый ордер! Не к ") + p.header.GameName + Cp866(" аднака.");
+    case 10:
+      return Cp866("Эта... левый ордер! Не к тому ходу аднака.");
+    case 11:
+      return Cp866("Эта... левый ордер! Не той расы аднака.");
+    case 101: {
+      // The message always names entry 292, whatever name failed; a table too small to
+      // hold it gives an empty name.
+      const auto& table = p.galaxy.PlanetTable;
+      return "Otladka blin 101 - " + (table.size() > 292 ? table[292].Name : std::string());
+    }
+    case 200:
+      return Cp866("Сорри типа, но покеда мы тутава токмо G+ поддерживаем!");
+    case 201:
+      return Cp866("Если это реп, то конвертните его плиз в кодировку ALT.");
+    case 255:
+      // The order name is a file name of the system (UTF-8); shown as the console shows it.
+      return Cp866("До новых встреч, ордер в филе ") + Cp866(p.order.OrderName);
+    default:
+      return Cp866("Типа эта... Случилося штойта. Я нииизяю што аднака! Ой бяда!..");
+  }
+}
+
+void LeaveGraphics(Program& p) {
+  if (p.io.gfx.InGraphics()) p.io.gfx.CloseGraph();
+  p.io.display.Close();
+}
+
+namespace {
+
+// Closing never fails the exit: the screen is left even when its screenshot cannot be
+// written, and that failure is reported by the caller afterwards.
+void CloseEverything(Program& p, bool erase_temp) {
+  p.files.ReportFile.reset();
+  CloseOrderFiles(p, erase_temp);
+  p.files.OrderFile.reset();
+}
+
+bool RewriteStarted(const Program& p) {
+  return p.order.OrderExists && p.order.TempInUse;
+}
+
+}  // namespace
+
+void RunExitSteps(Program& p, int code) {
+  try {
+    LeaveGraphics(p);
+  } catch (...) {
+    CloseEverything(p, RewriteStarted(p));
+    p.io.console.WriteLine(ExitMessage(p, code));
+    p.io.console.Flush();
+    throw;
+  }
+  CloseEverything(p, RewriteStarted(p));
+  p.io.console.WriteLine(ExitMessage(p, code));
+  p.io.console.Flush();
+}
+
+void RunQuitSequence(Program& p) {
+  p.io.gfx.SetColor(15);
+  try {
+    LeaveGraphics(p);
+  } catch (...) {
+    CloseEverything(p, RewriteStarted(p));
+    throw;
+  }
+  CloseEverything(p, RewriteStarted(p));
+  p.io.console.Flush();
+}
+
+void CleanUpAfterIoError(Program& p) {
+  try {
+    LeaveGraphics(p);
+  } catch (...) {
+    // The first failure is the one reported.
+  }
+  CloseEverything(p, RewriteStarted(p));
+  p.io.console.Flush();
+}
