@@ -1,0 +1,406 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/cp866.h"
+#include "platform/errors.h"
+
+namespace {
+
+// Presents at most about 60 times a second; a screen drawn faster shows its latest state.
+constexpr std::uint32_t kPresentIntervalMs = 16;
+// A keyboard buffer this long holds more than anybody types ahead.
+constexpr std::size_t kMaxKeys = 64;
+
+struct WindowDeleter {
+  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct RendererDeleter {
+  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+struct TextureDeleter {
+  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+
+// The video subsystem, shut down again when the window goes.
+struct VideoSubsystem {
+  bool active = false;
+  VideoSubsystem() = default;
+  VideoSubsystem(const VideoSubsystem&) = delete;
+  VideoSubsystem& operator=(const VideoSubsystem&) = delete;
+  ~VideoSubsystem() {
+    if (active) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+};
+
+// Keys that type no text, as the PC keyboard delivers them: a code, or 0 and a scan code.
+struct KeyCode {
+  bool extended;
+  std::uint8_t code;
+};
+
+bool KeyFromEvent(const SDL_Keysym& k, KeyCode& out) {
+  const bool numlock = (k.mod & KMOD_NUM) != 0;
+  switch (k.sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      out = {false, 13};
+      return true;
+    case SDLK_ESCAPE:
+      out = {false, 27};
+      return true;
+    case SDLK_BACKSPACE:
+      out = {false, 8};
+      return true;
+    case SDLK_TAB:
+      out = {false, 9};
+      return true;
+    case SDLK_UP:
+      out = {true, 72};
+      return true;
+    case SDLK_DOWN:
+      out = {true, 80};
+      return true;
+    case SDLK_LEFT:
+      out = {true, 75};
+      return true;
+    case SDLK_RIGHT:
+      out = {true, 77};
+      return true;
+    case SDLK_HOME:
+      out = {true, 71};
+      return true;
+    case SDLK_END:
+      out = {true, 79};
+      return true;
+    case SDLK_PAGEUP:
+      out = {true, 73};
+      return true;
+    case SDLK_PAGEDOWN:
+      out = {true, 81};
+      return true;
+    case SDLK_INSERT:
+      out = {true, 82};
+      return true;
+    case SDLK_DELETE:
+      out = {true, 83};
+      return true;
+    default:
+      break;
+  }
+  if (k.sym >= SDLK_F1 && k.sym <= SDLK_F10) {
+    out = {true, static_cast<std::uint8_t>(59 + (k.sym - SDLK_F1))};
+    return true;
+  }
+  // Without Num Lock the keypad is the cursor block; with it, it types digits as text.
+  if (!numlock) {
+    switch (k.sym) {
+      case SDLK_KP_8:
+        out = {true, 72};
+        return true;
+      case SDLK_KP_2:
+        out = {true, 80};
+        return true;
+      case SDLK_KP_4:
+        out = {true, 75};
+        return true;
+      case SDLK_KP_6:
+        out = {true, 77};
+        return true;
+      case SDLK_KP_7:
+        out = {true, 71};
+        return true;
+      case SDLK_KP_1:
+        out = {true, 79};
+        return true;
+      case SDLK_KP_9:
+        out = {true, 73};
+        return true;
+      case SDLK_KP_3:
+        out = {true, 81};
+        return true;
+      case SDLK_KP_0:
+        out = {true, 82};
+        return true;
+      case SDLK_KP_PERIOD:
+        out = {true, 83};
+        return true;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+unsigned ButtonBit(std::uint8_t button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT:
+      return 1;
+    case SDL_BUTTON_RIGHT:
+      return 2;
+    case SDL_BUTTON_MIDDLE:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+int ClampX(int x) {
+  return std::clamp(x, 0, kScreenWidth - 1);
+}
+int ClampY(int y) {
+  return std::clamp(y, 0, kScreenHeight - 1);
+}
+
+}  // namespace
+
+struct SdlBackend::Window {
+  // Declared in this order so that they are destroyed texture first, subsystem last.
+  VideoSubsystem video;
+  std::unique_ptr<SDL_Window, WindowDeleter> window;
+  std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
+  std::unique_ptr<SDL_Texture, TextureDeleter> texture;
+};
+
+SdlBackend::SdlBackend(Graphics& gfx, int scale, bool fullscreen, std::string screenshot)
+    : gfx_(gfx), scale_(scale), fullscreen_(fullscreen), screenshot_(std::move(screenshot)) {}
+
+SdlBackend::~SdlBackend() = default;
+
+void SdlBackend::Open() {
+  if (win_) return;
+  auto w = std::make_unique<Window>();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    throw NoDisplay{std::string("cannot open a window: ") + SDL_GetError()};
+  w->video.active = true;
+
+  int scale = scale_;
+  if (scale <= 0) {
+    scale = 1;
+    SDL_Rect desk;
+    if (SDL_GetDisplayUsableBounds(0, &desk) == 0) {
+      for (int s = 3; s > 1; --s) {
+        if (kScreenWidth * s <= desk.w && kScreenHeight * s <= desk.h) {
+          scale = s;
+          break;
+        }
+      }
+    }
+  }
+  std::uint32_t flags = SDL_WINDOW_RESIZABLE | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  w->window.reset(SDL_CreateWindow("Вельтамир", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   kScreenWidth * scale, kScreenHeight * scale, flags));
+  if (!w->window) throw NoDisplay{std::string("cannot open a window: ") + SDL_GetError()};
+  w->renderer.reset(SDL_CreateRenderer(w->window.get(), -1, 0));
+  if (!w->renderer)
+    w->renderer.reset(SDL_CreateRenderer(w->window.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!w->renderer) throw NoDisplay{std::string("cannot draw in the window: ") + SDL_GetError()};
+  // Whole-number scaling with nearest pixels keeps every screen pixel a sharp square.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_RenderSetLogicalSize(w->renderer.get(), kScreenWidth, kScreenHeight);
+  SDL_RenderSetIntegerScale(w->renderer.get(), SDL_TRUE);
+  SDL_SetRenderDrawColor(w->renderer.get(), 0, 0, 0, 255);
+  w->texture.reset(SDL_CreateTexture(w->renderer.get(), SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight));
+  if (!w->texture) throw NoDisplay{std::string("cannot draw in the window: ") + SDL_GetError()};
+  SDL_StartTextInput();
+  SDL_ShowCursor(cursor_level_ > 0 ? SDL_ENABLE : SDL_DISABLE);
+
+  win_ = std::move(w);
+  keys_.clear();
+  buttons_ = 0;
+  press_pending_ = hold_position_ = false;
+  shown_changes_ = ~std::uint64_t{0};
+  Present(true);
+}
+
+void SdlBackend::Close() {
+  if (!win_) return;
+  SDL_StopTextInput();
+  win_.reset();
+  if (!screenshot_.empty()) SavePng(gfx_, screenshot_);
+}
+
+void SdlBackend::PushKey(std::uint8_t code) {
+  if (keys_.size() < kMaxKeys) keys_.push_back(code);
+}
+
+// Returns whether any event arrived.
+bool SdlBackend::Pump() {
+  if (!win_) return false;
+  bool any = false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    any = true;
+    switch (e.type) {
+      case SDL_QUIT:
+        throw WindowClosed{};
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) throw WindowClosed{};
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) buttons_ = 0;
+        redraw_ = true;
+        break;
+      case SDL_KEYDOWN: {
+        const SDL_Keysym& k = e.key.keysym;
+        if ((k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) && (k.mod & KMOD_ALT)) {
+          if (!e.key.repeat) {
+            fullscreen_ = !fullscreen_;
+            SDL_SetWindowFullscreen(win_->window.get(),
+                                    fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            redraw_ = true;
+          }
+          break;
+        }
+        KeyCode key;
+        if (KeyFromEvent(k, key)) {
+          if (key.extended) PushKey(0);
+          PushKey(key.code);
+        }
+        break;
+      }
+      case SDL_TEXTINPUT: {
+        // One key per character; a character CP866 lacks types nothing.
+        const std::string_view text(e.text.text);
+        for (std::size_t pos = 0; pos < text.size();) {
+          std::size_t n = 1;
+          while (pos + n < text.size() &&
+                 (static_cast<unsigned char>(text[pos + n]) & 0xC0) == 0x80)
+            ++n;
+          std::string_view ch = text.substr(pos, n);
+          std::string code = Cp866(ch);
+          if (code.size() == 1 && (code[0] != '?' || ch == "?"))
+            PushKey(static_cast<std::uint8_t>(code[0]));
+          pos += n;
+        }
+        break;
+      }
+      case SDL_MOUSEMOTION:
+        mouse_x_ = ClampX(e.motion.x);
+        mouse_y_ = ClampY(e.motion.y);
+        if (!hold_position_) {
+          x_ = mouse_x_;
+          y_ = mouse_y_;
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (unsigned bit = ButtonBit(e.button.button)) {
+          buttons_ |= bit;
+          mouse_x_ = x_ = ClampX(e.button.x);
+          mouse_y_ = y_ = ClampY(e.button.y);
+          press_pending_ = true;
+          hold_position_ = true;
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        buttons_ &= ~ButtonBit(e.button.button);
+        break;
+      default:
+        break;
+    }
+  }
+  Present(false);
+  return any;
+}
+
+void SdlBackend::Present(bool force) {
+  if (!win_) return;
+  const std::uint64_t changes = gfx_.ChangeCount();
+  const bool changed = changes != shown_changes_;
+  if (!changed && !redraw_ && !force) return;
+  const std::uint32_t now = SDL_GetTicks();
+  if (!force && now - last_present_ms_ < kPresentIntervalMs) return;
+  if (changed) {
+    std::uint32_t colours[16];
+    for (int c = 0; c < 16; ++c) {
+      Rgb8 rgb = gfx_.ShownColor(c);
+      colours[c] = 0xFF000000u | (std::uint32_t{rgb.r} << 16) | (std::uint32_t{rgb.g} << 8) | rgb.b;
+    }
+    void* dst = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(win_->texture.get(), nullptr, &dst, &pitch) == 0) {
+      const auto& pixels = gfx_.Pixels();
+      for (int y = 0; y < kScreenHeight; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(dst) + y * pitch);
+        const std::uint8_t* src = pixels.data() + y * kScreenWidth;
+        for (int x = 0; x < kScreenWidth; ++x) row[x] = colours[src[x] & 15];
+      }
+      SDL_UnlockTexture(win_->texture.get());
+      shown_changes_ = changes;
+    }
+  }
+  SDL_RenderClear(win_->renderer.get());
+  SDL_RenderCopy(win_->renderer.get(), win_->texture.get(), nullptr, nullptr);
+  SDL_RenderPresent(win_->renderer.get());
+  last_present_ms_ = now;
+  redraw_ = false;
+}
+
+void SdlBackend::IdleSleep() {
+  SDL_Delay(1);
+}
+
+bool SdlBackend::KeyPressed() {
+  bool any = Pump();
+  if (!keys_.empty()) return true;
+  if (!any) IdleSleep();
+  return false;
+}
+
+std::uint8_t SdlBackend::ReadKey() {
+  for (;;) {
+    Pump();
+    if (!keys_.empty()) {
+      std::uint8_t k = keys_.front();
+      keys_.pop_front();
+      return k;
+    }
+    // No window, no keyboard: leave as closing the window does rather than wait forever.
+    if (!win_) throw WindowClosed{};
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(kPresentIntervalMs));
+  }
+}
+
+bool SdlBackend::ShiftHeld() {
+  if (!win_) return false;
+  Pump();
+  return (SDL_GetModState() & KMOD_SHIFT) != 0;
+}
+
+void SdlBackend::Reset() {
+  cursor_level_ = 0;
+  if (win_) SDL_ShowCursor(SDL_DISABLE);
+}
+
+void SdlBackend::Show() {
+  if (++cursor_level_ == 1 && win_) SDL_ShowCursor(SDL_ENABLE);
+}
+
+void SdlBackend::Hide() {
+  if (--cursor_level_ == 0 && win_) SDL_ShowCursor(SDL_DISABLE);
+}
+
+int SdlBackend::X() {
+  Pump();
+  return x_;
+}
+
+int SdlBackend::Y() {
+  Pump();
+  return y_;
+}
+
+bool SdlBackend::AnyButton() {
+  bool any = Pump();
+  if (press_pending_) {
+    press_pending_ = false;
+    return true;  // X and Y keep telling the press point until the next query
+  }
+  hold_position_ = false;
+  x_ = mouse_x_;
+  y_ = mouse_y_;
+  if (!any) IdleSleep();
+  return buttons_ != 0;
+}

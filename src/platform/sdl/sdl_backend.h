@@ -1,0 +1,64 @@
+#pragma once
+// The window: an SDL2 window showing the 640 x 480 framebuffer scaled by a whole number with
+// nearest pixels, keys from SDL text input (UTF-8 turned into CP866) and key events, Shift
+// from the modifier state, the pointer from the mouse in screen pixels. SDL types stay in
+// sdl_backend.cpp.
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "platform/graphics.h"
+#include "platform/input.h"
+
+class SdlBackend : public Keyboard, public Pointer, public Display {
+ public:
+  // SCALE 0 takes the largest factor that fits the desktop, at most 3. FULLSCREEN starts the
+  // window full screen (Alt+Enter toggles it). SCREENSHOT, when not empty, is the PNG file
+  // written when the screen is closed. Nothing talks to SDL before Open.
+  SdlBackend(Graphics& gfx, int scale, bool fullscreen, std::string screenshot);
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  // Input polls present the screen when it changed. Closing the window throws WindowClosed.
+  bool KeyPressed() override;
+  std::uint8_t ReadKey() override;
+  bool ShiftHeld() override;
+  void Reset() override;
+  void Show() override;
+  void Hide() override;
+  int X() override;
+  int Y() override;
+  bool AnyButton() override;
+  // Opens the window; throws NoDisplay when none can be opened.
+  void Open() override;
+  // Writes the screenshot and closes the window; harmless when not open.
+  void Close() override;
+
+  struct Window;  // the SDL handles, in sdl_backend.cpp
+
+ private:
+  bool Pump();               // takes the pending SDL events, presents when due; true when any came
+  void Present(bool force);  // uploads and shows the framebuffer when it changed
+  void IdleSleep();          // a millisecond, so that a waiting loop costs no CPU
+  void PushKey(std::uint8_t code);
+
+  Graphics& gfx_;
+  int scale_;
+  bool fullscreen_;
+  std::string screenshot_;
+  std::unique_ptr<Window> win_;
+  std::deque<std::uint8_t> keys_;  // typed keys not yet read, as CP866 codes
+  int cursor_level_ = 0;           // shows minus hides; the cursor is visible above 0
+  int x_ = 0, y_ = 0;              // pointer as the queries report it
+  int mouse_x_ = 0, mouse_y_ = 0;  // where the mouse is now
+  unsigned buttons_ = 0;           // buttons held now
+  // A press seen since the last button query. A quick click may be over before the
+  // program looks; it is still shown held to one query, at the point where it happened.
+  bool press_pending_ = false;
+  bool hold_position_ = false;  // keep reporting the press point until the next query
+  std::uint64_t shown_changes_ = ~std::uint64_t{0};  // ChangeCount of the picture on screen
+  bool redraw_ = true;                               // the window needs drawing anyway
+  std::uint32_t last_present_ms_ = 0;
+};
