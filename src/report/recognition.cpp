@@ -1,5 +1,62 @@
 #include "report/recognition.h"
 
-void RecogniseReport(Program&) {}
-void CheckVariant(Program&) {}
-void CheckReportKind(Program&) {}
+#include <cstdint>
+
+#include "app/exit.h"
+#include "platform/cp866.h"
+#include "text/fields.h"
+#include "text/line_finders.h"
+
+namespace {
+
+constexpr std::size_t kGameNameLength = 10;
+constexpr std::size_t kRaceNameLength = 20;
+
+TextReader& Report(Program& p) {
+  if (!p.files.ReportFile) ErrorExit(0);
+  return *p.files.ReportFile;
+}
+
+}  // namespace
+
+void RecogniseReport(Program& p) {
+  TextReader& report = Report(p);
+  Console& console = p.io.console;
+  report.Rewind();
+  ReportHeader& h = p.header;
+  h.Kind = ReportKind::kNone;
+  FieldList f;
+  do {
+    f = SplitFields(report.ReadLine());
+    if (f[2] == "Report" && f[4] == "Galaxy" && f[5] == "PLUS") {
+      h.Kind = ReportKind::kGalaxyPlus;
+    } else if (f[1] == "Galaxy" && f[6] == "Report" && f[4] == "Turn") {
+      h.Kind = ReportKind::kGalaxy35;
+    }
+  } while (h.Kind == ReportKind::kNone && !report.AtEnd());
+
+  if (h.Kind == ReportKind::kNone) {
+    console.WriteLine(Cp866("Никакая эта не репа..."));
+    ErrorExit(201);
+  }
+  console.WriteLine(Cp866("ну и репа... ай да репа!.."));
+
+  const bool plus = h.Kind == ReportKind::kGalaxyPlus;
+  h.GameName = f[plus ? 6 : 3].substr(0, kGameNameLength);
+  // The turn keeps the low 16 bits of the number, as the header's field holds it.
+  h.TurnNumber = static_cast<std::uint16_t>(StrToLong(f[plus ? 8 : 5]));
+  h.RaceName = f[plus ? 1 : 8].substr(0, kRaceNameLength);
+  console.WriteLine((plus ? "* G+ " : "* Galaxy v3.5+ ") + h.GameName + " turn " +
+                    std::to_string(h.TurnNumber) + ", " + h.RaceName);
+}
+
+void CheckVariant(Program& p) {
+  if (p.header.Kind == ReportKind::kGalaxy35) ErrorExit(200);
+}
+
+void CheckReportKind(Program& p) {
+  TextReader& report = Report(p);
+  if (FindLine(report, "Yourvote:")) return;
+  if (FindLine(report, "StatusofPlayers")) ErrorExit(200);
+  ErrorExit(201);
+}
