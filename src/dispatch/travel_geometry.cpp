@@ -1,14 +1,41 @@
 #include "dispatch/travel_geometry.h"
 
-double WrapDistance(double, double, double, double, double) {
-  return 0.0;
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The shortest of the direct offset and the two offsets with one wrap.
+double WrapOffset(double size, double a, double b) {
+  double d = std::fabs(a - b);
+  double c = std::fabs((a + size) - b);
+  if (d > c) d = c;
+  c = std::fabs(a - (b + size));
+  if (d > c) d = c;
+  return d;
 }
-std::int32_t ArrivalTurns(double, double) {
-  return 10;
+
+}  // namespace
+
+double WrapDistance(double galaxy_size, double ax, double ay, double bx, double by) {
+  double dx = WrapOffset(galaxy_size, ax, bx);
+  double dy = WrapOffset(galaxy_size, ay, by);
+  return std::sqrt(dx * dx + dy * dy);
 }
-bool ReachableWithin(double, double, int) {
-  return false;
+
+std::int32_t ArrivalTurns(double distance, double speed) {
+  constexpr std::int32_t kNever = std::numeric_limits<std::int32_t>::max();
+  // A negative distance or speed is no real flight: it arrives in no turn at all.
+  if (distance < 0.0 || speed < 0.0) return 0;
+  double q = distance / speed;
+  if (!std::isfinite(q) || q >= static_cast<double>(kNever - 1)) return kNever;
+  return static_cast<std::int32_t>(q) + 1;
 }
-bool NotReachableWithin(double, double, int) {
-  return false;
+
+bool ReachableWithin(double distance, double speed, int turns) {
+  return distance < speed * turns;
+}
+
+bool NotReachableWithin(double distance, double speed, int turns) {
+  return speed * turns < distance;
 }
