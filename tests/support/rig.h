@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-include "app/exit.h"
+#include "app/exit.h"
 #include "app/program.h"
 #include "platform/cp866.h"
 #include "platform/script/script_backend.h"
