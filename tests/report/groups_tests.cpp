@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "report/groups.h"
+#include "report/report_index.h"
+#include "support/rig.h"
+
+namespace {
+
+// One row of a groups table: the columns the program reads, the others filled in.
+std::string Row(const std::string& g, const std::string& ships, const std::string& where,
+                const std::string& dist, const std::string& speed,
+                const std::string& state = "In_Space", const std::string& mass = "1.00") {
+  return " " + g + " " + ships + " Drone 1.00 0 0 0 - 0 " + where + " 0 " + dist + " " + speed +
+         " " + mass + " 0 " + state;
+}
+
+// A report reduced to what the groups readers look at.
+std::string GroupsReport(const std::vector<std::string>& rows, const std::string& after = "\n") {
+  std::string text =
+      "Report for Tester\n\n"
+      "\t\tYour Planets\n\n"
+      " # X Y N S P I R P $ M C L\n"
+      " 1 10 10 Home 1000 1000 1000 0 Drive 0 0 0 1000\n\n"
+      "\t\tYour Groups\n\n"
+      " G # T D W S C T Q D R S M L P S\n";
+  for (const std::string& r : rows) text += r + "\n";
+  return text + after + "\t\tYour Fleets\n";
+}
+
+// A galaxy of size 100 with planets 1 .. 10 placed for the tests; every kind given here.
+void SetPlanet(Program& p, long n, double x, double y, int kind, const std::string& name) {
+  PlanetRecord& r = p.galaxy.PlanetTable[n];
+  r.X = x;
+  r.Y = y;
+  r.PlanetKind = static_cast<std::uint8_t>(kind);
+  r.Name = name;
+}
+
+struct GroupsTest : ::testing::Test {
+  Rig rig;
+  Program& p = rig.p;
+
+  void SetUp() override {
+    p.galaxy.GalaxySize = 100;
+    p.galaxy.PlanetCount = 10;
+    p.galaxy.PlanetTable.resize(2101);
+    SetPlanet(p, 1, 10, 10, 150, "Home");
+    SetPlanet(p, 2, 20, 10, 80, "Unident.");
+    SetPlanet(p, 3, 30, 10, 80, "Unident.");
+    SetPlanet(p, 4, 40, 10, 30, "Alien");
+    SetPlanet(p, 5, 50, 10, 40, "Unident.");
+    SetPlanet(p, 6, 60, 10, 80, "Unident.");
+    SetPlanet(p, 7, 70, 10, 20, "Rock");
+    p.traffic.UnvisitedCount = 3;
+  }
+  void Load(const std::string& text) { p.files.ReportFile = std::make_unique<TextReader>(text); }
+  std::uint8_t Kind(long n) { return p.galaxy.PlanetTable[n].PlanetKind; }
+  std::vector<int> Visits() {
+    const Traffic& t = p.traffic;
+    return {t.VisitCount[1], t.VisitCount[2], t.VisitCount[3], t.VisitCount[4], t.UnvisitedCount};
+  }
+};
+
+TEST_F(GroupsTest, MarkDueKeepsTheEarliestArrivalAndItsCounters) {
+  struct Step {
+    long planet, turns;
+    int kind;                 // kind of the planet afterwards
+    std::vector<int> visits;  // VisitCount[1..4], UnvisitedCount afterwards
+  };
+  const Step steps[] = {
+      {2, 3, 73, {0, 0, 1, 0, 2}},   // first arrival
+      {2, 2, 72, {0, 1, 0, 0, 2}},   // sooner: moves between the slots
+      {2, 5, 72, {0, 1, 0, 0, 2}},   // later: nothing changes
+      {2, 2, 72, {0, 1, 0, 0, 2}},   // just as soon: nothing changes
+      {3, 6, 76, {0, 1, 0, 1, 1}},   // six turns count in the fourth slot
+      {3, 9, 76, {0, 1, 0, 1, 1}},   //
+      {3, 4, 74, {0, 1, 0, 1, 1}},   // within the fourth slot
+      {3, 1, 71, {1, 1, 0, 0, 1}},   //
+      {6, 10, 80, {1, 1, 0, 0, 1}},  // only 1 to 9 turns mark
+      {6, 0, 80, {1, 1, 0, 0, 1}},   //
+      {6, -2, 80, {1, 1, 0, 0, 1}},  //
+      {6, 9, 79, {1, 1, 0, 1, 0}},   //
+      {4, 1, 30, {1, 1, 0, 1, 0}},   // a foreign planet is never marked
+      {5, 1, 40, {1, 1, 0, 1, 0}},   // nor one out of reach
+      {7, 1, 20, {1, 1, 0, 1, 0}},   // nor an uninhabited one
+  };
+  for (const Step& s : steps) {
+    MarkDue(p, s.planet, s.turns);
+    EXPECT_EQ(Kind(s.planet), s.kind) << s.planet << " in " << s.turns;
+    EXPECT_EQ(Visits(), s.visits) << s.planet << " in " << s.turns;
+  }
+  // Numbers outside the table are ignored.
+  MarkDue(p, -1, 2);
+  MarkDue(p, 2101, 2);
+  MarkDue(p, 1L << 40, 2);
+  EXPECT_EQ(Visits(), (std::vector<int>{1, 1, 0, 1, 0}));
+}
+
+TEST_F(GroupsTest, FlightScanMarksOnlyUnidentifiedTargetsWithinNineTurns) {
+  SetPlanet(p, 8, 80, 10, 80, "Unident.");
+  SetPlanet(p, 9, 90, 10, 80, "Unident.");
+  SetPlanet(p, 10, 95, 10, 80, "Unident.");
+  p.traffic.UnvisitedCount = 6;
+  Load(GroupsReport({
+      Row("1", "5", "Home", "-", "10.0", "In_Orbit"),  // not in flight
+      Row("2", "1", "#2", "10", "5"),                  // 3 turns
+      Row("3", "1", "#2", "9.99", "5"),                // 2 turns: sooner
+      Row("4", "1", "#2", "20", "5"),                  // 5 turns: later, ignored
+      Row("5", "1", "#3", "25", "5"),                  // 6 turns
+      Row("6", "1", "#6", "45", "5"),                  // 10 turns: nothing
+      Row("7", "1", "#4", "1", "5"),                   // foreign planet
+      Row("8", "1", "#5", "1", "5"),                   // out of reach
+      Row("9", "1", "#8", "1", "0"),                   // speed 0
+      Row("10", "1", "#9", "-5", "5"),                 // negative distance
+      Row("11", "1", "#10", "5", "-5"),                // negative speed
+      Row("12", "1", "#0", "1", "5"),                  // no planet 0
+      Row("13", "1", "#99999", "1", "5"),              // beyond the table
+      Row("14", "1", "#-3", "1", "5"),                 //
+      Row("15", "1", "Home", "1", "5"),                // own planet, by name
+  }));
+  FlightScan(p);
+  EXPECT_EQ(rig.Out(), "Типа выясняем, не летят ли куда группы разныя...\n");
+  EXPECT_EQ(Kind(2), 72);
+  EXPECT_EQ(Kind(3), 76);
+  EXPECT_EQ(Kind(6), 80);
+  EXPECT_EQ(Kind(8), 80);
+  EXPECT_EQ(Kind(9), 80);
+  EXPECT_EQ(Kind(10), 80);
+  EXPECT_EQ(Kind(4), 30);
+  EXPECT_EQ(Kind(5), 40);
+  EXPECT_EQ(Visits(), (std::vector<int>{0, 1, 0, 1, 4}));
+}
+
+TEST_F(GroupsTest, FlightScanFindsDestinationsByNameAndStopsAtABlankLine) {
+  SetPlanet(p, 6, 60, 10, 80, "Longername");  // names compare on their first 10 characters
+  SetPlanet(p, 11, 0, 0, 80, "Edge");         // PlanetCount + 1 is still searched
+  SetPlanet(p, 12, 0, 0, 80, "Beyond");       // the entry after it is not
+  Load(GroupsReport({Row("1", "1", "Longername_and_more", "4", "5"),
+                     Row("2", "1", "Edge", "5", "5"), Row("3", "1", "Beyond", "4", "5")}));
+  EXPECT_EQ(ExitCodeOf([&] { FlightScan(p); }), 101);
+  EXPECT_EQ(Kind(6), 71);
+  EXPECT_EQ(Kind(11), 72);
+
+  // A line of blanks ends the table: the row after it is not read.
+  Load(GroupsReport({Row("1", "1", "#2", "4", "5")},
+                    " \t\n" + Row("3", "1", "#3", "1", "5") + "\n\n"));
+  FlightScan(p);
+  EXPECT_EQ(Kind(2), 71);
+  EXPECT_EQ(Kind(3), 80);
+}
+
+TEST_F(GroupsTest, FlightScanAndTableLookupsStopWithTheirCodes) {
+  struct Case {
+    const char* text;
+    int flight, locate;
+  };
+  const Case cases[] = {
+      {"Your Planets\n\nYour Fleets\n", 4, 4},
+      {"Your Planets\n\nYour Groups\n\n G # T\n", 0, 0},
+      // The flight scan takes the first groups title, the others only one after the planets.
+      {"Your Groups\n\n G # T D W S\n 1\n\nYour Planets\n", -1, 4},
+      {"Your Planets\nYour Groups\n G # T D W C\n 1 1\n", 0, -1},
+  };
+  for (const Case& c : cases) {
+    Load(c.text);
+    EXPECT_EQ(ExitCodeOf([&] { FlightScan(p); }), c.flight) << c.text;
+    Load(c.text);
+    EXPECT_EQ(ExitCodeOf([&] { LocateGroupTable(p); }), c.locate) << c.text;
+    Load(c.text);
+    EXPECT_EQ(ExitCodeOf([&] { FindMaxGroupNo(p); }), c.locate) << c.text;
+    Load(c.text);
+    EXPECT_EQ(ExitCodeOf([&] { GroupLine(p, 1); }), c.locate) << c.text;
+    Load(c.text);
+    EXPECT_EQ(ExitCodeOf([&] { GroupLineByReading(p, 1); }), c.locate) << c.text;
+  }
+}
+
+TEST_F(GroupsTest, FindMaxGroupNoReadsToTheFirstEmptyLine) {
+  struct Case {
+    std::string text;
+    int max;
+  };
+  const Case cases[] = {
+      {GroupsReport({Row("3", "1", "#1", "-", "1"), Row("17", "1", "#1", "-", "1"),
+                     Row("9", "1", "#1", "-", "1")}),
+       17},
+      // Only an empty line ends the table here; a line of blanks is read as a row.
+      {GroupsReport({Row("3", "1", "#1", "-", "1")},
+                    " \n" + Row("40", "1", "#1", "-", "1") + "\n\n"),
+       40},
+      // Numbers that do not fit 16 bits name no group; junk reads as 0.
+      {GroupsReport({Row("70000", "1", "#1", "-", "1"), Row("-1", "1", "#1", "-", "1"),
+                     Row("65535", "1", "#1", "-", "1"), Row("x", "1", "#1", "-", "1")}),
+       65535},
+      {GroupsReport({Row("70000", "1", "#1", "-", "1"), Row("12", "1", "#1", "-", "1")}), 12},
+      // The report's last line counts too.
+      {"Your Planets\nYour Groups\n G # T D W\n 5 1\n 8 1", 8},
+      {"Your Planets\nYour Groups\n G # T D W\n", 0},
+  };
+  for (const Case& c : cases) {
+    Load(c.text);
+    FindMaxGroupNo(p);
+    EXPECT_EQ(p.traffic.MaxGroupNo, c.max) << c.text;
+  }
+}
+
+TEST_F(GroupsTest, GroupLineReturnsTheRowOrTheTableLastRow) {
+  const std::string r3 = Row("3", "1", "#1", "-", "1");
+  const std::string r7 = Row("7", "2", "#1", "-", "1");
+  const std::string r7b = Row("7", "9", "#1", "-", "1");
+  const std::string r9 = Row("9", "3", "#1", "-", "1");
+  Load(GroupsReport({r3, r7, r7b, r9}));
+  EXPECT_EQ(GroupLine(p, 3), r3);
+  EXPECT_EQ(GroupLine(p, 7), r7);  // the first of two rows with the number
+  EXPECT_EQ(GroupLine(p, 9), r9);
+  EXPECT_EQ(GroupLine(p, 4), r9);
+  EXPECT_EQ(GroupLine(p, 0), r9);
+  // A table that ends the report without an empty line: its last row is never reached.
+  Load("Your Planets\nYour Groups\n G # T D W\n" + r3 + "\n" + r7 + "\n" + r9);
+  EXPECT_EQ(GroupLine(p, 9), r7);
+  EXPECT_EQ(GroupLine(p, 3), r3);
+}
+
+TEST_F(GroupsTest, IndexedGroupLineEqualsReadingTheTableAgain) {
+  const std::string table = Row("3", "1", "#1", "-", "1") + "\n" + Row("7", "2", "#1", "-", "1") +
+                            "\n" + Row("7", "4", "#1", "-", "1") + "\n" + " \n" +
+                            Row("x", "4", "#1", "-", "1") + "\n" + Row("12", "4", "#1", "-", "1");
+  const std::string head = "Your Planets\nYour Groups\n G # T D W\n";
+  const std::string texts[] = {
+      head + table + "\n\nAfter\nmore\n",
+      head + table + "\n",
+      head + table,
+      head + table + "\r\n\r\nAfter",
+      head,
+      head + "\n",
+      head + " 5 1",
+      GroupsReport({Row("1", "1", "#1", "-", "1")}),
+  };
+  for (const std::string& text : texts) {
+    Rig plain_rig;
+    Program& plain = plain_rig.p;
+    plain.files.ReportFile = std::make_unique<TextReader>(text);
+    Load(text);
+    for (long g : {-1L, 0L, 1L, 3L, 5L, 7L, 12L, 13L, 4294967296L}) {
+      EXPECT_EQ(GroupLine(p, g), GroupLineByReading(plain, g)) << g << " in " << text;
+      // Both leave the report at the same line.
+      EXPECT_EQ(p.files.ReportFile->Position(), plain.files.ReportFile->Position())
+          << g << " in " << text;
+    }
+  }
+}
+
+TEST_F(GroupsTest, IndexFollowsAReportReplacedInTheRun) {
+  Load(GroupsReport({Row("3", "1", "#1", "-", "1")}));
+  EXPECT_EQ(GroupLine(p, 3), Row("3", "1", "#1", "-", "1"));
+  Load(GroupsReport({Row("3", "8", "#2", "-", "1"), Row("4", "1", "#1", "-", "1")}));
+  EXPECT_EQ(GroupLine(p, 3), Row("3", "8", "#2", "-", "1"));
+}
+
+TEST_F(GroupsTest, NothingLeftToVisitStopsWithSeven) {
+  p.traffic.UnvisitedCount = 1;
+  EXPECT_EQ(ExitCodeOf([&] { CheckUnvisitedLeft(p); }), -1);
+  p.traffic.UnvisitedCount = 0;
+  EXPECT_EQ(ExitCodeOf([&] { CheckUnvisitedLeft(p); }), 7);
+}
+
+}  // namespace
