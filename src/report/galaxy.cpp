@@ -1,9 +1,200 @@
 #include "report/galaxy.h"
 
-void ReadGalaxySize(Program&) {}
-void ReadPlayersStatus(Program&) {}
-void RegisterPlanets(Program&) {}
-void MovePlanetZero(Program&) {}
-std::int32_t PlanetNumber(Program&, const std::string&) {
-  return 0;
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "app/exit.h"
+#include "dispatch/travel_geometry.h"
+#include "platform/cp866.h"
+#include "text/fields.h"
+#include "text/line_finders.h"
+
+namespace {
+
+constexpr std::size_t kPlanetNameLength = 10;
+constexpr std::size_t kRaceNameLength = 20;
+constexpr long kMinTableTop = 2100;  // the highest planet number every table has room for
+constexpr std::int32_t kMax16 = std::numeric_limits<std::int16_t>::max();
+
+TextReader& Report(Program& p) {
+  if (!p.files.ReportFile) ErrorExit(0);
+  return *p.files.ReportFile;
+}
+
+// A table ends at a line with nothing above a blank in it; reading past the end of the
+// file yields such a line too.
+bool EndOfTable(const std::string& line) {
+  return std::none_of(line.begin(), line.end(),
+                      [](char c) { return static_cast<unsigned char>(c) > 32; });
+}
+
+std::uint8_t SizeTier(double size) {
+  return size > 1200.0 ? 2 : (size > 600.0 ? 1 : 0);
+}
+
+// What the own planets table adds up for the centre of the map.
+struct OwnRows {
+  double sum_x = 0.0;
+  double sum_y = 0.0;
+};
+
+// Reads the rows of a planet table from the line after its header to the end of the table,
+// storing each under its planet number with BASE_KIND plus its size tier. A row whose
+// number has no entry in the table is left out. With OWN, the rows also go into OwnList
+// and the sums.
+void ReadPlanetRows(Program& p, TextReader& report, int base_kind, OwnRows* own) {
+  Galaxy& g = p.galaxy;
+  for (std::string line = report.ReadLine(); !EndOfTable(line); line = report.ReadLine()) {
+    FieldList f = SplitFields(line);
+    std::int32_t n = StrToLong(f[1]);
+    PlanetRecord* planet = g.Planet(n);
+    if (!planet) continue;
+    planet->X = StrToReal(f[2]);
+    planet->Y = StrToReal(f[3]);
+    planet->Name = f[4].substr(0, kPlanetNameLength);
+    planet->PlanetKind = static_cast<std::uint8_t>(base_kind + SizeTier(StrToReal(f[5])));
+    if (own) {
+      g.OwnList.push_back(n);
+      own->sum_x += planet->X;
+      own->sum_y += planet->Y;
+    }
+  }
+}
+
+// The unidentified planets table: every row counts as unvisited; the planet is in reach
+// when some own planet lies closer than ReachRadius (0: everything is in reach).
+void ReadUnidentifiedRows(Program& p, TextReader& report) {
+  Galaxy& g = p.galaxy;
+  std::int16_t& unvisited = p.traffic.UnvisitedCount;
+  for (std::string line = report.ReadLine(); !EndOfTable(line); line = report.ReadLine()) {
+    FieldList f = SplitFields(line);
+    PlanetRecord* planet = g.Planet(StrToLong(f[1]));
+    if (!planet) continue;
+    if (unvisited < kMax16) ++unvisited;
+    planet->X = StrToReal(f[2]);
+    planet->Y = StrToReal(f[3]);
+    planet->Name = "Unident.";
+    planet->PlanetKind = kKindUnvisited;
+    if (g.ReachRadius == 0.0) continue;
+    planet->PlanetKind = kKindFar;
+    for (int n : g.OwnList) {
+      const PlanetRecord& own = g.PlanetTable[n];
+      if (g.ReachRadius > WrapDistance(g.GalaxySize, own.X, own.Y, planet->X, planet->Y)) {
+        planet->PlanetKind = kKindUnvisited;
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void ReadGalaxySize(Program& p) {
+  p.io.console.WriteLine(Cp866("Определяем параметры галактики и карты..."));
+  TextReader& report = Report(p);
+  report.Rewind();
+  std::string line;
+  if (!FindLinePrefix(report, "Size:", line)) ErrorExit(1);
+  FieldList f = SplitFields(line);
+  std::int32_t size = StrToLong(f[2]);
+  std::int32_t count = StrToLong(f[4]);
+  // A side that is not positive gives no map and no distances, and numbers beyond 16 bits
+  // do not fit the game's counters: such a line describes no galaxy.
+  if (size <= 0 || size > kMax16 || count < 0 || count > kMax16) ErrorExit(1);
+  Galaxy& g = p.galaxy;
+  g.GalaxySize = static_cast<std::int16_t>(size);
+  g.PlanetCount = static_cast<std::int16_t>(count);
+  g.MapScale = 450.0 / g.GalaxySize;
+  g.PlanetTable.assign(std::max<long>(kMinTableTop, count + 1L) + 1, PlanetRecord{});
+}
+
+void ReadPlayersStatus(Program& p) {
+  p.io.console.WriteLine(Cp866("Таперича выявляем врагов в списке рас..."));
+  TextReader& report = Report(p);
+  Galaxy& g = p.galaxy;
+  g.ReachRadius = 2.0 * g.GalaxySize + 1.0;
+  std::string line;
+  if (!FindLinePrefix(report, "Statusof", line)) ErrorExit(2);
+  if (!FindLinePrefix(report, "NDWSCP", line)) ErrorExit(0);
+  g.EnemyRaces.clear();
+  line = report.ReadLine();
+  for (;;) {
+    FieldList f = SplitFields(line);
+    if (f[9] == "War") g.EnemyRaces.push_back(f[1].substr(0, kRaceNameLength));
+    // The player's own row has "-" or nothing in the relation column; its drive level
+    // sets the range. The last such row counts.
+    if (f[9] == "-" || (f[9].empty() && !f[1].empty())) g.ReachRadius = StrToReal(f[2]) * 40.0;
+    line = report.ReadLine();
+    if (EndOfTable(line)) break;
+  }
+  double half = static_cast<double>(std::abs(static_cast<int>(g.GalaxySize)) / 2);
+  if (std::sqrt(half * half + half * half) < g.ReachRadius) g.ReachRadius = 0.0;
+}
+
+void RegisterPlanets(Program& p) {
+  p.io.console.WriteLine(Cp866("Заносим в реестр планетки всякия..."));
+  TextReader& report = Report(p);
+  Galaxy& g = p.galaxy;
+  g.OwnList.clear();
+  std::string line;
+  if (!FindLine(report, "YourPlanets")) ErrorExit(2);
+  if (!FindLinePrefix(report, "#XYNSP", line)) ErrorExit(0);
+  OwnRows own;
+  ReadPlanetRows(p, report, kKindOwn, &own);
+  // Without a single own planet there is nothing to centre the map on, nor to fly from.
+  if (g.OwnList.empty()) ErrorExit(2);
+  const double rows = static_cast<double>(g.OwnList.size());
+  g.MapShiftX = g.GalaxySize / 2.0 - own.sum_x / rows;
+  g.MapShiftY = g.GalaxySize / 2.0 - own.sum_y / rows;
+
+  bool unidentified_met = false;
+  while (FindLineEnding(report, "Planets", false, line)) {
+    FieldList f = SplitFields(line);
+    if (f[1] == "Unidentified") {
+      unidentified_met = true;
+      p.traffic.UnvisitedCount = 0;
+      if (!FindLinePrefix(report, "#XY", line)) ErrorExit(0);
+      ReadUnidentifiedRows(p, report);
+    } else if (f[1] == "Uninhabited") {
+      if (!FindLinePrefix(report, "#XYNSR", line)) ErrorExit(0);
+      ReadPlanetRows(p, report, kKindUninhabited, nullptr);
+    } else {
+      const std::string race = f[1].substr(0, kRaceNameLength);
+      const bool enemy =
+          std::find(g.EnemyRaces.begin(), g.EnemyRaces.end(), race) != g.EnemyRaces.end();
+      if (!FindLinePrefix(report, "#XYNSP", line)) ErrorExit(0);
+      ReadPlanetRows(p, report, enemy ? kKindEnemy : kKindForeign, nullptr);
+    }
+  }
+  // An unidentified section without a single usable row leaves nothing to explore either.
+  if (!unidentified_met || p.traffic.UnvisitedCount == 0) ErrorExit(3);
+}
+
+void MovePlanetZero(Program& p) {
+  Galaxy& g = p.galaxy;
+  PlanetRecord* zero = g.Planet(0);
+  if (!zero || zero->PlanetKind == 0) return;
+  g.PlanetZeroMoved = true;
+  p.io.console.WriteLine("Dragon Galaxy must die! :)");
+  if (PlanetRecord* last = g.Planet(g.PlanetCount)) *last = *zero;
+}
+
+std::int32_t FindPlanetName(Program& p, const std::string& name) {
+  Galaxy& g = p.galaxy;
+  const std::string t = name.substr(0, kPlanetNameLength);
+  const long last = std::min<long>(g.PlanetCount + 1L, static_cast<long>(g.PlanetTable.size()) - 1);
+  for (long i = 1; i <= last; ++i) {
+    if (g.PlanetTable[i].Name == t) return static_cast<std::int32_t>(i);
+  }
+  return -1;
+}
+
+std::int32_t PlanetNumber(Program& p, const std::string& text) {
+  const std::string t = text.substr(0, kPlanetNameLength);
+  if (!t.empty() && t[0] == '#') return StrToLong(t.substr(1));
+  std::int32_t n = FindPlanetName(p, t);
+  if (n < 0) ErrorExit(0);
+  return n;
 }

@@ -11,3 +11,6 @@ void MovePlanetZero(Program& p);     // phase 12
 // "#" and a number, or a planet name searched in entries 1 .. PlanetCount + 1 (ErrorExit 0
 // when none matches).
 std::int32_t PlanetNumber(Program& p, const std::string& text);
+// The first entry among 1 .. PlanetCount + 1 whose name equals the first 10 characters of
+// NAME, or -1 when none does (for callers with their own message).
+std::int32_t FindPlanetName(Program& p, const std::string& name);
