@@ -101,7 +101,9 @@ std::int16_t ShipsLeft(Program& p, long group_no, long ships) {
 
 namespace {
 
+// A negative count sends no ships: it cannot give the group more than it has.
 void Commit(std::int64_t& left, std::int32_t count) {
+  if (count < 0) return;
   if (count == 0) {
     left = 0;
   } else {
