@@ -1,9 +1,152 @@
 #include "screen/commands.h"
 
-std::uint8_t WaitCommand(Program&) {
-  return 27;
+#include "screen/map.h"
+
+namespace {
+
+// How a panel zone shows its press.
+enum class Frame {
+  kNone,       // no frame, the key comes at once
+  kRestore,    // colour 14 while held, then the frame's after-release colour
+  kMoveFirst,  // the sort choice: the first button's frame goes, this one's stays in 14
+};
+
+struct Zone {
+  int mode;
+  int y1, y2;
+  std::uint8_t key;
+  Frame frame;
+  int fx1, fy1, fx2, fy2;  // the frame
+  int after;               // colour after the release (kRestore)
+};
+
+// Panel zones, x 461 to 629, in lookup order. The main menu's list boxes are computed apart.
+constexpr Zone kZones[] = {
+    {3, 80, 89, 'U', Frame::kRestore, 459, 78, 631, 88, 1},
+    {3, 90, 99, 'R', Frame::kRestore, 459, 88, 631, 98, 1},
+    {3, 126, 144, 'C', Frame::kRestore, 459, 124, 631, 146, 1},
+    {3, 151, 169, 'D', Frame::kRestore, 459, 149, 631, 171, 1},
+    {3, 176, 194, 27, Frame::kRestore, 459, 174, 631, 196, 1},
+    {1, 71, 89, 'p', Frame::kRestore, 459, 69, 631, 91, 1},
+    {1, 101, 119, 'e', Frame::kRestore, 459, 99, 631, 121, 1},
+    {1, 131, 149, 'l', Frame::kRestore, 459, 129, 631, 151, 1},
+    {1, 161, 179, 27, Frame::kRestore, 459, 159, 631, 181, 1},
+    {2, 111, 129, 'c', Frame::kNone, 0, 0, 0, 0, 0},
+    {2, 136, 154, 'h', Frame::kMoveFirst, 459, 134, 631, 156, 0},
+    {2, 161, 179, 'j', Frame::kMoveFirst, 459, 159, 631, 179, 0},
+};
+
+void WaitRelease(Program& p) {
+  while (p.io.pointer.AnyButton()) {
+  }
 }
-std::uint8_t ClickToCommand(Program&, int, int) {
+
+void DrawFrame(Program& p, int color, int x1, int y1, int x2, int y2) {
+  p.io.gfx.SetColor(color);
+  p.io.gfx.Rectangle(x1, y1, x2, y2);
+}
+
+// The main menu's list: which box (1..5) a press at Y hits, 0 for none or a gap.
+int ListRow(int y, int count) {
+  if (y >= 350 && y <= 369 && count == 5) return 5;
+  if (y >= 371 && y <= 389 && count > 3) return 4;
+  if (y >= 391 && y <= 409 && count > 2) return 3;
+  if (y >= 411 && y <= 429 && count > 1) return 2;
+  if (y >= 431 && y <= 449) return 1;
   return 0;
 }
-void WaitKeyOrClick(Program&) {}
+
+std::uint8_t PanelCommand(Program& p, int y) {
+  const int mode = p.session.ScreenMode;
+  for (const Zone& z : kZones) {
+    if (z.mode != mode || y < z.y1 || y > z.y2) continue;
+    switch (z.frame) {
+      case Frame::kNone:
+        break;
+      case Frame::kRestore:
+        DrawFrame(p, 14, z.fx1, z.fy1, z.fx2, z.fy2);
+        WaitRelease(p);
+        DrawFrame(p, z.after, z.fx1, z.fy1, z.fx2, z.fy2);
+        break;
+      case Frame::kMoveFirst:
+        DrawFrame(p, 1, 459, 109, 631, 131);
+        DrawFrame(p, 14, z.fx1, z.fy1, z.fx2, z.fy2);
+        WaitRelease(p);
+        break;
+    }
+    return z.key;
+  }
+  if (mode == 1 && y >= 350 && y <= 449) {
+    // The whole list area answers, a gap or an unused box with "0" and no frame.
+    const int r = ListRow(y, p.session.SourceCount);
+    if (r > 0) {
+      DrawFrame(p, 14, 456, 449 - 20 * r, 634, 468 - 20 * r);
+      WaitRelease(p);
+      DrawFrame(p, 5, 456, 449 - 20 * r, 634, 468 - 20 * r);
+    } else {
+      WaitRelease(p);
+    }
+    return static_cast<std::uint8_t>('0' + r);
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::uint8_t ClickToCommand(Program& p, int x, int y) {
+  p.io.pointer.Hide();
+  std::uint8_t key = 0;
+  if (x <= 450 && y <= 450) {
+    // A press on the map moves the view once the button is let go; it gives no key.
+    WaitRelease(p);
+    const Session& s = p.session;
+    if (s.ScreenMode == 3 && s.SourceCount >= 1 && s.SourceCount <= 5)
+      TogglePointerLine(p, s.SourceGroups[s.SourceCount].PlanetNo, 455, 65);
+    RecentreMap(p, x, y);
+    RedrawMapView(p);
+  } else if (x >= 461 && x <= 629) {
+    key = PanelCommand(p, y);
+  }
+  p.io.pointer.Show();
+  return key;
+}
+
+std::uint8_t WaitCommand(Program& p) {
+  Keyboard& keys = p.io.keyboard;
+  Pointer& mouse = p.io.pointer;
+  Graphics& g = p.io.gfx;
+  mouse.Show();
+  std::uint8_t key = 0;
+  bool shift_before = false;
+  do {
+    // Shift lights up the reachable planets nothing flies to (colour 8 is DAC register 56).
+    const bool shift = keys.ShiftHeld();
+    if (shift != shift_before) {
+      if (shift)
+        g.SetRGBPalette(56, 252, 252, 36);
+      else
+        g.SetRGBPalette(56, 24, 24, 24);
+      shift_before = shift;
+    }
+    if (mouse.AnyButton()) key = ClickToCommand(p, mouse.X(), mouse.Y());
+  } while (!keys.KeyPressed() && key == 0);
+  g.SetRGBPalette(56, 24, 24, 24);
+  // A zone's key wins over a keystroke of the same pass; the keystroke stays waiting.
+  if (key == 0) key = keys.ReadKey();
+  mouse.Hide();
+  return key;
+}
+
+void WaitKeyOrClick(Program& p) {
+  Keyboard& keys = p.io.keyboard;
+  std::uint8_t k = 0;
+  do {
+    k = 0;
+    if (keys.KeyPressed()) {
+      k = keys.ReadKey();
+      // The second half of an extended key goes too.
+      if (keys.KeyPressed()) k = keys.ReadKey();
+    }
+    if (p.io.pointer.AnyButton()) k = 1;
+  } while (k == 0);
+}

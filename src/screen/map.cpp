@@ -1,18 +1,301 @@
 #include "screen/map.h"
 
-int Pix(double) {
-  return 0;
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int kMapEdge = 450;       // the map window is (0, 0)-(450, 450)
+constexpr int kPeriod = 450;        // one galaxy period in pixels
+constexpr int kPixLimit = 1 << 20;  // far beyond the screen; keeps wild reports in int range
+
+void FullScreen(Graphics& g) {
+  g.SetViewPort(0, 0, kScreenWidth - 1, kScreenHeight - 1, true);
 }
-void OpenGraphicsScreen(Program&) {}
-MapPos MapPoint(const Program&, double x, double y) {
-  return {x, y};
+void MapWindow(Graphics& g) {
+  g.SetViewPort(0, 0, kMapEdge, kMapEdge, true);
 }
-void DrawGalaxyMap(Program&) {}
-void DrawReachZones(Program&, int) {}
-void DrawRangeRings(Program&, int) {}
-void DrawLeaderLines(Program&, int) {}
-void TogglePointerLine(Program&, int, int, int) {}
-void FillDisc(Program&, int, int, int, int, int) {}
-void RecentreMap(Program&, int, int) {}
-void RedrawMapView(Program&) {}
-void StartScreen(Program&) {}
+
+// The source group of slot K, or nullptr outside 1..5.
+const GroupRecord* Slot(const Program& p, int k) {
+  return k >= 1 && k <= 5 ? &p.session.SourceGroups[k] : nullptr;
+}
+
+struct PixelPos {
+  int x, y;
+};
+
+PixelPos MapPixel(const Program& p, double x, double y) {
+  const MapPos m = MapPoint(p, x, y);
+  return {Pix(m.x), Pix(m.y)};
+}
+
+// Half widths of the filled, outlined disc of radius R, row by row (index = distance from
+// the centre row). The outline is the midpoint circle; the fill reaches it on every row,
+// so each row of the disc is one span.
+std::vector<int> DiscRows(int r) {
+  std::vector<int> half(static_cast<std::size_t>(r) + 1, 0);
+  int x = r, y = 0, d = 1 - r;
+  while (x >= y) {
+    half[y] = std::max(half[y], x);
+    half[x] = std::max(half[x], y);
+    ++y;
+    if (d < 0) {
+      d += 2 * y + 1;
+    } else {
+      --x;
+      d += 2 * (y - x) + 1;
+    }
+  }
+  return half;
+}
+
+struct Disc {
+  int cx, cy, r;
+};
+
+// Paints the union of DISCS in COLOR inside the map window. Every pixel of the window is
+// visited at most once per layer: per row the clipped spans are merged before painting, which
+// gives the same pixels as painting the discs one after another in one colour.
+void PaintDiscLayer(Graphics& g, const std::vector<Disc>& discs, int color) {
+  if (discs.empty()) return;
+  g.SetColor(color);
+  g.SetFillStyle(kSolidFill, color);
+  // One table of rows per distinct radius (at most one per group).
+  std::vector<std::pair<int, std::vector<int>>> tables;
+  std::vector<std::size_t> table_of(discs.size());
+  for (std::size_t i = 0; i < discs.size(); ++i) {
+    std::size_t t = 0;
+    while (t < tables.size() && tables[t].first != discs[i].r) ++t;
+    if (t == tables.size()) tables.emplace_back(discs[i].r, DiscRows(discs[i].r));
+    table_of[i] = t;
+  }
+  std::vector<std::pair<int, int>> spans;
+  for (int y = 0; y <= kMapEdge; ++y) {
+    spans.clear();
+    for (std::size_t i = 0; i < discs.size(); ++i) {
+      const long dy = std::labs(static_cast<long>(y) - discs[i].cy);
+      if (dy > discs[i].r) continue;
+      const int half = tables[table_of[i]].second[dy];
+      const long x1 = std::max<long>(0, static_cast<long>(discs[i].cx) - half);
+      const long x2 = std::min<long>(kMapEdge, static_cast<long>(discs[i].cx) + half);
+      if (x1 <= x2) spans.emplace_back(static_cast<int>(x1), static_cast<int>(x2));
+    }
+    if (spans.empty()) continue;
+    std::sort(spans.begin(), spans.end());
+    int a = spans[0].first, b = spans[0].second;
+    for (std::size_t s = 1; s < spans.size(); ++s) {
+      if (spans[s].first <= b + 1) {
+        b = std::max(b, spans[s].second);
+      } else {
+        g.Bar(a, y, b, y);
+        a = spans[s].first, b = spans[s].second;
+      }
+    }
+    g.Bar(a, y, b, y);
+  }
+}
+
+// The nine copies of a disc or ring around (X, Y), one galaxy period apart.
+template <typename F>
+void NineCopies(int x, int y, F&& draw) {
+  for (int i = -1; i <= 1; ++i)
+    for (int j = -1; j <= 1; ++j) draw(x + kPeriod * i, y + kPeriod * j);
+}
+
+// Whether a circle of radius R around (CX, CY) can touch the map window: a copy whose
+// outline lies wholly outside it would be clipped away entirely.
+bool RingMeetsWindow(long cx, long cy, long r) {
+  if (cx + r + 1 < 0 || cx - r - 1 > kMapEdge || cy + r + 1 < 0 || cy - r - 1 > kMapEdge)
+    return false;
+  const double fx = std::max(std::labs(cx), std::labs(cx - kMapEdge));
+  const double fy = std::max(std::labs(cy), std::labs(cy - kMapEdge));
+  return std::hypot(fx, fy) >= static_cast<double>(r) - 2.0;
+}
+
+}  // namespace
+
+int Pix(double v) {
+  if (std::isnan(v)) return 0;
+  // nearbyint rounds in the current mode, which is to nearest with halves to even.
+  const double r = std::nearbyint(
+      std::clamp(v, -static_cast<double>(kPixLimit), static_cast<double>(kPixLimit)));
+  return static_cast<int>(r);
+}
+
+void OpenGraphicsScreen(Program& p) {
+  p.io.display.Open();
+  p.io.gfx.InitGraph();
+}
+
+MapPos MapPoint(const Program& p, double x, double y) {
+  const Galaxy& g = p.galaxy;
+  const double size = g.GalaxySize;
+  auto axis = [&](double v) {
+    if (v < 0) v += size;
+    if (v > size) v -= size;  // exactly GalaxySize stays: pixel 450
+    return v * g.MapScale;
+  };
+  return {axis(x + g.MapShiftX), axis(y + g.MapShiftY)};
+}
+
+void DrawGalaxyMap(Program& p) {
+  Graphics& g = p.io.gfx;
+  const int count = p.galaxy.PlanetCount;
+  for (int i = 1; i <= count; ++i) {
+    const PlanetRecord* planet = p.galaxy.Planet(i);
+    if (!planet) break;
+    const MapPos m = MapPoint(p, planet->X, planet->Y);
+    const int color = (planet->PlanetKind / 10) & 15;
+    const int detail = planet->PlanetKind % 10;
+    const int x = Pix(m.x), y = Pix(m.y);
+    g.SetColor(color);
+    g.PutPixel(x, y, color);
+    // Something is due at a planet of colour 7; its dot stays bare.
+    if (color == 7) continue;
+    if (detail >= 1) g.Circle(x, y, 1);
+    // The square's corners are rounded on their own, so a dot at 12.5 (pixel 12) gets the
+    // square 12..14.
+    if (detail >= 2) g.Rectangle(Pix(m.x - 1), Pix(m.y - 1), Pix(m.x + 1), Pix(m.y + 1));
+  }
+  g.SetColor(1);
+  g.Rectangle(0, 0, 451, 451);
+}
+
+void FillDisc(Program& p, int x, int y, int radius, int pattern, int color) {
+  Graphics& g = p.io.gfx;
+  g.SetColor(color);
+  g.SetFillStyle(pattern, color);
+  g.PieSlice(x, y, 0, 360, radius);
+}
+
+void DrawReachZones(Program& p, int n) {
+  Graphics& g = p.io.gfx;
+  n = std::clamp(n, 0, 5);
+  MapWindow(g);
+  g.SetFillStyle(kEmptyFill, 0);
+  g.Bar(0, 0, kMapEdge, kMapEdge);
+  // Every two-turn disc lies under every one-turn disc, so each colour is one layer; the
+  // nine copies of all groups are merged row by row and only the visible spans are painted.
+  for (int layer = 0; layer < 2; ++layer) {
+    std::vector<Disc> discs;
+    for (int k = 1; k <= n; ++k) {
+      const GroupRecord& s = p.session.SourceGroups[k];
+      const PixelPos c = MapPixel(p, s.X, s.Y);
+      const double reach = s.Speed * p.galaxy.MapScale;
+      const int r = Pix(layer == 0 ? 2 * reach : reach);
+      if (r < 0) continue;
+      NineCopies(c.x, c.y, [&](int x, int y) { discs.push_back({x, y, r}); });
+    }
+    PaintDiscLayer(g, discs, layer == 0 ? 10 : 11);
+  }
+  DrawGalaxyMap(p);
+  FullScreen(g);
+  g.SetFillStyle(kSolidFill, 1);
+}
+
+void DrawRangeRings(Program& p, int k) {
+  const GroupRecord* s = Slot(p, k);
+  if (!s) return;
+  Graphics& g = p.io.gfx;
+  const PixelPos c = MapPixel(p, s->X, s->Y);
+  const double reach = s->Speed * p.galaxy.MapScale;
+  MapWindow(g);
+  g.SetWriteMode(kXorPut);
+  auto rings = [&](int color, int r) {
+    g.SetColor(color);
+    NineCopies(c.x, c.y, [&](int x, int y) {
+      if (RingMeetsWindow(x, y, r)) g.Circle(x, y, r);
+    });
+  };
+  rings(6, Pix(2 * reach));
+  rings(5, Pix(reach));
+  g.SetWriteMode(kCopyPut);
+  FullScreen(g);
+}
+
+void DrawLeaderLines(Program& p, int n) {
+  Graphics& g = p.io.gfx;
+  g.SetFillStyle(kSolidFill, 1);
+  g.Bar(451, 200, 455, 450);
+  g.SetColor(9);
+  g.SetLineStyle(kDottedLine, 0, 1);
+  for (int k = 1; k <= std::min(n - 1, 5); ++k) {
+    const GroupRecord& s = p.session.SourceGroups[k];
+    const PixelPos c = MapPixel(p, s.X, s.Y);
+    g.Line(c.x, c.y, 455, 455 - 20 * k);
+  }
+  g.SetLineStyle(kSolidLine, 0, 1);
+}
+
+void TogglePointerLine(Program& p, int planet, int x2, int y2) {
+  const PlanetRecord* rec = p.galaxy.Planet(planet);
+  if (!rec) return;
+  Graphics& g = p.io.gfx;
+  const PixelPos c = MapPixel(p, rec->X, rec->Y);
+  g.SetWriteMode(kXorPut);
+  g.SetColor(12);
+  g.SetLineStyle(kDashedLine, 0, 1);
+  g.Line(c.x, c.y, x2, y2);
+  g.SetWriteMode(kCopyPut);
+  g.SetLineStyle(kSolidLine, 0, 1);
+}
+
+void RecentreMap(Program& p, int x, int y) {
+  Galaxy& g = p.galaxy;
+  if (g.MapScale == 0 || g.GalaxySize <= 0) return;
+  const double size = g.GalaxySize;
+  double gx = x / g.MapScale + size - g.MapShiftX;
+  double gy = y / g.MapScale + size - g.MapShiftY;
+  if (gx < 0) gx += size;
+  if (gy < 0) gy += size;
+  for (int pass = 0; pass < 2; ++pass) {
+    if (gx > size) gx -= size;
+    if (gy > size) gy -= size;
+  }
+  g.MapShiftX = size / 2 - gx;
+  g.MapShiftY = size / 2 - gy;
+}
+
+void RedrawMapView(Program& p) {
+  Graphics& g = p.io.gfx;
+  Session& s = p.session;
+  if (s.ScreenMode == 3) {
+    g.SetFillStyle(kEmptyFill, 0);
+    g.Bar(1, 1, kMapEdge, kMapEdge);
+    DrawGalaxyMap(p);
+    if (s.SourceCount > 1) {
+      DrawReachZones(p, s.SourceCount - 1);
+      DrawLeaderLines(p, s.SourceCount);
+    }
+    if (const GroupRecord* shown = Slot(p, s.SourceCount)) {
+      DrawRangeRings(p, s.SourceCount);
+      TogglePointerLine(p, shown->PlanetNo, 455, 65);
+    }
+    g.SetFillStyle(kSolidFill, 1);
+    return;
+  }
+  if (s.SourceCount > 0) DrawReachZones(p, s.SourceCount);
+  if (s.MarkedGroup > 0) DrawRangeRings(p, s.MarkedGroup);
+  if (s.SourceCount > 0) DrawLeaderLines(p, s.SourceCount + 1);
+}
+
+void StartScreen(Program& p) {
+  Graphics& g = p.io.gfx;
+  OpenGraphicsScreen(p);
+  p.io.pointer.Reset();
+  DrawGalaxyMap(p);
+  g.SetRGBPalette(58, 5, 0, 0);
+  g.SetRGBPalette(59, 10, 0, 0);
+  g.SetRGBPalette(4, 39, 0, 0);
+  g.SetFillStyle(kSolidFill, 1);
+  g.SetRGBPalette(1, 0, 0, 20);
+  g.SetRGBPalette(20, 6, 40, 40);
+  g.SetRGBPalette(5, 50, 50, 10);
+  g.SetRGBPalette(7, 50, 0, 50);
+  p.session.SourceCount = 0;
+  // The parts beyond the screen's edge are clipped.
+  g.Bar(0, 451, 640, 480);
+  g.Bar(451, 0, 640, 480);
+}
