@@ -1,0 +1,377 @@
+#include <gtest/gtest.h>
+
+#include "report/galaxy.h"
+#include "support/rig.h"
+
+namespace {
+
+// Pieces of a report, as the tables of a real one are laid out.
+const char kHead[] = "R Report for Galaxy PLUS G Turn 1\n\n Size: 100  Planets: 20  Players: 3\n\n";
+
+std::string Status(const std::string& rows) {
+  return "\t\tStatus of Players\n\nN D W S C P I # R\n" + rows + "\n";
+}
+std::string Section(const std::string& title, const std::string& header, const std::string& rows) {
+  return "\t\t" + title + "\n\n" + header + "\n" + rows + "\n";
+}
+std::string Own(const std::string& rows) {
+  return Section("Your Planets", "#  X  Y  N  S  P  I  R  P  $  M  C  L", rows);
+}
+std::string Unidentified(const std::string& rows) {
+  return Section("Unidentified Planets", "#  X  Y", rows);
+}
+const char kSelf[] = "R 1.00 1 1 1 100 100 1 -\n";  // drive 1: reach 40
+const char kHome[] = "1 10 10 Home 1000\n";
+const char kOneUnknown[] = "5 15 12\n";
+
+struct GalaxyTest : ::testing::Test {
+  Rig rig;
+  Galaxy& g = rig.p.galaxy;
+
+  void Load(const std::string& bytes) {
+    rig.p.files.ReportFile = std::make_unique<TextReader>(bytes);
+  }
+  // Runs the galaxy phases in the driver's order; the ErrorExit code, or -1.
+  int Build(const std::string& bytes) {
+    Load(bytes);
+    return ExitCodeOf([&] {
+      ReadGalaxySize(rig.p);
+      ReadPlayersStatus(rig.p);
+      RegisterPlanets(rig.p);
+      MovePlanetZero(rig.p);
+    });
+  }
+  int Kind(int n) { return g.PlanetTable.at(n).PlanetKind; }
+};
+
+TEST_F(GalaxyTest, BuildsTheModelOfAReport) {
+  ASSERT_EQ(Build(ReadTestData("report-galaxy/basic.rep")), -1);
+  EXPECT_EQ(rig.Out(),
+            "Определяем параметры галактики и карты...\n"
+            "Таперича выявляем врагов в списке рас...\n"
+            "Заносим в реестр планетки всякия...\n");
+  EXPECT_EQ(g.GalaxySize, 100);
+  EXPECT_EQ(g.PlanetCount, 20);
+  EXPECT_DOUBLE_EQ(g.MapScale, 4.5);
+  EXPECT_EQ(g.PlanetTable.size(), 2101u);
+  EXPECT_EQ(g.EnemyRaces, (std::vector<std::string>{"Zorgons", "KhorvathOfTheLongNam"}));
+  EXPECT_DOUBLE_EQ(g.ReachRadius, 40.0);
+  EXPECT_EQ(g.OwnList, (std::vector<int>{1, 2}));
+  EXPECT_DOUBLE_EQ(g.MapShiftX, 30.0);
+  EXPECT_DOUBLE_EQ(g.MapShiftY, 20.0);
+  EXPECT_EQ(rig.p.traffic.UnvisitedCount, 4);
+  EXPECT_FALSE(g.PlanetZeroMoved);
+  EXPECT_EQ(Kind(0), 0);
+
+  struct Expect {
+    int n;
+    int kind;
+    const char* name;
+    double x, y;
+  } planets[] = {
+      {1, 151, "AuriPrime", 10, 10},
+      {2, 150, "AuriForgeL", 30, 50},  // size 1000; 600
+      {3, 122, "ZorgPrime", 80, 80},   // at war, size 1300
+      {4, 31, "4", 40, 20},            // at peace, 600.5
+      {11, 120, "KhorHome", 70, 20},   // at war: its long name matches once cut to 20
+      {5, 80, "Unident.", 15, 12},     // near Home
+      {6, 80, "Unident.", 95, 10},     // 15 from Home across the edge
+      {7, 40, "Unident.", 60, 80},     // 42.4 from the nearest own planet
+      {8, 40, "Unident.", 70, 50},     // exactly 40: out of reach
+      {9, 21, "9", 50, 50},
+      {10, 22, "10", 50, 51},  // 1200; 1200.5
+      {12, 0, "", 0, 0},
+  };
+  for (const auto& e : planets) {
+    const PlanetRecord& r = g.PlanetTable.at(e.n);
+    EXPECT_EQ(r.PlanetKind, e.kind) << e.n;
+    EXPECT_EQ(r.Name, e.name) << e.n;
+    EXPECT_DOUBLE_EQ(r.X, e.x) << e.n;
+    EXPECT_DOUBLE_EQ(r.Y, e.y) << e.n;
+  }
+}
+
+TEST_F(GalaxyTest, SizeLine) {
+  struct Case {
+    const char* line;
+    int code;
+    int size, count;
+    std::size_t entries;
+  } cases[] = {
+      {" Size: 300 Planets: 205 Players: 5", -1, 300, 205, 2101},
+      {"\tSize:  300\tPlanets:  2100", -1, 300, 2100, 2102},
+      {"Size: 800 Planets: 6000", -1, 800, 6000, 6002},
+      {"Size: 800 Planets: 32767", -1, 800, 32767, 32769},
+      {"Size: 50 Planets: x", -1, 50, 0, 2101},
+      {"Size: 50", -1, 50, 0, 2101},
+      {"Size: 0 Planets: 10", 1, 0, 0, 0},
+      {"Size: -100 Planets: 10", 1, 0, 0, 0},
+      {"Size: abc Planets: 10", 1, 0, 0, 0},
+      {"Size: 40000 Planets: 10", 1, 0, 0, 0},
+      {"Size: 100 Planets: -3", 1, 0, 0, 0},
+      {"Size: 100 Planets: 32768", 1, 0, 0, 0},
+      {"Size:100 Planets: 10", 1, 0, 0, 0},  // the number must be a word of its own
+      {"size: 100", 1, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    Rig r;
+    r.p.files.ReportFile = std::make_unique<TextReader>(std::string("head\n") + c.line + "\n");
+    r.p.files.ReportFile->ReadLine();
+    r.p.files.ReportFile->ReadLine();  // the size line is searched from the top
+    EXPECT_EQ(ExitCodeOf([&] { ReadGalaxySize(r.p); }), c.code) << c.line;
+    EXPECT_EQ(r.Out(), "Определяем параметры галактики и карты...\n");
+    EXPECT_EQ(r.p.galaxy.GalaxySize, c.size) << c.line;
+    EXPECT_EQ(r.p.galaxy.PlanetCount, c.count) << c.line;
+    EXPECT_EQ(r.p.galaxy.PlanetTable.size(), c.entries) << c.line;
+  }
+}
+
+TEST_F(GalaxyTest, PlayersStatus) {
+  struct Case {
+    std::string size_line;
+    std::string rows;
+    double reach;
+    std::vector<std::string> enemies;
+  } cases[] = {
+      {"Size: 100", kSelf, 40.0, {}},
+      {"Size: 100", "R 2.5 1 1 1 1 1 1 -\n", 0.0, {}},  // 100 is beyond the half diagonal
+      {"Size: 100", "R 1.75 1 1 1 1 1 1\n", 70.0, {}},  // no relation column: own row
+      {"Size: 100", "R 1.8 1 1 1 1 1 1\n", 0.0, {}},    // 72 > 70.7
+      {"Size: 101", "R 1.75 1 1 1 1 1 1\n", 70.0, {}},  // half of an odd side is whole
+      {"Size: 100",
+       "A 1 1 1 1 1 1 1 War\nR 0.5 1 1 1 1 1 1 -\nB 1 1 1 1 1 1 1 Peace\n",
+       20.0,
+       {"A"}},
+      {"Size: 100", "R 0.5 1 1 1 1 1 1 -\nR 0.25 1 1 1 1 1 1 -\n", 10.0, {}},  // the last counts
+      {"Size: 1000", "X 1 1 1 1 1 1 1 Peace\n", 0.0, {}},  // no own row: 2001, beyond reach
+      {"Size: 100", "R x 1 1 1 1 1 1 -\n", 0.0, {}},       // bad drive reads as 0
+      {"Size: 100",
+       "ABCDEFGHIJKLMNOPQRSTUVWXYZ 1 1 1 1 1 1 1 War\nB 1 1 1 1 1 1 1 war\nC 1 1 1 1 1 1 1 War\n",
+       0.0,
+       {"ABCDEFGHIJKLMNOPQRST", "C"}},
+  };
+  for (const auto& c : cases) {
+    Rig r;
+    r.p.files.ReportFile =
+        std::make_unique<TextReader>(c.size_line + "\n" + Status(c.rows) + "tail\n");
+    ExitCodeOf([&] { ReadGalaxySize(r.p); });
+    EXPECT_EQ(ExitCodeOf([&] { ReadPlayersStatus(r.p); }), -1) << c.rows;
+    EXPECT_DOUBLE_EQ(r.p.galaxy.ReachRadius, c.reach) << c.rows;
+    EXPECT_EQ(r.p.galaxy.EnemyRaces, c.enemies) << c.rows;
+  }
+}
+
+TEST_F(GalaxyTest, PlayersStatusFailures) {
+  struct Case {
+    std::string report;
+    int code;
+  } cases[] = {
+      {"Size: 100\n", 2},
+      {"\t\tStatus of Players\nN D W S C P I # R\nR 1 1 1 1 1 1 1 -\n\nSize: 100\n", 2},  // above
+      {"Size: 100\n\t\tStatus of Players\nN D W S C P\n", -1},  // a table that ends at the end
+      {"Size: 100\n\t\tStatus of Players\n\n", 0},
+      {"Size: 100\n\t\tStatus of Players\nN  W S C P I # R\n", 0},
+  };
+  for (const auto& c : cases) {
+    Rig r;
+    r.p.files.ReportFile = std::make_unique<TextReader>(c.report);
+    ExitCodeOf([&] { ReadGalaxySize(r.p); });
+    EXPECT_EQ(ExitCodeOf([&] { ReadPlayersStatus(r.p); }), c.code) << c.report;
+  }
+  EXPECT_EQ(Build(std::string(kHead) + "\t\tStatus of Players\n\n"), 0);
+  EXPECT_EQ(rig.Out(),
+            "Определяем параметры галактики и карты...\n"
+            "Таперича выявляем врагов в списке рас...\n");
+}
+
+TEST_F(GalaxyTest, ReachAcrossTheEdgesAndFromEveryOwnPlanet) {
+  const std::string own =
+      "1 10 10 A 100\n2 10 30 B 100\n3 10 50 C 100\n4 10 70 D 100\n5 60 60 E 100\n";
+  const std::string unknown =
+      "10 95 10\n"   // 15 from A across the left edge
+      "11 10 95\n"   // 15 from A across the top
+      "12 60 85\n"   // 25 from E, the fifth own planet; every other one is farther than 50
+      "13 40 10\n"   // exactly 30 from A
+      "14 35 10\n";  // 25 from A
+  struct Case {
+    const char* drive;
+    double reach;
+    int kinds[5];
+  } cases[] = {
+      {"0.5", 20.0, {80, 80, 40, 40, 40}},
+      {"0.75", 30.0, {80, 80, 80, 40, 80}},
+  };
+  for (const auto& c : cases) {
+    Rig r;
+    r.p.files.ReportFile = std::make_unique<TextReader>(
+        kHead + Status(std::string("R ") + c.drive + " 1 1 1 1 1 1 -\n") + Own(own) +
+        Unidentified(unknown));
+    ASSERT_EQ(ExitCodeOf([&] {
+                ReadGalaxySize(r.p);
+                ReadPlayersStatus(r.p);
+                RegisterPlanets(r.p);
+              }),
+              -1);
+    EXPECT_DOUBLE_EQ(r.p.galaxy.ReachRadius, c.reach);
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(r.p.galaxy.PlanetTable[10 + i].PlanetKind, c.kinds[i]) << c.drive << " " << 10 + i;
+  }
+}
+
+TEST_F(GalaxyTest, UnlimitedReachMakesEveryUnidentifiedPlanetVisitable) {
+  ASSERT_EQ(Build(kHead + Status("R 2.5 1 1 1 1 1 1 -\n") + Own(kHome) +
+                  Unidentified("5 60 60\n6 99 99\n")),
+            -1);
+  EXPECT_DOUBLE_EQ(g.ReachRadius, 0.0);
+  EXPECT_EQ(Kind(5), 80);
+  EXPECT_EQ(Kind(6), 80);
+  EXPECT_EQ(rig.p.traffic.UnvisitedCount, 2);
+}
+
+TEST_F(GalaxyTest, RegistrationFailures) {
+  const std::string pre = kHead + Status(kSelf);
+  struct Case {
+    const char* what;
+    std::string rest;
+    int code;
+  } cases[] = {
+      {"no own planets title", Unidentified(kOneUnknown), 2},
+      {"own title with more text",
+       "\t\tYour Planets:\n#  X  Y  N  S  P\n" + std::string(kHome) + "\n" +
+           Unidentified(kOneUnknown),
+       2},
+      {"own table without header", "\t\tYour Planets\n\n" + Unidentified(kOneUnknown), 0},
+      {"own table empty", Own("") + Unidentified(kOneUnknown), 2},
+      {"own rows all out of range", Own("99999 1 1 X 1\n-4 1 1 Y 1\n") + Unidentified(kOneUnknown),
+       2},
+      {"no unidentified section",
+       Own(kHome) + Section("Uninhabited Planets", "# X Y N S R", "9 1 1 9 1\n"), 3},
+      {"empty unidentified table", Own(kHome) + Unidentified(""), 3},
+      {"unidentified rows out of range", Own(kHome) + Unidentified("40000 1 1\n"), 3},
+      {"unidentified without header", Own(kHome) + "\t\tUnidentified Planets\n\n5 15 12\n", 0},
+      {"uninhabited without header",
+       Own(kHome) + Unidentified(kOneUnknown) + "\t\tUninhabited Planets\n\n# X Y N S\n", 0},
+      {"race without header",
+       Own(kHome) + "\t\tAliens Planets\n# X Y N S\n" + Unidentified(kOneUnknown), 0},
+  };
+  for (const auto& c : cases) {
+    Rig r;
+    r.p.files.ReportFile = std::make_unique<TextReader>(pre + c.rest);
+    int code = ExitCodeOf([&] {
+      ReadGalaxySize(r.p);
+      ReadPlayersStatus(r.p);
+      RegisterPlanets(r.p);
+    });
+    EXPECT_EQ(code, c.code) << c.what;
+  }
+}
+
+TEST_F(GalaxyTest, RowsOutsideTheTableAreLeftOutAndBadNumbersGoToZero) {
+  ASSERT_EQ(Build(kHead + Status(kSelf) + Own(kHome + std::string("2101 20 20 Far 100\n")) +
+                  Section("Aliens Planets", "#  X  Y  N  S  P", "-1 1 1 Neg 1\nx 7 8 Bad 700\n") +
+                  Unidentified("5 15 12\n70000 1 1\n2100 11 11\n")),
+            -1);
+  EXPECT_EQ(g.OwnList, (std::vector<int>{1}));  // 2101 has no entry in a table of 2101
+  EXPECT_DOUBLE_EQ(g.MapShiftX, 40.0);          // the left-out row is not in the centre
+  EXPECT_EQ(rig.p.traffic.UnvisitedCount, 2);
+  EXPECT_EQ(Kind(2100), 80);
+  EXPECT_EQ(Kind(0), 31);  // the row with a bad number
+  EXPECT_EQ(g.PlanetTable[0].Name, "Bad");
+  EXPECT_EQ(g.PlanetTable.size(), 2101u);
+  // A report with a planet 0 moves it to the entry of PlanetCount.
+  EXPECT_TRUE(g.PlanetZeroMoved);
+  EXPECT_EQ(Kind(20), 31);
+  EXPECT_EQ(g.PlanetTable[20].Name, "Bad");
+  EXPECT_DOUBLE_EQ(g.PlanetTable[20].X, 7.0);
+  EXPECT_EQ(Kind(0), 31);  // entry 0 stays as it was
+}
+
+TEST_F(GalaxyTest, SectionsInAnyOrderAndTablesThatEndTheFile) {
+  ASSERT_EQ(Build(kHead + Status("Zorg 1 1 1 1 1 1 1 War\n" + std::string(kSelf)) + Own(kHome) +
+                  Unidentified("5 15 12\n") +
+                  Section("Uninhabited Planets", "#  X  Y  N  S  R", "6 1 1 6 0\n") +
+                  "\t\tZorg Planets\n\n#  X  Y  N  S  P\n7 1 2 ZorgHome 1300.0\n8 2 3 ZorgTwo 0"),
+            -1);
+  EXPECT_EQ(Kind(5), 80);
+  EXPECT_EQ(Kind(6), 20);
+  EXPECT_EQ(Kind(7), 122);
+  EXPECT_EQ(Kind(8), 120);  // the file's last line is a row too
+  EXPECT_EQ(rig.p.files.ReportFile->ReadLine(), "R Report for Galaxy PLUS G Turn 1");  // rewound
+}
+
+TEST_F(GalaxyTest, LastUnidentifiedSectionSetsTheCount) {
+  ASSERT_EQ(Build(kHead + Status(kSelf) + Own(kHome) + Unidentified("5 15 12\n6 16 12\n") +
+                  Unidentified("7 17 12\n")),
+            -1);
+  EXPECT_EQ(rig.p.traffic.UnvisitedCount, 1);
+  EXPECT_EQ(Kind(5), 80);
+  EXPECT_EQ(Kind(7), 80);
+}
+
+TEST_F(GalaxyTest, LargeGalaxyHasRoomForEveryPlanetNumber) {
+  std::string unknown;
+  for (int n = 2000; n <= 6001; ++n) unknown += std::to_string(n) + " 15 12\n";
+  ASSERT_EQ(Build("Size: 800 Planets: 6000\n" + Status(kSelf) + Own("6000 10 10 Last 100\n") +
+                  Unidentified(unknown)),
+            -1);
+  EXPECT_EQ(g.PlanetTable.size(), 6002u);
+  EXPECT_EQ(rig.p.traffic.UnvisitedCount, 4002);
+  EXPECT_EQ(Kind(6000), kKindUnvisited);  // the own planet was listed again as unidentified
+  EXPECT_EQ(Kind(6001), kKindUnvisited);
+  EXPECT_EQ(FindPlanetName(rig.p, "Unident."), 2000);
+}
+
+TEST_F(GalaxyTest, PlanetZero) {
+  ASSERT_EQ(Build(kHead + Status(kSelf) + Own("0 10 10 Zero 100\n3 20 20 Three 100\n") +
+                  Unidentified(kOneUnknown)),
+            -1);
+  EXPECT_TRUE(g.PlanetZeroMoved);
+  EXPECT_EQ(rig.Out().substr(rig.Out().rfind("Заносим")),
+            "Заносим в реестр планетки всякия...\nDragon Galaxy must die! :)\n");
+  EXPECT_EQ(g.PlanetTable[20].Name, "Zero");
+  EXPECT_EQ(g.PlanetTable[20].PlanetKind, 150);
+  EXPECT_EQ(g.OwnList, (std::vector<int>{0, 3}));
+
+  Rig none;
+  none.p.galaxy.PlanetTable.resize(10);
+  MovePlanetZero(none.p);
+  EXPECT_FALSE(none.p.galaxy.PlanetZeroMoved);
+  EXPECT_EQ(none.Out(), "");
+  Rig empty;  // no table at all
+  MovePlanetZero(empty.p);
+  EXPECT_FALSE(empty.p.galaxy.PlanetZeroMoved);
+}
+
+TEST_F(GalaxyTest, PlanetNumberByNumberOrName) {
+  g.PlanetCount = 5;
+  g.PlanetTable.resize(2101);
+  g.PlanetTable[2].Name = "Alpha";
+  g.PlanetTable[3].Name = "LongName12";  // two names that agree in their first 10 characters
+  g.PlanetTable[4].Name = "LongName12";
+  g.PlanetTable[6].Name = "Edge";    // PlanetCount + 1 is still searched
+  g.PlanetTable[7].Name = "Beyond";  // ... but no further
+  g.PlanetTable[0].Name = "Zero";    // entry 0 is never searched
+  struct Case {
+    const char* text;
+    int number;
+  } cases[] = {
+      {"#12", 12},    {"#0", 0},         {"#99999", 99999},
+      {"#x", 0},      {"#", 0},          {"#12345678901", 123456789},  // cut to 10 characters first
+      {"Alpha", 2},   {"LongName12", 3}, {"LongName12345", 3},
+      {"Edge", 6},    {"Beyond", -100},  {"alpha", -100},
+      {"Zero", -100}, {"Nowhere", -100},
+  };
+  for (const auto& c : cases) {
+    int result = -100;
+    int code = ExitCodeOf([&] { result = PlanetNumber(rig.p, c.text); });
+    EXPECT_EQ(result, c.number) << c.text;
+    EXPECT_EQ(code, c.number == -100 ? 0 : -1) << c.text;
+  }
+  EXPECT_EQ(FindPlanetName(rig.p, "Nowhere"), -1);
+  EXPECT_EQ(FindPlanetName(rig.p, "Alpha"), 2);
+  Rig bare;  // no table: nothing to find, nothing read out of bounds
+  bare.p.galaxy.PlanetCount = 50;
+  EXPECT_EQ(FindPlanetName(bare.p, ""), -1);
+}
+
+}  // namespace
