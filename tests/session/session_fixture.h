@@ -1,0 +1,118 @@
+#pragma once
+// A small galaxy and report for the session dialogs, filled straight into the Program, and
+// a way to look at the screen at the moment a script runs out.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/errors.h"
+#include "screen/map.h"
+#include "support/rig.h"
+
+// One row of the report's groups table; the fields the program reads, the rest filler.
+struct GroupSpec {
+  int no;
+  std::string ships;
+  std::string type;
+  std::string location;  // a planet name or "#" and a number
+  std::string speed;
+  std::string mass;
+  std::string state = "In_Orbit";
+};
+
+inline std::string GroupRowText(const GroupSpec& g) {
+  return " " + std::to_string(g.no) + " " + g.ships + " " + g.type +
+         " 1.00 0.00 0.00 0.00 - 0.00 " + g.location + " - - " + g.speed + " " + g.mass + " - " +
+         g.state + " ";
+}
+
+inline std::string ReportWithGroups(const std::vector<GroupSpec>& groups) {
+  std::string text =
+      "\t\tYour Planets\n"
+      "\n"
+      " #   X     Y     N\n"
+      "  1 20.00 20.00 Home\n"
+      "\n"
+      "\t\tYour Groups\n"
+      "\n"
+      "G  #  T  D  W  S  C  T  Q  D  F  R  P  M  L  S\n";
+  for (const GroupSpec& g : groups) text += GroupRowText(g) + "\n";
+  text += "\n\t\tZorgons Groups\n\n";
+  return text;
+}
+
+// Planets 1 to 6 of a galaxy of size 100 shown unshifted: 1 "Home" and 2 "Colony" are
+// ours, 3 and 4 unidentified in reach, 5 out of reach, 6 at war.
+inline void SetUpGalaxy(Program& p) {
+  Galaxy& g = p.galaxy;
+  g.GalaxySize = 100;
+  g.PlanetCount = 6;
+  g.MapScale = 4.5;
+  g.PlanetTable.assign(2102, PlanetRecord{});
+  auto set = [&](int i, double x, double y, int kind, const char* name) {
+    g.PlanetTable[i] = PlanetRecord{x, y, static_cast<std::uint8_t>(kind), name};
+  };
+  set(1, 20, 20, 152, "Home");
+  set(2, 50, 50, 151, "Colony");
+  set(3, 80, 80, 80, "3");
+  set(4, 30, 60, 80, "4");
+  set(5, 70, 20, 40, "5");
+  set(6, 10, 90, 121, "Enemy");
+  p.traffic.UnvisitedCount = 2;
+}
+
+// The rig with the galaxy, the report of GROUPS and the screen opened as at start-up.
+struct SessionRig : Rig {
+  explicit SessionRig(const std::vector<GroupSpec>& groups) {
+    SetUpGalaxy(p);
+    UseReport(ReportWithGroups(groups));
+    StartScreen(p);
+    p.session.ScreenMode = 3;
+  }
+  void UseReport(const std::string& text) {
+    p.files.ReportFile = std::make_unique<TextReader>(text);
+  }
+};
+
+// Runs F; true when it stopped because the script ran out (the screen then shows the
+// moment the program waited for more input).
+template <typename F>
+bool StopsForInput(F&& f) {
+  try {
+    f();
+  } catch (const ScriptEnded&) {
+    return true;
+  }
+  return false;
+}
+
+// True when every pixel that TEXT in the 8 x 8 font at (X, Y) sets shows COLOR on G.
+inline bool ShowsText(const Graphics& g, int x, int y, int color, const std::string& cp866) {
+  Graphics probe;
+  probe.InitGraph();
+  probe.SetColor(15);
+  probe.OutTextXY(x, y, cp866);
+  bool any = false;
+  for (int py = std::max(0, y); py < std::min(480, y + 8); ++py) {
+    for (int px = std::max(0, x); px < std::min(640, x + 8 * static_cast<int>(cp866.size()));
+         ++px) {
+      if (probe.GetPixel(px, py) != 15) continue;
+      any = true;
+      if (g.GetPixel(px, py) != color) return false;
+    }
+  }
+  return any;
+}
+
+inline bool ShowsUtf8(const Graphics& g, int x, int y, int color, const char* utf8) {
+  return ShowsText(g, x, y, color, Cp866(utf8));
+}
+
+// True when the rectangle holds colour 1 only (a cleared panel area); the parts beyond the
+// screen's edge are left out, as the clearing clips them.
+inline bool PanelClear(const Graphics& g, int x1, int y1, int x2, int y2) {
+  for (int y = y1; y <= std::min(y2, 479); ++y)
+    for (int x = x1; x <= std::min(x2, 639); ++x)
+      if (g.GetPixel(x, y) != 1) return false;
+  return true;
+}
