@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/command_line.h"
+
+namespace {
+
+struct Case {
+  std::vector<std::string> args;  // without the program name
+  CommandLineAction action;
+  std::string report, order, script, screenshot;
+  int scale;
+  bool fullscreen;
+};
+
+CommandLineAction Parse(std::vector<std::string> args, CommandLine& cl, std::string& error) {
+  args.insert(args.begin(), "veltamir");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return ParseCommandLine(static_cast<int>(args.size()), argv.data(), cl, error);
+}
+
+TEST(CommandLine, OptionsComeBeforeTheReport) {
+  using A = CommandLineAction;
+  const Case cases[] = {
+      {{}, A::kRun, "", "", "", "", 0, false},
+      {{"game.rep"}, A::kRun, "game.rep", "", "", "", 0, false},
+      {{"game.rep", "my.ord"}, A::kRun, "game.rep", "my.ord", "", "", 0, false},
+      {{"game.rep", "my.ord", "extra"}, A::kRun, "game.rep", "my.ord", "", "", 0, false},
+      {{"--script", "s.txt", "--screenshot", "out.png", "r", "o"},
+       A::kRun,
+       "r",
+       "o",
+       "s.txt",
+       "out.png",
+       0,
+       false},
+      {{"--script=s.txt", "r"}, A::kRun, "r", "", "s.txt", "", 0, false},
+      {{"--scale", "2", "--fullscreen", "r"}, A::kRun, "r", "", "", "", 2, true},
+      // After the report everything is a parameter, and "--" ends the options.
+      {{"r", "--help"}, A::kRun, "r", "--help", "", "", 0, false},
+      {{"--", "--help", "o"}, A::kRun, "--help", "o", "", "", 0, false},
+      {{"-"}, A::kRun, "-", "", "", "", 0, false},
+      {{"-h"}, A::kHelp, "", "", "", "", 0, false},
+      {{"--help", "r"}, A::kHelp, "", "", "", "", 0, false},
+      {{"--version"}, A::kVersion, "", "", "", "", 0, false},
+      {{"--bogus", "r"}, A::kError, "", "", "", "", 0, false},
+      {{"-x"}, A::kError, "", "", "", "", 0, false},
+      {{"--script"}, A::kError, "", "", "", "", 0, false},
+      {{"--scale", "0", "r"}, A::kError, "", "", "", "", 0, false},
+      {{"--scale", "2x", "r"}, A::kError, "", "", "", "", 0, false},
+      {{"--help=yes"}, A::kError, "", "", "", "", 0, false},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const std::string& a : c.args) joined += a + " ";
+    CommandLine cl;
+    std::string error;
+    CommandLineAction got = Parse(c.args, cl, error);
+    EXPECT_EQ(got, c.action) << joined;
+    EXPECT_EQ(error.empty(), got != A::kError) << joined;
+    if (got != A::kRun) continue;
+    EXPECT_EQ(cl.report, c.report) << joined;
+    EXPECT_EQ(cl.order, c.order) << joined;
+    EXPECT_EQ(cl.script, c.script) << joined;
+    EXPECT_EQ(cl.screenshot, c.screenshot) << joined;
+    EXPECT_EQ(cl.scale, c.scale) << joined;
+    EXPECT_EQ(cl.fullscreen, c.fullscreen) << joined;
+  }
+}
+
+TEST(CommandLine, ErrorsNameTheOption) {
+  CommandLine cl;
+  std::string error;
+  Parse({"--bogus"}, cl, error);
+  EXPECT_EQ(error, "unknown option '--bogus'");
+  Parse({"-q"}, cl, error);
+  EXPECT_EQ(error, "unknown option '-q'");
+  Parse({"--screenshot"}, cl, error);
+  EXPECT_EQ(error, "option '--screenshot' needs an argument");
+}
+
+}  // namespace
