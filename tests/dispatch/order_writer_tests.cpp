@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dispatch/order_writer.h"
+#include "send_fixture.h"
+
+namespace {
+
+const char* const kOrder = "my.ord";
+const char* const kTemp = "$tmp$.ord";
+const std::string kSection = "#The following section by VELTAMIR(tm). Happy conquering!";
+const std::string kCreated = "#This order was created with VELTAMIR(tm). Happy conquering!";
+
+// A player's order as the order check leaves it: validated, named, the report beside it.
+void ExistingOrder(Rig& r, const std::string& bytes, const std::string& name = kOrder) {
+  r.files.files[name] = bytes;
+  r.files.files["rep.txt"] = "report";
+  r.p.order.ReportName = "rep.txt";
+  r.p.order.OrderName = name;
+  r.p.order.OrderExists = true;
+  r.p.files.OrderFile = OpenTextFile(r.files, name);
+}
+
+void NewOrder(Rig& r, const std::string& name = kDefaultOrderName) {
+  r.files.files["rep.txt"] = "report";
+  r.p.order.ReportName = "rep.txt";
+  r.p.order.OrderName = name;
+}
+
+// The writer as the planner drives it, for two groups and two passes (the example of the
+// section appended to an order).
+void WriteExample(Program& p, bool several) {
+  OpenOutput(p);
+  WriteHeading(p, 1, several);
+  WriteSendCommand(p, 12, 345);
+  WriteSendCommand(p, 7, 300);
+  WriteHeading(p, 2, several);
+  WriteSendCommand(p, 12, 211);
+  FinishOutput(p);
+}
+
+// What the exits do with the files: after the normal end the temporary order goes when
+// the rewrite had started; after a read or write failure it is always kept.
+void NormalEndFiles(Program& p) {
+  CloseOrderFiles(p, p.order.OrderExists && p.order.TempInUse);
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& l : lines) s += l + "\r\n";
+  return s;
+}
+
+const std::vector<std::string> kExampleSection = {
+    kSection,     "#Ships to come in one turn...", "S 12 #345 1",
+    "S 7 #300 1", "#Ships to come in 2 turns...",  "S 12 #211 1",
+    "#end"};
+
+TEST(OrderWriter, ExistingOrderGetsTheSectionAfterItsCommands) {
+  Rig r;
+  ExistingOrder(r, "#order Game1 x turn 5\r\nS 1 #2 3\r\n; note\r\n#end\r\n");
+  r.Script("key Esc");
+  EXPECT_EQ(ExitCodeOf([&] { WriteExample(r.p, true); }), 255);
+  NormalEndFiles(r.p);
+  std::vector<std::string> want = {"#order Game1 x turn 5", "S 1 #2 3", "; note", ""};
+  want.insert(want.end(), kExampleSection.begin(), kExampleSection.end());
+  EXPECT_EQ(r.files.files[kOrder], Join(want));
+  EXPECT_FALSE(r.files.Exists(kTemp));
+  EXPECT_EQ(r.files.files["rep.txt"], "report");
+}
+
+TEST(OrderWriter, NewOrderHoldsOnlyTheSectionAndNeverUsesTheTemporaryFile) {
+  Rig r;
+  NewOrder(r);
+  r.files.files[kDefaultOrderName] = "an old result\r\n";
+  r.files.uncreatable.insert(kTemp);  // any attempt to use it would fail the run
+  r.Script("key Esc");
+  EXPECT_EQ(ExitCodeOf([&] { WriteExample(r.p, false); }), 255);
+  NormalEndFiles(r.p);
+  EXPECT_EQ(r.files.files[kDefaultOrderName],
+            Join({kCreated, "#To come in one turn...", "S 12 #345 1", "S 7 #300 1",
+                  "#To come in 2 turns...", "S 12 #211 1", "#end"}));
+  EXPECT_FALSE(r.files.Exists(kTemp));
+  EXPECT_EQ(r.files.erased.count(kTemp), 0u);
+}
+
+TEST(OrderWriter, HeadingsAndSendCommands) {
+  Rig r;
+  NewOrder(r, "h.ord");
+  OpenOutput(r.p);
+  WriteHeading(r.p, 1, false);
+  WriteHeading(r.p, 2, false);
+  WriteHeading(r.p, 9, false);
+  WriteHeading(r.p, 1, true);
+  WriteHeading(r.p, 3, true);
+  r.p.galaxy.PlanetCount = 50;
+  WriteSendCommand(r.p, 65535, 50);
+  WriteSendCommand(r.p, 1, 1);
+  r.p.galaxy.PlanetZeroMoved = true;  // the galaxy numbers from 0: index 50 is planet 0
+  WriteSendCommand(r.p, 12, 50);
+  WriteSendCommand(r.p, 12, 49);
+  EXPECT_EQ(Lines(r.files.files["h.ord"]),
+            (std::vector<std::string>{kCreated, "#To come in one turn...", "#To come in 2 turns...",
+                                      "#To come in 9 turns...", "#Ships to come in one turn...",
+                                      "#Ships to come in 3 turns...", "S 65535 #50 1", "S 1 #1 1",
+                                      "S 12 #0 1", "S 12 #49 1"}));
+}
+
+// What of the player's order is carried over: everything before the first line whose raw
+// first four characters upper-case to "#END".
+TEST(OrderWriter, CopiesTheOrderUpToItsEndMarker) {
+  const std::string long_line = "S 1 #2 3 " + std::string(300, 'x');
+  struct Case {
+    const char* name;
+    std::string order;
+    std::vector<std::string> kept;
+  } cases[] = {
+      {"lower-case end, lines after it dropped",
+       "#order G\r\nS 1 #2 1\r\n#end\r\nS 3 #4 1\r\n",
+       {"#order G", "S 1 #2 1"}},
+      {"end with text after it", "#order G\r\n#EnD of my commands\r\nlater\r\n", {"#order G"}},
+      {"end glued to text", "#order G\r\n#ENDING\r\n", {"#order G"}},
+      {"blanks before the marker do not match",
+       "#order G\r\n  #END\r\n\t#end\r\n",
+       {"#order G", "  #END", "\t#end"}},
+      {"a short line is no marker", "#order G\r\n#EN\r\n#\r\n", {"#order G", "#EN", "#"}},
+      {"no end marker: all lines", "#order G\r\nS 1 #2 1", {"#order G", "S 1 #2 1"}},
+      {"lines before the header are kept", "hello\r\n#order G\r\n#end\r\n", {"hello", "#order G"}},
+      {"LF and lone CR endings become CR LF", "#order G\nA\rB\r\n#end", {"#order G", "A", "B"}},
+      {"empty lines are kept", "#order G\r\n\r\n\r\n#end\r\n", {"#order G", "", ""}},
+      {"a line over 255 bytes is cut",
+       "#order G\r\n" + long_line + "\r\n#end\r\n",
+       {"#order G", long_line.substr(0, 255)}},
+      {"Ctrl-Z ends the order",
+       std::string("#order G\r\nA\r\n\x1a#end junk\r\n"),
+       {"#order G", "A"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig r;
+    ExistingOrder(r, c.order);
+    r.p.session.MaxTurns = 1;
+    r.Script("key Esc");
+    EXPECT_EQ(ExitCodeOf([&] {
+                OpenOutput(r.p);
+                WriteHeading(r.p, 1, false);
+                FinishOutput(r.p);
+              }),
+              255);
+    NormalEndFiles(r.p);
+    std::vector<std::string> want = c.kept;
+    want.insert(want.end(), {"", kSection, "#To come in one turn...", "#end"});
+    EXPECT_EQ(Lines(r.files.files[kOrder]), want);
+    EXPECT_FALSE(r.files.Exists(kTemp));
+  }
+}
+
+TEST(OrderWriter, ResultScreenWaitsForEscBeforeTheOrderIsReplaced) {
+  Rig r;
+  const std::string old = "#order G\r\nS 1 #2 1\r\n#end\r\n";
+  ExistingOrder(r, old);
+  r.p.galaxy.GalaxySize = 100;
+  r.p.galaxy.MapScale = 4.5;
+  r.p.galaxy.PlanetTable.assign(10, PlanetRecord{});
+  r.gfx.InitGraph();
+  // Keys, panel presses and a press on the map: none of them ends the screen.
+  r.Script("key a\nkey Enter\nclick 600 300\nclick 500 120\nkey F1\nclick 100 100");
+  EXPECT_THROW(WriteExample(r.p, true), ScriptEnded);
+  EXPECT_EQ(r.p.session.ScreenMode, 10);
+  EXPECT_EQ(r.files.files[kOrder], old);
+  // The run ends as the quit does: the order stays as it was, the temporary file goes.
+  NormalEndFiles(r.p);
+  EXPECT_EQ(r.files.files[kOrder], old);
+  EXPECT_FALSE(r.files.Exists(kTemp));
+}
+
+TEST(OrderWriter, ResultScreen) {
+  Rig r;
+  NewOrder(r, "result.ord");
+  r.gfx.InitGraph();
+  r.gfx.SetFillStyle(kSolidFill, 1);
+  r.gfx.Bar(451, 0, 639, 479);
+  r.gfx.SetColor(6);
+  r.gfx.OutTextXY(460, 100, "left over from the menu");
+  r.Script("key Esc");
+  EXPECT_EQ(ExitCodeOf([&] { WriteExample(r.p, false); }), 255);
+  SavePng(r.gfx, "order_writer_result_screen.png");
+  const Screen& s = r.gfx.Pixels();
+  // The old panel text is gone; the closing words stand centred on x 545 above their
+  // baselines, the file name line starts near x 470 at y 150.
+  EXPECT_EQ(CountColorInRect(s, 6, 455, 70, 639, 130), 0);
+  EXPECT_GT(CountColorInRect(s, 5, 500, 80, 590, 100), 20);
+  EXPECT_GT(CountColorInRect(s, 5, 480, 100, 610, 120), 20);
+  EXPECT_EQ(CountColorInRect(s, 5, 455, 121, 639, 450), 0);
+  EXPECT_GT(CountColorInRect(s, 6, 380, 135, 560, 150), 20);
+  EXPECT_GT(CountColorInRect(s, 12, 480, 380, 610, 400), 20);
+  EXPECT_EQ(CountColorInRect(s, 12, 455, 401, 639, 450), 0);
+}
+
+// Failures before anything of the player's order could be lost: ErrorExit 0, the order as
+// it was.
+TEST(OrderWriter, RefusesOrFailsBeforeTheOrderIsTouched) {
+  const std::string old = "#order G\r\nS 1 #2 1\r\n#end\r\n";
+  struct Case {
+    const char* name;
+    void (*setup)(Rig&);
+    bool temp_left;  // an empty TempOrderFile stays behind
+  } cases[] = {
+      {"temporary file cannot be created", [](Rig& r) { r.files.uncreatable.insert(kTemp); },
+       false},
+      {"order cannot be reopened", [](Rig& r) { r.files.unreadable.insert(kOrder); }, true},
+      {"order is named $tmp$.ord",
+       [](Rig& r) { ExistingOrder(r, "#order G\r\nS 1 #2 1\r\n#end\r\n", kTemp); }, false},
+      {"order is a link to $tmp$.ord",
+       [](Rig& r) {
+         r.files.files[kTemp] = r.files.files[kOrder];
+         r.files.files.erase(kOrder);
+         r.files.links[kOrder] = kTemp;
+       },
+       false},
+      {"$tmp$.ord is a link to the order", [](Rig& r) { r.files.links[kTemp] = kOrder; }, false},
+      {"the report is $tmp$.ord",
+       [](Rig& r) {
+         r.files.files[kTemp] = "report";
+         r.p.order.ReportName = kTemp;
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig r;
+    ExistingOrder(r, old);
+    c.setup(r);
+    const auto before = r.files.files;
+    r.Script("key Esc");
+    EXPECT_EQ(ExitCodeOf([&] { WriteExample(r.p, true); }), 0);
+    EXPECT_FALSE(r.p.order.TempInUse);
+    NormalEndFiles(r.p);
+    auto after = r.files.files;
+    if (c.temp_left) {
+      EXPECT_EQ(after[kTemp], "");
+      after.erase(kTemp);
+    }
+    EXPECT_EQ(after, before);
+  }
+}
+
+TEST(OrderWriter, NewOrderThatCannotBeCreatedOrIsTheReport) {
+  {
+    Rig r;
+    NewOrder(r, "ro.ord");
+    r.files.uncreatable.insert("ro.ord");
+    EXPECT_EQ(ExitCodeOf([&] { OpenOutput(r.p); }), 0);
+    EXPECT_FALSE(r.files.Exists("ro.ord"));
+  }
+  {
+    Rig r;
+    NewOrder(r, kDefaultOrderName);
+    r.files.links[kDefaultOrderName] = "rep.txt";  // the report under the order's name
+    EXPECT_EQ(ExitCodeOf([&] { OpenOutput(r.p); }), 0);
+    EXPECT_EQ(r.files.files["rep.txt"], "report");
+  }
+}
+
+// A write, close or read failing at any point of the run: the error goes up as IoError;
+// the order is then either wholly old or wholly new, and whenever it may be incomplete
+// TempOrderFile holds the complete new order (also when the exit asks to erase it).
+TEST(OrderWriter, NoFailurePointLosesTheOrder) {
+  const std::string old = "#order G\r\nS 1 #2 1\r\nS 3 #4 1\r\n#end\r\n";
+  std::string want_new;
+  long total_writes = 0;
+  {
+    Rig r;
+    ExistingOrder(r, old);
+    r.Script("key Esc");
+    ASSERT_EQ(ExitCodeOf([&] { WriteExample(r.p, true); }), 255);
+    want_new = r.files.files[kOrder];
+    total_writes = r.files.writes;
+  }
+  ASSERT_GT(total_writes, 20);
+
+  enum Failure { kWrite, kCloseTemp, kCloseOrder };
+  struct Point {
+    Failure what;
+    long at;
+  };
+  std::vector<Point> points;
+  for (long n = 1; n <= total_writes; ++n) points.push_back({kWrite, n});
+  points.push_back({kCloseTemp, 0});
+  points.push_back({kCloseOrder, 0});
+
+  for (const Point& pt : points) {
+    for (bool exit_erases : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "failure " << pt.what << " at " << pt.at
+                                        << (exit_erases ? ", exit erases" : ""));
+      Rig r;
+      ExistingOrder(r, old);
+      if (pt.what == kWrite) r.files.fail_write_at = pt.at;
+      if (pt.what == kCloseTemp) r.files.fail_close.insert(kTemp);
+      if (pt.what == kCloseOrder) r.files.fail_close.insert(kOrder);
+      r.Script("key Esc");
+      std::string message;
+      bool io_error = false;
+      try {
+        WriteExample(r.p, true);
+      } catch (const IoError& e) {
+        io_error = true;
+        message = e.message;
+      } catch (const ExitRequest&) {
+      }
+      EXPECT_TRUE(io_error);
+      CloseOrderFiles(r.p, exit_erases);
+      // Short of wholly old, the order is a start of the new one, which the temporary file
+      // holds complete, and the message says where.
+      const std::string& order = r.files.files[kOrder];
+      if (order != old) {
+        EXPECT_EQ(want_new.compare(0, order.size(), order), 0) << order;
+        ASSERT_TRUE(r.files.Exists(kTemp));
+        EXPECT_EQ(r.files.files[kTemp], want_new);
+        EXPECT_NE(message.find("the complete new order is kept in $tmp$.ord"), std::string::npos)
+            << message;
+      }
+    }
+  }
+}
+
+TEST(OrderWriter, TemporaryFileShortOrUnreadableOnDiskLeavesTheOrder) {
+  const std::string old = "#order G\r\nS 1 #2 1\r\n#end\r\n";
+  for (bool unreadable : {false, true}) {
+    SCOPED_TRACE(unreadable ? "unreadable" : "short");
+    Rig r;
+    ExistingOrder(r, old);
+    r.Script("key Esc");
+    OpenOutput(r.p);
+    WriteHeading(r.p, 1, false);
+    WriteSendCommand(r.p, 3, 4);
+    if (unreadable) {
+      r.files.unreadable.insert(kTemp);
+    } else {
+      std::string& temp = r.files.files[kTemp];
+      temp.resize(temp.size() - 5);  // the disk lost the end of what was written
+    }
+    EXPECT_THROW(FinishOutput(r.p), IoError);
+    CloseOrderFiles(r.p, false);
+    EXPECT_EQ(r.files.files[kOrder], old);
+  }
+}
+
+TEST(OrderWriter, CloseOrderFilesIsQuietAndHarmlessWhenNothingIsOpen) {
+  Rig r;
+  CloseOrderFiles(r.p, true);
+  EXPECT_EQ(r.files.erased.count(kTemp), 0u);  // no rewrite had started
+  ExistingOrder(r, "#order G\r\n#end\r\n");
+  OpenOutput(r.p);
+  r.files.fail_close.insert(kTemp);
+  CloseOrderFiles(r.p, true);
+  EXPECT_FALSE(r.p.files.Output);
+  EXPECT_FALSE(r.files.Exists(kTemp));
+  EXPECT_EQ(r.files.files[kOrder], "#order G\r\n#end\r\n");
+}
+
+}  // namespace
