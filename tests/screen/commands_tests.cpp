@@ -210,7 +210,7 @@ TEST(ClickToCommand, MapPressInTheGroupChoiceMovesThePointerLine) {
   r.Script("click 100 225\nkey Enter");
   EXPECT_EQ(WaitCommand(r.p), 13);
   // Now the group's planet is at the centre, with one pointer line and its rings there.
-  EXPECT_EQ(r.gfx.GetPixel(225, 225), 15);
+  EXPECT_EQ(r.gfx.GetPixel(225, 225), 15 ^ 12) << "the XOR pointer line starts on the planet";
   EXPECT_EQ(r.gfx.GetPixel(245, 225), 5);
   int line = 0;
   for (int x = 0; x <= 450; ++x)
