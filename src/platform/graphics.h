@@ -51,6 +51,8 @@ class Graphics {
   void Bar(int x1, int y1, int x2, int y2);  // filled, no outline
   void Circle(int x, int y, int radius);
   void PieSlice(int x, int y, int start_angle, int end_angle, int radius);  // filled, outlined
+  // One row of a Bar: x1..x2 on row y in the fill style; the fast path for span fills.
+  void HLine(int x1, int x2, int y);
 
   void SetRGBPalette(int reg, int r, int g, int b);  // components keep their low six bits
   Rgb6 Dac(int reg) const { return dac_[reg & 255]; }
@@ -70,7 +72,20 @@ class Graphics {
 
  private:
   // Implementation state is the raster's own business; see graphics.cpp.
-  void Plot(int x, int y, int color);  // absolute, clipped, write mode applied
+  struct Box {
+    int x1, y1, x2, y2;
+  };
+  Box ClipBox() const;                             // absolute pixels drawing may touch now
+  void Plot(long long x, long long y, int color);  // absolute, clipped, paints
+  void Span(long long x1, long long x2, long long y, int color);  // absolute, clipped, paints
+  // Absolute; PATTERN's bit 15 is the first pixel; XOR combines instead of painting.
+  void Segment(long long x1, long long y1, long long x2, long long y2, int color, unsigned pattern,
+               bool xor_mode);
+  void DiscRows(long long x, long long y, int radius, bool fill, bool outline);
+  void ResetState();
+  // Text: the scale of the stroked font and the pixel size of the bitmap font now in force.
+  void StrokeScale(long long& mx, long long& dx, long long& my, long long& dy) const;
+  int BitmapScale() const { return char_size_ > 0 ? char_size_ : 1; }
   std::array<std::uint8_t, kScreenWidth * kScreenHeight> pixels_{};
   std::array<Rgb6, 256> dac_{};
   std::array<int, 16> palette_{};
@@ -87,6 +102,10 @@ class Graphics {
   int justify_h_ = kLeftText, justify_v_ = kTopText;
   std::uint64_t changes_ = 0;
 };
+
+// Row DY of a disc of RADIUS around its centre spans -w..w, w = DiscHalfWidth(radius, dy);
+// -1 when the row is outside the disc. Circle, PieSlice and any span fill of discs share it.
+int DiscHalfWidth(int radius, int dy);
 
 // Writes the screen as a PNG file with the colours shown now; throws IoError on failure.
 void SavePng(const Graphics& gfx, const std::string& file_name);
