@@ -1,6 +1,8 @@
 #include "report/groups.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 #include "app/exit.h"
 #include "dispatch/travel_geometry.h"
@@ -22,16 +24,26 @@ bool MayBeMarked(std::uint8_t kind) {
 }
 
 // A flight's destination: "#" and a number, or the first planet of that name among
-// 1 .. PlanetCount + 1 (ErrorExit 101 when none has it).
-long FlightDestination(Program& p, const std::string& field) {
+// 1 .. PlanetCount + 1 (ErrorExit 101 when none has it). NAMES maps each name to its first
+// number; it is filled at the first name met, since thousands of flights ask.
+long FlightDestination(Program& p, const std::string& field,
+                       std::unordered_map<std::string, long>& names) {
   const std::string d = field.substr(0, 10);
   if (!d.empty() && d[0] == '#') return StrToLong(d.substr(1));
-  const long last =
-      std::min<long>(p.galaxy.PlanetCount + 1L, static_cast<long>(p.galaxy.PlanetTable.size()) - 1);
-  for (long i = 1; i <= last; ++i) {
-    if (p.galaxy.PlanetTable[i].Name == d) return i;
+  if (names.empty()) {
+    const long last = std::min<long>(p.galaxy.PlanetCount + 1L,
+                                     static_cast<long>(p.galaxy.PlanetTable.size()) - 1);
+    for (long i = last; i >= 1; --i) names[p.galaxy.PlanetTable[i].Name] = i;
   }
-  ErrorExit(101);
+  const auto found = names.find(d);
+  if (found == names.end()) ErrorExit(101);
+  return found->second;
+}
+
+// The line is empty once StripControl has dropped every byte of code 32 or less.
+bool EmptyAfterStrip(std::string_view line) {
+  return std::all_of(line.begin(), line.end(),
+                     [](char c) { return static_cast<unsigned char>(c) <= 32; });
 }
 
 }  // namespace
@@ -61,11 +73,13 @@ void FlightScan(Program& p) {
   if (!FindLineNext(file, "YourGroups")) ErrorExit(4);
   std::string header;
   if (!FindLinePrefix(file, "G#TDWS", header)) ErrorExit(0);
+  std::unordered_map<std::string, long> names;
   std::string row = file.ReadLine();
   while (true) {
-    const FieldList f = SplitFields(row);
-    if (f[12] != "-") {
-      const long planet = FlightDestination(p, f[10]);
+    // Most groups are not in flight: only their distance column is looked at.
+    if (NthWord(row, 12) != "-") {
+      const FieldList f = SplitFields(row);
+      const long planet = FlightDestination(p, f[10], names);
       const PlanetRecord* rec = p.galaxy.Planet(planet);
       if (rec != nullptr && MayBeMarked(rec->PlanetKind)) {
         // A speed of 0 or a negative distance or speed gives no turn count of 1 to 9,
@@ -75,25 +89,13 @@ void FlightScan(Program& p) {
       }
     }
     row = file.ReadLine();
-    if (StripControl(row).empty()) break;
+    if (EmptyAfterStrip(row)) break;
   }
 }
 
+// The group-row index is taken in the same walk.
 void FindMaxGroupNo(Program& p) {
-  LocateGroupTable(p);
-  TextReader& file = Report(p);
-  std::uint16_t max = 0;
-  std::string row = file.ReadLine();
-  while (true) {
-    const FieldList f = SplitFields(row);
-    const std::string next = file.ReadLine();
-    // A number that does not fit the 16-bit group numbers names no group of ours.
-    const std::int32_t g = StrToLong(f[1]);
-    if (g > max && g <= 65535) max = static_cast<std::uint16_t>(g);
-    if (next.empty()) break;
-    row = next;
-  }
-  p.traffic.MaxGroupNo = max;
+  p.traffic.MaxGroupNo = IndexGroupTable(p);
 }
 
 void LocateGroupTable(Program& p) {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -43,6 +44,14 @@ struct ReportIndex {
   GroupTableIndex groups;
   OrderCommandIndex order;
 };
+
+// Walks the groups table once from its header, as the highest-number scan reads it, and
+// takes the group-row index on the way. Returns the highest group number that fits 16 bits.
+std::uint16_t IndexGroupTable(Program& p);
+
+// Word N (1 .. 17) of a line exactly as SplitFields cuts it, without cutting the others:
+// the long tables are scanned for one or two columns.
+std::string_view NthWord(std::string_view line, int n);
 
 // The plain re-reads; the indexed GroupLine and ShipsLeft give the same results.
 std::string GroupLineByReading(Program& p, long group_no);
