@@ -5,9 +5,11 @@
 //
 // The report is made by veltamir_genreport (found beside this program, or named by the
 // environment variable VELTAMIR_GENREPORT): 6000 planets, 300 own, 60 races of which 10 at
-// war, 40000 groups of which 2000 in flight, and an existing order of 1500 lines of which
-// the S commands are the benchmark's argument. Counters: plain_reads is the console phase's
-// time in plain reads of report and order; peak_MB the process's peak resident memory.
+// war, 40000 groups of which 2000 in flight, 30000 rows of other races' groups (about
+// 6 MB), and an existing order of 1500 lines of which the S commands are the benchmark's
+// argument. They go to a temporary folder that is removed at the end.
+// Counters: plain_reads is the console phase's time in plain reads of report and order;
+// peak_MB is the process's peak resident memory.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -51,13 +53,21 @@ std::string GeneratorPath() {
   return (self.parent_path() / "veltamir_genreport").string();
 }
 
-fs::path WorkDir() {
-  static const fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("veltamir-bench-" + std::to_string(getpid()));
-    fs::create_directories(d);
-    return d;
-  }();
+void RemoveWorkDir();
+
+const fs::path& WorkDir() {
+  static fs::path dir;
+  if (dir.empty()) {
+    dir = fs::temp_directory_path() / ("veltamir-bench-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::atexit(RemoveWorkDir);
+  }
   return dir;
+}
+
+void RemoveWorkDir() {
+  std::error_code ec;
+  fs::remove_all(WorkDir(), ec);
 }
 
 // One report, and one order for each number of S commands; made once per run.
@@ -71,7 +81,7 @@ const Files& Generated(int sends) {
   const std::string command = "'" + GeneratorPath() + "' --out '" + f.report + "' --order '" +
                               f.order +
                               "' --size 1000 --planets 6000 --own 300 --races 60 --wars 10"
-                              " --groups 40000 --flights 2000 --foreign-groups 20000"
+                              " --groups 40000 --flights 2000 --foreign-groups 30000"
                               " --order-lines 1500 --sends " +
                               std::to_string(sends);
   f.ok = std::system(command.c_str()) == 0;
