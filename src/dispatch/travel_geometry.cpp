@@ -3,20 +3,6 @@
 #include <cmath>
 #include <limits>
 
-namespace {
-
-// The shortest of the direct offset and the two offsets with one wrap.
-double WrapOffset(double size, double a, double b) {
-  double d = std::fabs(a - b);
-  double c = std::fabs((a + size) - b);
-  if (d > c) d = c;
-  c = std::fabs(a - (b + size));
-  if (d > c) d = c;
-  return d;
-}
-
-}  // namespace
-
 double WrapDistance(double galaxy_size, double ax, double ay, double bx, double by) {
   double dx = WrapOffset(galaxy_size, ax, bx);
   double dy = WrapOffset(galaxy_size, ay, by);

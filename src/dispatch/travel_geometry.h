@@ -1,11 +1,22 @@
 #pragma once
 // The one distance on the wrap-around map and the one travel-time rule.
+#include <cmath>
 #include <cstdint>
 
 double WrapDistance(double galaxy_size, double ax, double ay, double bx, double by);
+// The offset on one axis that WrapDistance uses: the least of |a - b| and the offsets with
+// one wrap. The distance is never below the offset on either axis.
+inline double WrapOffset(double galaxy_size, double a, double b) {
+  double d = std::fabs(a - b);
+  double c = std::fabs((a + galaxy_size) - b);
+  if (d > c) d = c;
+  c = std::fabs(a - (b + galaxy_size));
+  if (d > c) d = c;
+  return d;
+}
 // Whole part of distance / speed, plus 1. Speed 0 (or a non-finite quotient) gives a
 // number above 9, so such a trip marks nothing.
 std::int32_t ArrivalTurns(double distance, double speed);
 // The planner's two strict tests.
-bool ReachableWithin(double distance, double speed, int turns);    // d < v * t
+bool ReachableWithin(double distance, double speed, int turns);     // d < v * t
 bool NotReachableWithin(double distance, double speed, int turns);  // v * t < d

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // Reads a text file held in memory: a line ends at LF, CR LF or a lone CR; byte 26
 // (Ctrl-Z) ends the file; a line read is at most 255 bytes, the rest of a longer line is
@@ -13,6 +14,9 @@ class TextReader {
  public:
   explicit TextReader(std::string bytes);
   std::string ReadLine();
+  // The same line as ReadLine, without a copy: a view into the reader's own bytes, valid as
+  // long as the reader lives. The finders scan whole reports with it.
+  std::string_view ReadLineView();
   bool AtEnd() const;  // no more bytes before the end (or Ctrl-Z)
   void Rewind() { pos_ = 0; }
   // The reading position as a byte offset, so that an index can jump back to a line.

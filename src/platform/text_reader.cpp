@@ -1,8 +1,11 @@
+#include <cstring>
+
 #include "platform/text_file.h"
 
 namespace {
 constexpr std::size_t kMaxLine = 255;
 constexpr char kCtrlZ = 26;
+constexpr std::size_t kWindow = 512;
 }  // namespace
 
 TextReader::TextReader(std::string bytes) : data_(std::move(bytes)) {
@@ -10,18 +13,36 @@ TextReader::TextReader(std::string bytes) : data_(std::move(bytes)) {
   if (end_ == std::string::npos) end_ = data_.size();
 }
 
-std::string TextReader::ReadLine() {
+std::string_view TextReader::ReadLineView() {
+  const char* data = data_.data();
   std::size_t start = pos_;
   std::size_t stop = start;
-  while (stop < end_ && data_[stop] != '\n' && data_[stop] != '\r') ++stop;
-  std::string line = data_.substr(start, (stop - start) < kMaxLine ? stop - start : kMaxLine);
+  // Looks for the line end a window at a time with memchr: far faster than a byte loop on
+  // a report of megabytes, and a window keeps a file of lone CRs from being searched ahead
+  // for an LF that is far away.
+  while (stop < end_) {
+    std::size_t n = end_ - stop < kWindow ? end_ - stop : kWindow;
+    const char* lf = static_cast<const char*>(std::memchr(data + stop, '\n', n));
+    std::size_t limit = lf ? static_cast<std::size_t>(lf - data) : stop + n;
+    const char* cr = static_cast<const char*>(std::memchr(data + stop, '\r', limit - stop));
+    if (cr) {
+      stop = static_cast<std::size_t>(cr - data);
+      break;
+    }
+    stop = limit;
+    if (lf) break;
+  }
   pos_ = stop;
   if (pos_ < end_) {
     // CR LF, a lone CR and a lone LF each end one line.
-    if (data_[pos_] == '\r' && pos_ + 1 < end_ && data_[pos_ + 1] == '\n') ++pos_;
+    if (data[pos_] == '\r' && pos_ + 1 < end_ && data[pos_ + 1] == '\n') ++pos_;
     ++pos_;
   }
-  return line;
+  return std::string_view(data + start, (stop - start) < kMaxLine ? stop - start : kMaxLine);
+}
+
+std::string TextReader::ReadLine() {
+  return std::string(ReadLineView());
 }
 
 bool TextReader::AtEnd() const { return pos_ >= end_; }

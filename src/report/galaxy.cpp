@@ -63,29 +63,70 @@ void ReadPlanetRows(Program& p, TextReader& report, int base_kind, OwnRows* own)
   }
 }
 
+// The own planets' positions sorted by x, so that a reach test looks only at the own
+// planets whose x lies near the planet's (directly or across one wrap). A row of the
+// unidentified table that overwrites an own planet's entry gathers them anew, so the tests
+// always see the table as it stands.
+class OwnPositions {
+ public:
+  explicit OwnPositions(const Galaxy& g) : galaxy_(g), is_own_(g.PlanetTable.size(), 0) {
+    for (int n : g.OwnList) is_own_[n] = 1;
+    Gather();
+  }
+  bool IsOwn(long n) const { return is_own_[n] != 0; }
+
+  void Gather() {
+    points_.clear();
+    for (int n : galaxy_.OwnList)
+      points_.push_back({galaxy_.PlanetTable[n].X, galaxy_.PlanetTable[n].Y});
+    std::sort(points_.begin(), points_.end());
+  }
+
+  // True when some own planet lies closer than REACH to (x, y).
+  bool InReach(double x, double y, double reach) const {
+    const double size = galaxy_.GalaxySize;
+    // The exact test below decides; the windows only need to hold every own planet whose x
+    // offset can be below REACH, so they are widened beyond any rounding.
+    const double slack = 1e-9 * (std::fabs(x) + std::fabs(size) + std::fabs(reach)) + 1e-9;
+    for (double centre : {x, x - size, x + size}) {
+      auto it = std::lower_bound(points_.begin(), points_.end(),
+                                 Point{centre - reach - slack, -HUGE_VAL});
+      for (; it != points_.end() && it->first <= centre + reach + slack; ++it) {
+        if (WrapOffset(size, it->first, x) >= reach || WrapOffset(size, it->second, y) >= reach)
+          continue;
+        if (reach > WrapDistance(size, it->first, it->second, x, y)) return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  using Point = std::pair<double, double>;
+  const Galaxy& galaxy_;
+  std::vector<char> is_own_;  // by planet number
+  std::vector<Point> points_;
+};
+
 // The unidentified planets table: every row counts as unvisited; the planet is in reach
 // when some own planet lies closer than ReachRadius (0: everything is in reach).
 void ReadUnidentifiedRows(Program& p, TextReader& report) {
   Galaxy& g = p.galaxy;
   std::int16_t& unvisited = p.traffic.UnvisitedCount;
+  OwnPositions own(g);
   for (std::string line = report.ReadLine(); !EndOfTable(line); line = report.ReadLine()) {
     FieldList f = SplitFields(line);
-    PlanetRecord* planet = g.Planet(StrToLong(f[1]));
+    std::int32_t n = StrToLong(f[1]);
+    PlanetRecord* planet = g.Planet(n);
     if (!planet) continue;
     if (unvisited < kMax16) ++unvisited;
     planet->X = StrToReal(f[2]);
     planet->Y = StrToReal(f[3]);
     planet->Name = "Unident.";
     planet->PlanetKind = kKindUnvisited;
+    if (own.IsOwn(n)) own.Gather();
     if (g.ReachRadius == 0.0) continue;
-    planet->PlanetKind = kKindFar;
-    for (int n : g.OwnList) {
-      const PlanetRecord& own = g.PlanetTable[n];
-      if (g.ReachRadius > WrapDistance(g.GalaxySize, own.X, own.Y, planet->X, planet->Y)) {
-        planet->PlanetKind = kKindUnvisited;
-        break;
-      }
-    }
+    planet->PlanetKind =
+        own.InReach(planet->X, planet->Y, g.ReachRadius) ? kKindUnvisited : kKindFar;
   }
 }
 

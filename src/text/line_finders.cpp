@@ -1,6 +1,7 @@
 #include "text/line_finders.h"
 
 #include <cstddef>
+#include <string_view>
 
 namespace {
 
@@ -10,7 +11,7 @@ bool IsBlank(char c) {
 
 // Compares the blank-free form of LINE with KEY without building it: the whole form must
 // equal KEY, or, for a prefix test, begin with it.
-bool BlankFreeMatches(const std::string& line, const std::string& key, bool prefix_only) {
+bool BlankFreeMatches(std::string_view line, const std::string& key, bool prefix_only) {
   std::size_t k = 0;
   for (char c : line) {
     if (IsBlank(c)) continue;
@@ -21,15 +22,15 @@ bool BlankFreeMatches(const std::string& line, const std::string& key, bool pref
   return k == key.size();
 }
 
-bool EndsWith(const std::string& line, const std::string& key) {
-  return line.size() >= key.size() && line.compare(line.size() - key.size(), key.size(), key) == 0;
+bool EndsWith(std::string_view line, const std::string& key) {
+  return line.size() >= key.size() && line.substr(line.size() - key.size()) == key;
 }
 
 }  // namespace
 
 bool FindLineNext(TextReader& file, const std::string& key) {
   while (!file.AtEnd()) {
-    if (BlankFreeMatches(file.ReadLine(), key, false)) return true;
+    if (BlankFreeMatches(file.ReadLineView(), key, false)) return true;
   }
   file.Rewind();
   return false;
@@ -46,8 +47,11 @@ bool FindLineAfter(TextReader& file, const std::string& first, const std::string
 
 bool FindLinePrefix(TextReader& file, const std::string& prefix, std::string& line) {
   while (!file.AtEnd()) {
-    line = file.ReadLine();
-    if (BlankFreeMatches(line, prefix, true)) return true;
+    std::string_view read = file.ReadLineView();
+    if (BlankFreeMatches(read, prefix, true)) {
+      line.assign(read);
+      return true;
+    }
   }
   line.clear();
   file.Rewind();
@@ -58,8 +62,11 @@ bool FindLineEnding(TextReader& file, const std::string& key, bool rewind_first,
                     std::string& line) {
   if (rewind_first) file.Rewind();
   while (!file.AtEnd()) {
-    line = file.ReadLine();
-    if (EndsWith(line, key)) return true;
+    std::string_view read = file.ReadLineView();
+    if (EndsWith(read, key)) {
+      line.assign(read);
+      return true;
+    }
   }
   line.clear();
   file.Rewind();
@@ -68,5 +75,5 @@ bool FindLineEnding(TextReader& file, const std::string& key, bool rewind_first,
 
 void SkipOrderHeader(TextReader& order, int header_line) {
   order.Rewind();
-  for (int i = 0; i < header_line; ++i) order.ReadLine();
+  for (int i = 0; i < header_line; ++i) order.ReadLineView();
 }

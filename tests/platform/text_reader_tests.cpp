@@ -38,6 +38,10 @@ TEST(TextReader, LineEndsTheDosWay) {
   for (const auto& c : cases) {
     TextReader r(c.bytes);
     EXPECT_EQ(AllLines(r), c.lines) << c.bytes;
+    TextReader v(c.bytes);
+    std::vector<std::string> views;
+    while (!v.AtEnd()) views.emplace_back(v.ReadLineView());
+    EXPECT_EQ(views, c.lines) << c.bytes;
   }
 }
 
@@ -51,6 +55,9 @@ TEST(TextReader, LongLineIsCutAndItsRestSkipped) {
   EXPECT_EQ(first.back(), 'y');
   EXPECT_EQ(r.ReadLine(), "next");
   EXPECT_TRUE(r.AtEnd());
+  r.Rewind();
+  EXPECT_EQ(r.ReadLineView(), first);
+  EXPECT_EQ(r.ReadLineView(), "next");
 }
 
 TEST(TextReader, HugeLineWithoutEnd) {

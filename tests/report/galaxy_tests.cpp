@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
+#include "dispatch/travel_geometry.h"
 #include "report/galaxy.h"
 #include "support/rig.h"
 
@@ -216,6 +219,59 @@ TEST_F(GalaxyTest, ReachAcrossTheEdgesAndFromEveryOwnPlanet) {
     for (int i = 0; i < 5; ++i)
       EXPECT_EQ(r.p.galaxy.PlanetTable[10 + i].PlanetKind, c.kinds[i]) << c.drive << " " << 10 + i;
   }
+}
+
+TEST_F(GalaxyTest, ReachMatchesTheDistanceToEveryOwnPlanet) {
+  // Whole coordinates make many distances exactly 20 (offsets 12 and 16, or 20 and 0), and
+  // some points lie outside the map, where only one wrap is tried.
+  std::uint32_t seed = 12345;
+  auto next = [&](int range) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(range));
+  };
+  std::string own, unknown;
+  std::vector<std::pair<double, double>> own_points, unknown_points;
+  for (int n = 1; n <= 8; ++n) {
+    double x = next(120) - 10, y = next(120) - 10;
+    own += std::to_string(n) + " " + std::to_string(x) + " " + std::to_string(y) + " P 100\n";
+    own_points.push_back({x, y});
+  }
+  for (int n = 41; n <= 1040; ++n) {
+    double x, y;
+    if (n % 3 == 0) {  // on the edge of the reach of some own planet
+      auto [ox, oy] = own_points[next(8)];
+      const int dx[] = {12, -12, 16, -16, 20, -20, 0, 0}, dy[] = {16, -16, 12, -12, 0, 0, 20, -20};
+      int k = next(8);
+      x = ox + dx[k];
+      y = oy + dy[k];
+    } else {
+      x = next(300) - 100;
+      y = next(300) - 100;
+    }
+    unknown += std::to_string(n) + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    unknown_points.push_back({x, y});
+  }
+  ASSERT_EQ(Build(kHead + Status("R 0.5 1 1 1 1 1 1 -\n") + Own(own) + Unidentified(unknown)), -1);
+  ASSERT_DOUBLE_EQ(g.ReachRadius, 20.0);
+  int in_reach = 0;
+  for (int i = 0; i < 1000; ++i) {
+    auto [x, y] = unknown_points[i];
+    bool expected = false;
+    for (auto [ox, oy] : own_points) expected = expected || 20.0 > WrapDistance(100, ox, oy, x, y);
+    in_reach += expected;
+    EXPECT_EQ(Kind(41 + i), expected ? kKindUnvisited : kKindFar) << x << "," << y;
+  }
+  EXPECT_GT(in_reach, 100);
+  EXPECT_LT(in_reach, 900);
+}
+
+TEST_F(GalaxyTest, ReachFollowsAnOwnPlanetOverwrittenByAnUnidentifiedRow) {
+  ASSERT_EQ(Build(kHead + Status("R 0.5 1 1 1 1 1 1 -\n") + Own("1 10 10 Home 100\n") +
+                  Unidentified("5 15 12\n1 60 60\n6 15 14\n7 65 60\n")),
+            -1);
+  EXPECT_EQ(Kind(5), 80);
+  EXPECT_EQ(Kind(6), 40);  // Home is now listed at (60, 60)
+  EXPECT_EQ(Kind(7), 80);
 }
 
 TEST_F(GalaxyTest, UnlimitedReachMakesEveryUnidentifiedPlanetVisitable) {
