@@ -31,56 +31,48 @@ PixelPos MapPixel(const Program& p, double x, double y) {
   return {Pix(m.x), Pix(m.y)};
 }
 
-// Half widths of the filled, outlined disc of radius R, row by row (index = distance from
-// the centre row). The outline is the midpoint circle; the fill reaches it on every row,
-// so each row of the disc is one span.
-std::vector<int> DiscRows(int r) {
-  std::vector<int> half(static_cast<std::size_t>(r) + 1, 0);
-  int x = r, y = 0, d = 1 - r;
-  while (x >= y) {
-    half[y] = std::max(half[y], x);
-    half[x] = std::max(half[x], y);
-    ++y;
-    if (d < 0) {
-      d += 2 * y + 1;
-    } else {
-      --x;
-      d += 2 * (y - x) + 1;
-    }
-  }
-  return half;
-}
-
-struct Disc {
-  int cx, cy, r;
+// Discs of one radius whose centres share a row: the copies of one group side by side.
+struct DiscRow {
+  int cy, r;
+  int count = 0;
+  int cx[3] = {0, 0, 0};
 };
 
-// Paints the union of DISCS in COLOR inside the map window. Every pixel of the window is
-// visited at most once per layer: per row the clipped spans are merged before painting, which
-// gives the same pixels as painting the discs one after another in one colour.
-void PaintDiscLayer(Graphics& g, const std::vector<Disc>& discs, int color) {
-  if (discs.empty()) return;
+// Whether the disc paints every pixel of the map window. Its half width shrinks away from
+// the centre row, so the window's top and bottom rows decide.
+bool CoversWindow(int cx, int cy, int r) {
+  for (int y : {0, kMapEdge}) {
+    const int half = DiscHalfWidth(r, y - cy);
+    if (half < 0 || cx - half > 0 || cx + half < kMapEdge) return false;
+  }
+  return true;
+}
+
+// Paints the union of the discs in COLOR inside the map window, row by row: the clipped spans
+// of a row are merged before painting, so every pixel of the window is written at most once,
+// which gives the same pixels as painting the discs one after another in one colour.
+void PaintDiscLayer(Graphics& g, const std::vector<DiscRow>& rows, int color) {
+  if (rows.empty()) return;
   g.SetColor(color);
   g.SetFillStyle(kSolidFill, color);
-  // One table of rows per distinct radius (at most one per group).
-  std::vector<std::pair<int, std::vector<int>>> tables;
-  std::vector<std::size_t> table_of(discs.size());
-  for (std::size_t i = 0; i < discs.size(); ++i) {
-    std::size_t t = 0;
-    while (t < tables.size() && tables[t].first != discs[i].r) ++t;
-    if (t == tables.size()) tables.emplace_back(discs[i].r, DiscRows(discs[i].r));
-    table_of[i] = t;
-  }
+  for (const DiscRow& d : rows)
+    for (int i = 0; i < d.count; ++i)
+      if (CoversWindow(d.cx[i], d.cy, d.r)) {
+        g.Bar(0, 0, kMapEdge, kMapEdge);
+        return;
+      }
   std::vector<std::pair<int, int>> spans;
+  spans.reserve(rows.size() * 3);
   for (int y = 0; y <= kMapEdge; ++y) {
     spans.clear();
-    for (std::size_t i = 0; i < discs.size(); ++i) {
-      const long dy = std::labs(static_cast<long>(y) - discs[i].cy);
-      if (dy > discs[i].r) continue;
-      const int half = tables[table_of[i]].second[dy];
-      const long x1 = std::max<long>(0, static_cast<long>(discs[i].cx) - half);
-      const long x2 = std::min<long>(kMapEdge, static_cast<long>(discs[i].cx) + half);
-      if (x1 <= x2) spans.emplace_back(static_cast<int>(x1), static_cast<int>(x2));
+    for (const DiscRow& d : rows) {
+      // The raster's own disc shape, so the spans are the pixels PieSlice would paint.
+      const int half = DiscHalfWidth(d.r, y - d.cy);
+      if (half < 0) continue;
+      for (int i = 0; i < d.count; ++i) {
+        const int x1 = std::max(0, d.cx[i] - half), x2 = std::min(kMapEdge, d.cx[i] + half);
+        if (x1 <= x2) spans.emplace_back(x1, x2);
+      }
     }
     if (spans.empty()) continue;
     std::sort(spans.begin(), spans.end());
@@ -89,11 +81,25 @@ void PaintDiscLayer(Graphics& g, const std::vector<Disc>& discs, int color) {
       if (spans[s].first <= b + 1) {
         b = std::max(b, spans[s].second);
       } else {
-        g.Bar(a, y, b, y);
+        g.HLine(a, b, y);
         a = spans[s].first, b = spans[s].second;
       }
     }
-    g.Bar(a, y, b, y);
+    g.HLine(a, b, y);
+  }
+}
+
+// The nine copies of a group's disc, one galaxy period apart, as rows of copies; copies that
+// lie wholly outside the map window are left out, since the window would clip them away.
+void AddNineDiscs(std::vector<DiscRow>& rows, int x, int y, int r) {
+  for (int j = -1; j <= 1; ++j) {
+    DiscRow d{y + kPeriod * j, r};
+    if (d.cy + r < 0 || d.cy - r > kMapEdge) continue;
+    for (int i = -1; i <= 1; ++i) {
+      const int cx = x + kPeriod * i;
+      if (cx + r >= 0 && cx - r <= kMapEdge) d.cx[d.count++] = cx;
+    }
+    if (d.count > 0) rows.push_back(d);
   }
 }
 
@@ -179,16 +185,15 @@ void DrawReachZones(Program& p, int n) {
   // Every two-turn disc lies under every one-turn disc, so each colour is one layer; the
   // nine copies of all groups are merged row by row and only the visible spans are painted.
   for (int layer = 0; layer < 2; ++layer) {
-    std::vector<Disc> discs;
+    std::vector<DiscRow> rows;
     for (int k = 1; k <= n; ++k) {
       const GroupRecord& s = p.session.SourceGroups[k];
       const PixelPos c = MapPixel(p, s.X, s.Y);
       const double reach = s.Speed * p.galaxy.MapScale;
       const int r = Pix(layer == 0 ? 2 * reach : reach);
-      if (r < 0) continue;
-      NineCopies(c.x, c.y, [&](int x, int y) { discs.push_back({x, y, r}); });
+      if (r >= 0) AddNineDiscs(rows, c.x, c.y, r);
     }
-    PaintDiscLayer(g, discs, layer == 0 ? 10 : 11);
+    PaintDiscLayer(g, rows, layer == 0 ? 10 : 11);
   }
   DrawGalaxyMap(p);
   FullScreen(g);

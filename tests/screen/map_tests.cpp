@@ -343,3 +343,40 @@ TEST(StartScreen, PaletteMapPanelAndStrip) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MapDrawing, WildNumbersFromAReportDrawWithoutHarm) {
+  Rig r;
+  r.p.io.gfx.InitGraph();
+  SetGalaxy(r.p, 100);
+  AddPlanet(r.p, 1e300, -1e300, 255);
+  AddPlanet(r.p, std::numeric_limits<double>::quiet_NaN(), 5, 152);
+  r.p.galaxy.PlanetCount = 30000;  // more than the table holds
+  SetSource(r.p, 1, 1e15, -1e15, 1e12, 1);
+  SetSource(r.p, 2, 50, 50, -30, 60000);  // a negative speed, no such planet
+  SetSource(r.p, 3, std::numeric_limits<double>::infinity(), 0, 1e9);
+  r.p.session.SourceCount = 3;
+  r.p.session.MarkedGroup = 1;
+  r.p.session.ScreenMode = 1;
+  RedrawMapView(r.p);
+  DrawRangeRings(r.p, 2);
+  DrawRangeRings(r.p, 3);
+  r.p.session.SourceCount = 9;  // out of range slots are never read
+  r.p.session.MarkedGroup = 7;
+  RedrawMapView(r.p);
+  r.p.session.ScreenMode = 3;
+  RedrawMapView(r.p);
+  r.p.session.SourceCount = 2;
+  RedrawMapView(r.p);
+  TogglePointerLine(r.p, 1, 455, 65);
+  RecentreMap(r.p, 100, 100);
+  EXPECT_TRUE(std::isfinite(r.p.galaxy.MapShiftX));
+  // A galaxy of size 0 leaves the view alone.
+  Rig empty;
+  empty.p.galaxy.MapShiftX = 3;
+  RecentreMap(empty.p, 10, 10);
+  EXPECT_EQ(empty.p.galaxy.MapShiftX, 3);
+}
+
+}  // namespace

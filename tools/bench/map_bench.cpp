@@ -88,6 +88,31 @@ void BM_FullMapRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_FullMapRedraw)->Unit(benchmark::kMicrosecond);
 
+// For comparison: the same picture painted disc after disc, nine copies each.
+void BM_FullMapRedrawDiscByDisc(benchmark::State& state) {
+  BenchRun run;
+  Program& p = run.p;
+  for (auto _ : state) {
+    run.gfx.SetViewPort(0, 0, 450, 450, true);
+    run.gfx.SetFillStyle(kEmptyFill, 0);
+    run.gfx.Bar(0, 0, 450, 450);
+    for (int layer = 0; layer < 2; ++layer)
+      for (int k = 1; k <= 5; ++k) {
+        const GroupRecord& s = p.session.SourceGroups[k];
+        const MapPos m = MapPoint(p, s.X, s.Y);
+        const double reach = s.Speed * p.galaxy.MapScale;
+        const int r = Pix(layer == 0 ? 2 * reach : reach);
+        for (int i = -1; i <= 1; ++i)
+          for (int j = -1; j <= 1; ++j)
+            FillDisc(p, Pix(m.x) + 450 * i, Pix(m.y) + 450 * j, r, kSolidFill, 10 + layer);
+      }
+    DrawGalaxyMap(p);
+    run.gfx.SetViewPort(0, 0, 639, 479, true);
+    benchmark::DoNotOptimize(run.gfx.Pixels().data());
+  }
+}
+BENCHMARK(BM_FullMapRedrawDiscByDisc)->Unit(benchmark::kMicrosecond);
+
 void BM_WriteEveryMapPixel(benchmark::State& state) {
   BenchRun run;
   int i = 0;
