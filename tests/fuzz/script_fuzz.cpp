@@ -12,9 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<ScriptEvent> events;
   std::string error;
   if (!ParseScript(text, events, error)) return 0;
+  // Replay everything but snapshots, which would write files.
+  std::erase_if(events, [](const ScriptEvent& e) { return e.type == ScriptEvent::kSnap; });
   Graphics gfx;
   ScriptBackend backend(gfx, events);
-  // Replay everything but snapshots, which would write files.
   try {
     for (int i = 0; i < 100000 && backend.EventsLeft() > 0; ++i) {
       backend.ShiftHeld();
