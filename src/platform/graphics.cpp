@@ -22,11 +22,6 @@ long long ISqrt(long long v) {
   return w;
 }
 
-// floor(a / b) for b > 0.
-long long FloorDiv(long long a, long long b) {
-  return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
-
 Rgb6 Rgb(int r, int g, int b) {
   return Rgb6{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
               static_cast<std::uint8_t>(b)};
@@ -197,7 +192,12 @@ void Graphics::Segment(long long x1, long long y1, long long x2, long long y2, i
   bool changed = false;
   for (long long i = first; i <= last; ++i) {
     if (!((pattern >> (15 - i % 16)) & 1)) continue;
-    long long m = major == 0 ? 0 : FloorDiv(2 * i * minor + major, 2 * major);
+    // The minor axis steps at the nearest pixel to the true line, halves away from the start;
+    // 128 bits, since coordinates far off the screen may come in.
+    long long m = major == 0
+                      ? 0
+                      : static_cast<long long>((static_cast<__int128>(2) * i * minor + major) /
+                                               (static_cast<__int128>(2) * major));
     long long px = steep ? minor_start + minor_step * m : start + i;
     long long py = steep ? start + i : minor_start + minor_step * m;
     if (px < b.x1 || px > b.x2 || py < b.y1 || py > b.y2) continue;
