@@ -1,0 +1,97 @@
+// The built program sending drones from start to end in script mode: the order files on
+// disk, the last console line and the final screen. Skipped when the program is not built.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "send_fixture.h"
+#include "support/rig.h"
+#include "support/run_program.h"
+
+namespace {
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Spit(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+bool Exists(const std::string& path) {
+  return access(path.c_str(), F_OK) == 0;
+}
+
+std::string LastLine(const std::string& out) {
+  std::string s = out;
+  while (!s.empty() && s.back() == '\n') s.pop_back();
+  std::size_t nl = s.rfind('\n');
+  return nl == std::string::npos ? s : s.substr(nl + 1);
+}
+
+class WholeRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!Exists(VELTAMIR_EXE)) GTEST_SKIP() << "the program is not built";
+    char dir[] = "/tmp/veltamir-run-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    dir_ = dir;
+    Spit(dir_ + "/send.script", ReadTestData("dispatch/send_offered_group.script"));
+    Spit(dir_ + "/send.rep", ReadTestData("dispatch/send.rep"));
+  }
+  void TearDown() override {
+    if (dir_.empty()) return;
+    std::string cmd = "rm -rf '" + dir_ + "'";
+    (void)std::system(cmd.c_str());
+  }
+  RunResult Send(std::vector<std::string> order_arg) {
+    std::vector<std::string> args = {"--script", "send.script", "--screenshot", "final.png",
+                                     "send.rep"};
+    args.insert(args.end(), order_arg.begin(), order_arg.end());
+    return RunVeltamir(args, dir_, 60);
+  }
+  std::string dir_;
+};
+
+const std::vector<std::string> kPasses = {"#To come in one turn...",
+                                          "S 15 #46 1",
+                                          "#To come in 2 turns...",
+                                          "S 15 #21 1",
+                                          "S 15 #19 1",
+                                          "#end"};
+
+TEST_F(WholeRun, ExistingOrderIsExtended) {
+  Spit(dir_ + "/game.ord",
+       "; my notes\r\n#order Sendy Dronistspw turn 3\r\n; no commands yet\n#END of it\r\nlost\r\n");
+  RunResult r = Send({"game.ord"});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(LastLine(r.out), "До новых встреч, ордер в филе game.ord");
+  std::vector<std::string> want = {"; my notes", "#order Sendy Dronistspw turn 3",
+                                   "; no commands yet", "",
+                                   "#The following section by VELTAMIR(tm). Happy conquering!"};
+  want.insert(want.end(), kPasses.begin(), kPasses.end());
+  EXPECT_EQ(Lines(Slurp(dir_ + "/game.ord")), want);
+  EXPECT_FALSE(Exists(dir_ + "/$tmp$.ord"));
+  EXPECT_TRUE(Exists(dir_ + "/final.png"));
+}
+
+TEST_F(WholeRun, NewOrderUnderTheDefaultName) {
+  RunResult r = Send({});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(LastLine(r.out), "До новых встреч, ордер в филе veltam.ord");
+  std::vector<std::string> want = {"#This order was created with VELTAMIR(tm). Happy conquering!"};
+  want.insert(want.end(), kPasses.begin(), kPasses.end());
+  EXPECT_EQ(Lines(Slurp(dir_ + "/veltam.ord")), want);
+  EXPECT_FALSE(Exists(dir_ + "/$tmp$.ord"));
+}
+
+}  // namespace
