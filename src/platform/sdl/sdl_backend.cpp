@@ -14,6 +14,7 @@ namespace {
 constexpr std::uint32_t kPresentIntervalMs = 16;
 // A keyboard buffer this long holds more than anybody types ahead.
 constexpr std::size_t kMaxKeys = 64;
+constexpr std::size_t kMaxPresses = 8;
 
 struct WindowDeleter {
   void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
@@ -173,8 +174,13 @@ SdlBackend::~SdlBackend() = default;
 void SdlBackend::Open() {
   if (win_) return;
   auto w = std::make_unique<Window>();
+  // Only drivers that show something to somebody. Wayland is tried only when a compositor is
+  // announced, since its client library complains on stderr when there is none.
+  if (!SDL_getenv("SDL_VIDEODRIVER"))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER,
+                SDL_getenv("WAYLAND_DISPLAY") ? "x11,wayland,kmsdrm" : "x11,kmsdrm");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    throw NoDisplay{std::string("cannot open a window: ") + SDL_GetError()};
+    throw NoDisplay{std::string("cannot open a window, no display: ") + SDL_GetError()};
   w->video.active = true;
 
   int scale = scale_;
@@ -212,7 +218,8 @@ void SdlBackend::Open() {
   win_ = std::move(w);
   keys_.clear();
   buttons_ = 0;
-  press_pending_ = hold_position_ = false;
+  presses_.clear();
+  press_shown_ = hold_position_ = false;
   shown_changes_ = ~std::uint64_t{0};
   Present(true);
 }
@@ -288,10 +295,10 @@ bool SdlBackend::Pump() {
       case SDL_MOUSEBUTTONDOWN:
         if (unsigned bit = ButtonBit(e.button.button)) {
           buttons_ |= bit;
-          mouse_x_ = x_ = ClampX(e.button.x);
-          mouse_y_ = y_ = ClampY(e.button.y);
-          press_pending_ = true;
-          hold_position_ = true;
+          mouse_x_ = ClampX(e.button.x);
+          mouse_y_ = ClampY(e.button.y);
+          if (presses_.size() < kMaxPresses)
+            presses_.push_back({ClampX(e.button.x), ClampY(e.button.y)});
         }
         break;
       case SDL_MOUSEBUTTONUP:
@@ -394,9 +401,21 @@ int SdlBackend::Y() {
 
 bool SdlBackend::AnyButton() {
   bool any = Pump();
-  if (press_pending_) {
-    press_pending_ = false;
-    return true;  // X and Y keep telling the press point until the next query
+  if (press_shown_) {
+    press_shown_ = false;
+    hold_position_ = false;
+    x_ = mouse_x_;
+    y_ = mouse_y_;
+    // The press shown last time is let go now, unless the button is really still held.
+    if (!presses_.empty() || buttons_ == 0) return false;
+  }
+  if (!presses_.empty()) {
+    x_ = presses_.front().x;
+    y_ = presses_.front().y;
+    presses_.pop_front();
+    press_shown_ = true;
+    hold_position_ = true;
+    return true;
   }
   hold_position_ = false;
   x_ = mouse_x_;

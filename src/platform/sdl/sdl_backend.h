@@ -54,10 +54,15 @@ class SdlBackend : public Keyboard, public Pointer, public Display {
   int x_ = 0, y_ = 0;              // pointer as the queries report it
   int mouse_x_ = 0, mouse_y_ = 0;  // where the mouse is now
   unsigned buttons_ = 0;           // buttons held now
-  // A press seen since the last button query. A quick click may be over before the
-  // program looks; it is still shown held to one query, at the point where it happened.
-  bool press_pending_ = false;
-  bool hold_position_ = false;  // keep reporting the press point until the next query
+  // Presses not yet shown to a button query. A quick click may be over before the program
+  // looks; it is still shown held to one query, at the point where it happened, and let go
+  // at the next, so that no click is lost and two clicks never merge into one.
+  struct Press {
+    int x, y;
+  };
+  std::deque<Press> presses_;
+  bool press_shown_ = false;    // the last button query showed a press from the queue
+  bool hold_position_ = false;  // X and Y keep telling that press's point until the next query
   std::uint64_t shown_changes_ = ~std::uint64_t{0};  // ChangeCount of the picture on screen
   bool redraw_ = true;                               // the window needs drawing anyway
   std::uint32_t last_present_ms_ = 0;
