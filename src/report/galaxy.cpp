@@ -239,3 +239,24 @@ std::int32_t PlanetNumber(Program& p, const std::string& text) {
   if (n < 0) ErrorExit(0);
   return n;
 }
+
+PlanetNames::PlanetNames(Program& p) {
+  Galaxy& g = p.galaxy;
+  const long last = std::min<long>(g.PlanetCount + 1L, static_cast<long>(g.PlanetTable.size()) - 1);
+  first_.reserve(static_cast<std::size_t>(std::max(last, 0L)));
+  for (long i = 1; i <= last; ++i)
+    first_.emplace(g.PlanetTable[i].Name, static_cast<std::int32_t>(i));
+}
+
+std::int32_t PlanetNames::Find(const std::string& name) const {
+  auto it = first_.find(name.substr(0, kPlanetNameLength));
+  return it == first_.end() ? -1 : it->second;
+}
+
+std::int32_t PlanetNames::Number(const std::string& text) const {
+  const std::string t = text.substr(0, kPlanetNameLength);
+  if (!t.empty() && t[0] == '#') return StrToLong(t.substr(1));
+  std::int32_t n = Find(t);
+  if (n < 0) ErrorExit(0);
+  return n;
+}

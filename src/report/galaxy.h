@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "app/program.h"
 
@@ -14,3 +15,16 @@ std::int32_t PlanetNumber(Program& p, const std::string& text);
 // The first entry among 1 .. PlanetCount + 1 whose name equals the first 10 characters of
 // NAME, or -1 when none does (for callers with their own message).
 std::int32_t FindPlanetName(Program& p, const std::string& name);
+
+// The name search of PlanetNumber for a scan of many rows: the names are gathered once, so
+// each lookup costs a hash instead of a walk over the planets. Use it only while the names
+// in PlanetTable do not change; its results are PlanetNumber's and FindPlanetName's.
+class PlanetNames {
+ public:
+  explicit PlanetNames(Program& p);
+  std::int32_t Find(const std::string& name) const;    // as FindPlanetName
+  std::int32_t Number(const std::string& text) const;  // as PlanetNumber
+
+ private:
+  std::unordered_map<std::string, std::int32_t> first_;
+};

@@ -423,11 +423,51 @@ TEST_F(GalaxyTest, PlanetNumberByNumberOrName) {
     EXPECT_EQ(result, c.number) << c.text;
     EXPECT_EQ(code, c.number == -100 ? 0 : -1) << c.text;
   }
+  const PlanetNames names(rig.p);
+  for (const auto& c : cases) {
+    int result = -100;
+    int code = ExitCodeOf([&] { result = names.Number(c.text); });
+    EXPECT_EQ(result, c.number) << "index " << c.text;
+    EXPECT_EQ(code, c.number == -100 ? 0 : -1) << "index " << c.text;
+  }
+  EXPECT_EQ(names.Find("Nowhere"), -1);
+  EXPECT_EQ(names.Find("LongName12345"), 3);
   EXPECT_EQ(FindPlanetName(rig.p, "Nowhere"), -1);
   EXPECT_EQ(FindPlanetName(rig.p, "Alpha"), 2);
   Rig bare;  // no table: nothing to find, nothing read out of bounds
   bare.p.galaxy.PlanetCount = 50;
   EXPECT_EQ(FindPlanetName(bare.p, ""), -1);
+  EXPECT_EQ(PlanetNames(bare.p).Find(""), -1);
+}
+
+TEST_F(GalaxyTest, BrokenReportsNeverGoOutOfBounds) {
+  // Every cut of a real-looking report, and copies with bytes changed, end in a result or
+  // in a numbered message; the sanitizer build checks that nothing is read out of bounds.
+  const std::string base = ReadTestData("report-galaxy/basic.rep");
+  std::vector<std::string> reports;
+  for (std::size_t cut = 0; cut < base.size(); cut += 37) reports.push_back(base.substr(0, cut));
+  std::uint32_t seed = 7;
+  for (int i = 0; i < 200; ++i) {
+    std::string r = base;
+    for (int k = 0; k < 8; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      const char bytes[] = {'\n', '\r', '\t', ' ', '#', '-', '9', '\x1a', '\0', '\xff'};
+      r[(seed >> 8) % r.size()] = bytes[(seed >> 4) % sizeof bytes];
+    }
+    reports.push_back(r);
+  }
+  for (const auto& r : reports) {
+    Rig run;
+    run.p.files.ReportFile = std::make_unique<TextReader>(r);
+    int code = ExitCodeOf([&] {
+      ReadGalaxySize(run.p);
+      ReadPlayersStatus(run.p);
+      RegisterPlanets(run.p);
+      MovePlanetZero(run.p);
+      PlanetNumber(run.p, "AuriPrime");
+    });
+    EXPECT_TRUE(code == -1 || code == 0 || code == 1 || code == 2 || code == 3) << code;
+  }
 }
 
 }  // namespace
