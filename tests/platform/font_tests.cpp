@@ -215,14 +215,19 @@ bool ReadPng(const std::string& name, std::vector<unsigned char>& rgb) {
 
 TEST(Fonts, SheetMatchesTheGoldenImage) {
   // A change of the font data or of the text raster shows here; on a mismatch the picture
-  // drawn now is written beside the reference for a look.
+  // drawn now is written as fonts-ACTUAL.png in the test's directory for a look.
   Graphics g;
   DrawFontSheet(g);
+  std::vector<unsigned char> shown;
+  for (auto p : g.Pixels()) {
+    Rgb8 c = g.ShownColor(p);
+    shown.insert(shown.end(), {c.r, c.g, c.b});
+  }
   const std::string golden = std::string(VELTAMIR_TEST_DATA) + "/platform/fonts.png";
-  std::vector<unsigned char> want, got;
-  bool have = ReadPng(golden, want);
-  SavePng(g, "fonts-ACTUAL.png");
-  ASSERT_TRUE(ReadPng("fonts-ACTUAL.png", got));
-  EXPECT_TRUE(have) << "missing " << golden;
-  EXPECT_TRUE(want == got) << "see fonts-ACTUAL.png";
+  std::vector<unsigned char> want;
+  ASSERT_TRUE(ReadPng(golden, want)) << "missing " << golden;
+  if (want != shown) {
+    SavePng(g, "fonts-ACTUAL.png");
+    ADD_FAILURE() << "the font sheet differs from " << golden << ": see fonts-ACTUAL.png";
+  }
 }

@@ -318,6 +318,16 @@ TEST(Text, BitmapGlyphPaintsOnlyItsPixels) {
       bool set = kBitmapFont['A'][r] & (0x80 >> c);
       EXPECT_EQ(g.GetPixel(3 + c, 4 + r), set ? 5 : 1) << r << " " << c;
     }
+  // Vertical text is turned a quarter left and reads upward from the point.
+  Graphics v = Screen();
+  v.SetTextStyle(kDefaultFont, 1, 0);
+  v.SetColor(5);
+  v.OutTextXY(30, 40, "A");
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 8; ++c) {
+      bool set = kBitmapFont['A'][r] & (0x80 >> c);
+      EXPECT_EQ(v.GetPixel(30 + r, 40 - c), set ? 5 : 0) << r << " " << c;
+    }
   // Drawn again in the background colour, the text goes away exactly.
   g.SetColor(1);
   g.OutTextXY(3, 4, "A");
