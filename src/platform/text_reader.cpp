@@ -45,7 +45,9 @@ std::string TextReader::ReadLine() {
   return std::string(ReadLineView());
 }
 
-bool TextReader::AtEnd() const { return pos_ >= end_; }
+bool TextReader::AtEnd() const {
+  return pos_ >= end_;
+}
 
 std::unique_ptr<TextReader> OpenTextFile(FileService& files, const std::string& name) {
   std::string bytes;
