@@ -68,9 +68,11 @@ void OpenExistingOrder(Program& p) {
   p.files.Output = std::make_unique<CountingWriter>(std::move(temp));
   std::unique_ptr<TextReader> old = OpenTextFile(p.io.files, order);
   if (!old) ErrorExit(0);
-  while (!old->AtEnd()) {
+  // The end marker counts only after the header line: a note such as "#end of last turn"
+  // above the header would otherwise drop the header and every command.
+  for (int n = 1; !old->AtEnd(); ++n) {
     std::string line = old->ReadLine();
-    if (IsEndMarker(line)) break;
+    if (n > p.order.HeaderLine && IsEndMarker(line)) break;
     Write(p, line);
   }
   Write(p, "");

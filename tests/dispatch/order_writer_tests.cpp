@@ -20,6 +20,7 @@ void ExistingOrder(Rig& r, const std::string& bytes, const std::string& name = k
   r.p.order.ReportName = "rep.txt";
   r.p.order.OrderName = name;
   r.p.order.OrderExists = true;
+  r.p.order.HeaderLine = 1;
   r.p.files.OrderFile = OpenTextFile(r.files, name);
 }
 
@@ -116,6 +117,7 @@ TEST(OrderWriter, CopiesTheOrderUpToItsEndMarker) {
     const char* name;
     std::string order;
     std::vector<std::string> kept;
+    int header_line = 1;
   } cases[] = {
       {"lower-case end, lines after it dropped",
        "#order G\r\nS 1 #2 1\r\n#end\r\nS 3 #4 1\r\n",
@@ -127,7 +129,14 @@ TEST(OrderWriter, CopiesTheOrderUpToItsEndMarker) {
        {"#order G", "  #END", "\t#end"}},
       {"a short line is no marker", "#order G\r\n#EN\r\n#\r\n", {"#order G", "#EN", "#"}},
       {"no end marker: all lines", "#order G\r\nS 1 #2 1", {"#order G", "S 1 #2 1"}},
-      {"lines before the header are kept", "hello\r\n#order G\r\n#end\r\n", {"hello", "#order G"}},
+      {"lines before the header are kept",
+       "hello\r\n#order G\r\n#end\r\n",
+       {"hello", "#order G"},
+       2},
+      {"no end marker up to the header line",
+       "#end of turn 2\r\n#order G\r\nS 1 #2 1\r\n#end\r\n",
+       {"#end of turn 2", "#order G", "S 1 #2 1"},
+       2},
       {"LF and lone CR endings become CR LF", "#order G\nA\rB\r\n#end", {"#order G", "A", "B"}},
       {"empty lines are kept", "#order G\r\n\r\n\r\n#end\r\n", {"#order G", "", ""}},
       {"a line over 255 bytes is cut",
@@ -141,6 +150,7 @@ TEST(OrderWriter, CopiesTheOrderUpToItsEndMarker) {
     SCOPED_TRACE(c.name);
     Rig r;
     ExistingOrder(r, c.order);
+    r.p.order.HeaderLine = c.header_line;
     r.p.session.MaxTurns = 1;
     r.Script("key Esc");
     EXPECT_EQ(ExitCodeOf([&] {

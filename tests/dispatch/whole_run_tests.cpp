@@ -71,11 +71,12 @@ const std::vector<std::string> kPasses = {"#To come in one turn...",
 
 TEST_F(WholeRun, ExistingOrderIsExtended) {
   Spit(dir_ + "/game.ord",
-       "; my notes\r\n#order Sendy Dronistspw turn 3\r\n; no commands yet\n#END of it\r\nlost\r\n");
+       "#end of my notes\r\n#order Sendy Dronistspw turn 3\r\n; no commands yet\n#END of "
+       "it\r\nlost\r\n");
   RunResult r = Send({"game.ord"});
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_EQ(LastLine(r.out), "До новых встреч, ордер в филе game.ord");
-  std::vector<std::string> want = {"; my notes", "#order Sendy Dronistspw turn 3",
+  std::vector<std::string> want = {"#end of my notes", "#order Sendy Dronistspw turn 3",
                                    "; no commands yet", "",
                                    "#The following section by VELTAMIR(tm). Happy conquering!"};
   want.insert(want.end(), kPasses.begin(), kPasses.end());
