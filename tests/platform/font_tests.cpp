@@ -80,7 +80,8 @@ TEST(BitmapFont, HasDistinctLettersAndBoxPieces) {
   unsigned char h = Code("─"), v = Code("│");
   EXPECT_TRUE(std::any_of(kBitmapFont[h], kBitmapFont[h] + 8, [](int r) { return r == 0xFF; }));
   EXPECT_TRUE(std::all_of(kBitmapFont[v], kBitmapFont[v] + 8, [](int r) { return r != 0; }));
-  EXPECT_TRUE(std::all_of(kBitmapFont[' '], kBitmapFont[' '] + 8, [](int r) { return r == 0; }));
+  EXPECT_TRUE(
+      std::all_of(kBitmapFont[int{' '}], kBitmapFont[int{' '}] + 8, [](int r) { return r == 0; }));
 }
 
 TEST(StrokedFont, EveryCodeTheProgramDrawsHasAGlyph) {
@@ -90,8 +91,8 @@ TEST(StrokedFont, EveryCodeTheProgramDrawsHasAGlyph) {
     EXPECT_GT(g.right - g.left, 0);
     EXPECT_GT(GlyphExtent(static_cast<unsigned char>(c)).count, 0);
   }
-  EXPECT_GT(kStrokeGlyphs[' '].right - kStrokeGlyphs[' '].left, 0);
-  EXPECT_EQ(kStrokeGlyphs[' '].count, 0);
+  EXPECT_GT(kStrokeGlyphs[int{' '}].right - kStrokeGlyphs[int{' '}].left, 0);
+  EXPECT_EQ(kStrokeGlyphs[int{' '}].count, 0);
 }
 
 TEST(StrokedFont, CyrillicLettersAreDistinctAndSized) {

@@ -315,7 +315,7 @@ TEST(Text, BitmapGlyphPaintsOnlyItsPixels) {
   g.OutTextXY(3, 4, "A");
   for (int r = 0; r < 8; ++r)
     for (int c = 0; c < 8; ++c) {
-      bool set = kBitmapFont['A'][r] & (0x80 >> c);
+      bool set = kBitmapFont[int{'A'}][r] & (0x80 >> c);
       EXPECT_EQ(g.GetPixel(3 + c, 4 + r), set ? 5 : 1) << r << " " << c;
     }
   // Vertical text is turned a quarter left and reads upward from the point.
@@ -325,7 +325,7 @@ TEST(Text, BitmapGlyphPaintsOnlyItsPixels) {
   v.OutTextXY(30, 40, "A");
   for (int r = 0; r < 8; ++r)
     for (int c = 0; c < 8; ++c) {
-      bool set = kBitmapFont['A'][r] & (0x80 >> c);
+      bool set = kBitmapFont[int{'A'}][r] & (0x80 >> c);
       EXPECT_EQ(v.GetPixel(30 + r, 40 - c), set ? 5 : 0) << r << " " << c;
     }
   // Drawn again in the background colour, the text goes away exactly.
@@ -355,8 +355,8 @@ Box Drawn(const Graphics& g) {
 
 TEST(Text, Justification) {
   // "HH": two glyphs of 8 x 8 whose columns 1..6 and rows 0..6 are painted.
-  ASSERT_EQ(kBitmapFont['H'][0], 0xC6);
-  ASSERT_EQ(kBitmapFont['H'][7], 0);
+  ASSERT_EQ(kBitmapFont[int{'H'}][0], 0xC6);
+  ASSERT_EQ(kBitmapFont[int{'H'}][7], 0);
   struct Case {
     int horiz, vert;
     int left, top;  // where the 16 x 8 cell lands for the point (100, 50)
