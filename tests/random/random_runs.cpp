@@ -1,0 +1,389 @@
+// Whole-program random runs: the built program in script mode on generated reports, driven
+// by random key and click sequences biased toward the keys of each screen. After every
+// run the program must have ended on a handled path (exit 0, or 3 when the script ran
+// out), without a sanitizer report, leaving the order either as it was or as the old
+// commands plus one well-formed new section, and no temporary order behind.
+//
+//   random_runs --exe PROGRAM --gen GENERATOR [--runs N] [--seed S] [--jobs J] [--work DIR]
+#include <getopt.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/run_program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Options {
+  std::string exe, gen, work;
+  long runs = 1000;
+  unsigned seed = 1;
+  int jobs = 0;
+};
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteAll(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// Lines the DOS way: LF, CR LF or a lone CR end a line; Ctrl-Z ends the file.
+std::vector<std::string> Lines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t end = bytes.find('\x1a');
+  if (end == std::string::npos) end = bytes.size();
+  std::size_t i = 0;
+  while (i < end) {
+    std::size_t j = i;
+    while (j < end && bytes[j] != '\n' && bytes[j] != '\r') ++j;
+    lines.push_back(bytes.substr(i, std::min<std::size_t>(j - i, 255)));
+    if (j < end && bytes[j] == '\r' && j + 1 < end && bytes[j + 1] == '\n') ++j;
+    i = j + 1;
+  }
+  return lines;
+}
+
+bool IsEndMarker(const std::string& line) {
+  if (line.size() < 4) return false;
+  std::string head = line.substr(0, 4);
+  for (char& c : head)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return head == "#END";
+}
+
+bool IsSend(const std::string& line) {
+  // "S <group> #<planet> 1"
+  std::istringstream in(line);
+  std::string s, g, p, n, extra;
+  in >> s >> g >> p >> n;
+  if (s != "S" || n != "1" || (in >> extra)) return false;
+  if (g.empty() || g.find_first_not_of("0123456789") != std::string::npos) return false;
+  if (p.size() < 2 || p[0] != '#' || p.find_first_not_of("0123456789", 1) != std::string::npos)
+    return false;
+  return line == s + " " + g + " " + p + " 1";
+}
+
+std::string Heading(int t, bool several) {
+  std::string ships = several ? "#Ships to come in " : "#To come in ";
+  return t == 1 ? ships + "one turn..." : ships + std::to_string(t) + " turns...";
+}
+
+// The new section from line FROM on: title, headings for 1..t with send commands, "#end".
+// COMPLETE false accepts a section cut short (a new order whose run ended before Esc).
+std::string CheckSection(const std::vector<std::string>& lines, std::size_t from,
+                         const std::string& title, bool complete) {
+  if (from >= lines.size()) return complete ? "no new section" : "";
+  if (lines[from] != title) return "section title is \"" + lines[from] + "\"";
+  std::size_t i = from + 1;
+  int t = 0;
+  bool several = false;
+  while (i < lines.size() && lines[i] != "#end") {
+    if (IsSend(lines[i])) {
+      if (t == 0) return "send command before the first heading";
+    } else if (t == 0 && (lines[i] == Heading(1, false) || lines[i] == Heading(1, true))) {
+      several = lines[i] == Heading(1, true);
+      t = 1;
+    } else if (lines[i] == Heading(t + 1, several)) {
+      ++t;
+    } else {
+      return "unexpected line \"" + lines[i] + "\"";
+    }
+    ++i;
+  }
+  if (i == lines.size()) return complete ? "no #end" : "";
+  if (t < 1 || t > 9) return "bad number of passes";
+  if (i + 1 != lines.size()) return "lines after #end";
+  return "";
+}
+
+struct Game {
+  std::string report, order;  // file names in the shared input folder
+};
+
+const char* kKeys[] = {
+    // the browser
+    "key C", "key D", "key d", "key U", "key R", "key Esc", "key [",
+    // the main menu
+    "key p", "key e", "key l", "key j", "key з", "key у", "key д", "key о", "key P", "key 1",
+    "key 2", "key 3", "key 5", "key 0", "key Space", "key Delete",
+    // the sort dialog
+    "key c", "key h", "key Enter",
+    // fields and questions
+    "key 1", "key 2", "key 7", "key 9", "text 12", "text 3.5", "key Backspace", "key Enter",
+    "key Enter", "key y", "key Y", "key n", "key N", "key y", "key y",
+    // anything else
+    "key F1", "key Left", "key z", "key Tab", "shift down", "shift up"};
+
+std::string RandomScript(std::mt19937& rng) {
+  static const int kButtonsY[] = {81,  85,  95,  120, 135, 140, 145, 160, 165, 170,
+                                  185, 110, 360, 380, 400, 420, 440, 430, 89,  90};
+  std::uniform_int_distribution<int> length(1, 90);
+  std::uniform_int_distribution<int> pick(0, 99);
+  std::uniform_int_distribution<std::size_t> key(0, sizeof kKeys / sizeof kKeys[0] - 1);
+  std::uniform_int_distribution<std::size_t> button(0, sizeof kButtonsY / sizeof kButtonsY[0] - 1);
+  std::uniform_int_distribution<int> coord(0, 639);
+  std::ostringstream s;
+  int n = length(rng);
+  for (int i = 0; i < n; ++i) {
+    int r = pick(rng);
+    if (r < 72) {
+      s << kKeys[key(rng)] << "\n";
+    } else if (r < 90) {
+      s << "click " << 470 + coord(rng) % 150 << " " << kButtonsY[button(rng)] << "\n";
+    } else if (r < 96) {
+      s << "click " << coord(rng) % 451 << " " << coord(rng) % 451 << "\n";
+    } else {
+      s << "click " << coord(rng) << " " << coord(rng) % 480 << "\n";
+    }
+  }
+  return s.str();
+}
+
+// A script that follows a plausible turn with noise in between: browse and choose, the
+// menu, the send with its fields and questions, the result screen.
+std::string GuidedScript(std::mt19937& rng) {
+  auto chance = [&](int percent) { return static_cast<int>(rng() % 100) < percent; };
+  auto noise = [&](int most) {
+    std::string s = RandomScript(rng);
+    std::istringstream in(s);
+    std::string line, out;
+    int n = static_cast<int>(rng() % (most + 1));
+    for (int i = 0; i < n && std::getline(in, line); ++i) out += line + "\n";
+    return out;
+  };
+  auto browse = [&] {
+    std::string s = noise(4);
+    int picks = 1 + static_cast<int>(rng() % 3);
+    for (int i = 0; i < picks; ++i) {
+      if (chance(40)) s += "key C\n";
+      if (chance(20)) s += "key R\nkey Backspace\nkey 3\nkey Enter\n";
+      if (chance(10)) s += "key U\nkey Esc\ntext " + std::to_string(rng() % 20) + "\nkey Enter\n";
+      s += chance(90) ? "key D\n" : "click 540 160\n";
+      // The choice by number asks for the ships and whether to add another.
+      if (chance(30)) s += "key Enter\nkey n\n";
+    }
+    s += chance(85) ? "key Esc\n" : "click 540 185\n";
+    return s;
+  };
+  std::string s = browse();
+  s += noise(3);
+  if (chance(20)) s += "key l\n" + browse();
+  if (chance(15)) s += "key 1\nkey e\n";
+  s += chance(85) ? "key p\n" : "click 540 80\n";
+  static const char* turns[] = {"key Enter\n", "key Backspace\nkey 1\nkey Enter\n",
+                                "key Backspace\nkey 9\nkey Enter\n", "key 5\nkey Enter\n",
+                                "key Backspace\nkey 4\nkey Enter\n"};
+  s += turns[rng() % 5];
+  static const char* sorts[] = {"key c\n", "key h\n", "key j\n", "key Enter\n", "click 540 145\n"};
+  s += sorts[rng() % 5];
+  if (chance(50)) s += "key Backspace\nkey 2\n";
+  s += "key Enter\n";
+  int answers = static_cast<int>(rng() % 25);
+  for (int i = 0; i < answers; ++i) s += chance(60) ? "key y\n" : "key n\n";
+  s += noise(2);
+  if (chance(90)) s += "key Esc\n";
+  return s;
+}
+
+// One run; returns an empty string when all is well, else what went wrong.
+std::atomic<long> g_written{0}, g_script_ended{0}, g_other_end{0};
+
+std::string OneRun(const Options& o, const fs::path& inputs, const Game& game, int order_mode,
+                   const fs::path& dir, std::mt19937& rng) {
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::copy_file(inputs / game.report, dir / "r.rep");
+  std::vector<std::string> args = {"--script", "run.script"};
+  std::string order_name, old_order;
+  bool existing = false;
+  switch (order_mode) {
+    case 0:  // an existing order of the same game
+      order_name = "o.ord";
+      old_order = ReadAll(inputs / game.order);
+      WriteAll(dir / order_name, old_order);
+      existing = true;
+      break;
+    case 1:  // no order: the default name, not there yet
+      order_name = "veltam.ord";
+      break;
+    case 2:  // a named order that does not exist yet
+      order_name = "new.ord";
+      break;
+  }
+  std::string script = rng() % 100 < 70 ? GuidedScript(rng) : RandomScript(rng);
+  WriteAll(dir / "run.script", script);
+  args.push_back("r.rep");
+  if (order_mode != 1) args.push_back(order_name);
+  RunResult res = RunExecutable(o.exe, args, dir.string(), 300);
+  if (res.exit_code == 3)
+    ++g_script_ended;
+  else if (res.out.find("ордер в филе") != std::string::npos)
+    ++g_written;
+  else
+    ++g_other_end;
+  std::string what;
+  if (res.exit_code != 0 && res.exit_code != 3)
+    what = "exit code " + std::to_string(res.exit_code);
+  else if (res.err.find("Sanitizer") != std::string::npos ||
+           res.err.find("runtime error") != std::string::npos)
+    what = "sanitizer report";
+  else if (fs::exists(dir / "$tmp$.ord"))
+    what = "temporary order left behind";
+  else if (existing) {
+    std::string now = ReadAll(dir / order_name);
+    if (now != old_order) {
+      std::vector<std::string> old_lines = Lines(old_order), new_lines = Lines(now);
+      std::size_t keep = 0;
+      while (keep < old_lines.size() && !IsEndMarker(old_lines[keep])) ++keep;
+      bool prefix_ok = new_lines.size() > keep + 1;
+      for (std::size_t i = 0; prefix_ok && i < keep; ++i) prefix_ok = new_lines[i] == old_lines[i];
+      if (!prefix_ok || new_lines[keep] != "")
+        what = "old commands not kept";
+      else if (now.size() < 2 || now.substr(now.size() - 2) != "\r\n")
+        what = "order does not end with CR LF";
+      else
+        what = CheckSection(new_lines, keep + 1,
+                            "#The following section by VELTAMIR(tm). Happy conquering!", true);
+    }
+  } else if (fs::exists(dir / order_name)) {
+    // A new order: complete after the normal end, possibly cut short when the script ran
+    // out while the drones were being sent.
+    std::vector<std::string> lines = Lines(ReadAll(dir / order_name));
+    what = CheckSection(lines, 0, "#This order was created with VELTAMIR(tm). Happy conquering!",
+                        res.exit_code == 0);
+  }
+  if (!what.empty()) {
+    fs::path keep = dir.string() + "-FAILED";
+    fs::remove_all(keep);
+    fs::create_directories(keep);
+    WriteAll(keep / "run.script", script);
+    WriteAll(keep / "stdout", res.out);
+    WriteAll(keep / "stderr", res.err);
+    fs::copy_file(inputs / game.report, keep / "r.rep");
+    if (existing) WriteAll(keep / "old.ord", old_order);
+    if (fs::exists(dir / order_name)) fs::copy_file(dir / order_name, keep / "result.ord");
+    what += " (kept in " + keep.string() + ", order " + order_name + ")";
+  }
+  return what;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  static option longs[] = {{"exe", required_argument, nullptr, 'e'},
+                           {"gen", required_argument, nullptr, 'g'},
+                           {"runs", required_argument, nullptr, 'n'},
+                           {"seed", required_argument, nullptr, 's'},
+                           {"jobs", required_argument, nullptr, 'j'},
+                           {"work", required_argument, nullptr, 'w'},
+                           {nullptr, 0, nullptr, 0}};
+  for (int c; (c = getopt_long(argc, argv, "", longs, nullptr)) != -1;) {
+    switch (c) {
+      case 'e':
+        o.exe = optarg;
+        break;
+      case 'g':
+        o.gen = optarg;
+        break;
+      case 'n':
+        o.runs = std::atol(optarg);
+        break;
+      case 's':
+        o.seed = static_cast<unsigned>(std::atol(optarg));
+        break;
+      case 'j':
+        o.jobs = std::atoi(optarg);
+        break;
+      case 'w':
+        o.work = optarg;
+        break;
+      default:
+        std::fprintf(
+            stderr,
+            "usage: random_runs --exe P --gen G [--runs N] [--seed S] [--jobs J] [--work D]\n");
+        return 2;
+    }
+  }
+  if (o.exe.empty() || o.gen.empty()) {
+    std::fprintf(stderr, "random_runs: --exe and --gen are needed\n");
+    return 2;
+  }
+  o.exe = fs::absolute(o.exe).string();
+  if (o.work.empty())
+    o.work = (fs::temp_directory_path() / ("random-runs-" + std::to_string(getpid()))).string();
+  if (o.jobs <= 0) o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  fs::path inputs = fs::path(o.work) / "inputs";
+  fs::create_directories(inputs);
+
+  // A few generated games: small and larger, planets from 0, Cyrillic names, many flights.
+  const std::vector<std::vector<std::string>> kinds = {
+      {"--seed", "1", "--planets", "60", "--groups", "15"},
+      {"--seed", "2", "--planets", "300", "--own", "12", "--groups", "80", "--cyrillic"},
+      {"--seed", "3", "--planets", "120", "--zero", "--crlf", "--drive", "1.0"},
+      {"--seed", "4", "--planets", "200", "--flights", "60", "--groups", "90", "--order-lines",
+       "40"},
+      {"--seed", "5", "--size", "50", "--planets", "40", "--own", "2", "--groups", "8"},
+  };
+  std::vector<Game> games;
+  for (std::size_t k = 0; k < kinds.size(); ++k) {
+    Game g{"g" + std::to_string(k) + ".rep", "g" + std::to_string(k) + ".ord"};
+    std::vector<std::string> args = kinds[k];
+    args.insert(args.end(),
+                {"--out", (inputs / g.report).string(), "--order", (inputs / g.order).string()});
+    RunResult r = RunExecutable(fs::absolute(o.gen).string(), args, o.work, 120);
+    if (r.exit_code != 0) {
+      std::fprintf(stderr, "random_runs: the generator failed: %s\n", r.err.c_str());
+      return 1;
+    }
+    games.push_back(g);
+  }
+
+  std::atomic<long> next{0}, failures{0}, ended_by_script{0}, normal{0};
+  std::mutex print;
+  std::vector<std::thread> workers;
+  for (int w = 0; w < o.jobs; ++w) {
+    workers.emplace_back([&, w] {
+      fs::path dir = fs::path(o.work) / ("w" + std::to_string(w));
+      for (long i; (i = next++) < o.runs;) {
+        std::mt19937 rng(o.seed * 1000003u + static_cast<unsigned>(i));
+        const Game& g = games[rng() % games.size()];
+        int order_mode = static_cast<int>(rng() % 3);
+        std::string what = OneRun(o, inputs, g, order_mode, dir / std::to_string(i % 4), rng);
+        if (!what.empty()) {
+          ++failures;
+          std::lock_guard<std::mutex> lock(print);
+          std::fprintf(stderr, "run %ld (seed %u): %s\n", i, o.seed, what.c_str());
+        }
+      }
+    });
+  }
+  for (auto& t : workers) t.join();
+  (void)ended_by_script;
+  (void)normal;
+  std::printf(
+      "random runs: %ld (orders written %ld, script ran out %ld, other handled ends %ld), "
+      "failures: %ld (seed %u, work %s)\n",
+      o.runs, g_written.load(), g_script_ended.load(), g_other_end.load(), failures.load(), o.seed,
+      o.work.c_str());
+  if (failures == 0) fs::remove_all(o.work);
+  return failures == 0 ? 0 : 1;
+}
