@@ -164,6 +164,7 @@ void SelectSourceGroups(Program& p) {
 
 void BrowseCandidates(Program& p) {
   Session& s = p.session;
+  if (s.SourceCount >= 5) return;  // five slots, never a sixth
   ++s.SourceCount;
   for (;;) {
     const int n = s.SourceCount;

@@ -172,6 +172,7 @@ void FrameListBox(Program& p, int slot, int color) {
 
 void EnterGroupsByNumber(Program& p) {
   Session& s = p.session;
+  if (s.SourceCount >= 5) return;  // five slots, never a sixth
   for (;;) {
     // A new slot.
     ++s.SourceCount;
