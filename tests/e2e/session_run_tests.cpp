@@ -156,11 +156,11 @@ TEST(SessionRun, SeveralGroupsInEachSortOrder) {
   const std::string kAsChosen =
       Lines({"#Ships to come in one turn...", "S 1 #9 1", "S 1 #4 1", "S 1 #3 1",
              "#Ships to come in 2 turns...", "S 1 #7 1", "S 2 #5 1", "#end"});
-  const std::pair<const char*, std::string> modes[] = {{"key Enter\n", kSlowFirst},
-                                                       {"key C\n", kSlowFirst},
-                                                       {"key h\n", kSlowFirst},
-                                                       {"key J\n", kAsChosen},
-                                                       {"click 500 170\n", kAsChosen}};
+  const std::pair<const char*, std::string> modes[] = {
+      {"key Enter\n", kSlowFirst},    {"key C\n", kSlowFirst},
+      {"key h\n", kSlowFirst},        {"key J\n", kAsChosen},
+      {"click 500 170\n", kAsChosen}, {"click 500 120\n", kSlowFirst},
+      {"click 500 145\n", kSlowFirst}};
   for (const auto& [mode, order] : modes) {
     ScriptedRun run(Report(kBrowserGroups),
                     std::string("key D\nkey C\nkey D\nkey Esc\nkey p\nkey Enter\n") + mode +
