@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 #include "app/command_line.h"
@@ -10,6 +11,7 @@
 #include "platform/disk_files.h"
 #include "platform/graphics.h"
 #include "platform/script/script_backend.h"
+#include "platform/sdl/sdl_backend.h"
 #include "platform/stdout_console.h"
 
 namespace {
@@ -59,11 +61,25 @@ int main(int argc, char** argv) {
   DiskFiles files;
   StdoutConsole console;
   Graphics gfx;
-  // TODO: the window backend takes over here when no --script is given; until it is in
-  // the build, a run without a script has no input and ends at the first wait.
-  ScriptBackend backend(gfx, std::move(events));
-  backend.SetScreenshot(cl.screenshot);
-  Services io{files, console, gfx, backend, backend, backend};
+  // Script mode replaces the window; both are the keyboard, the pointer and the display.
+  std::unique_ptr<ScriptBackend> script;
+  std::unique_ptr<SdlBackend> window;
+  Keyboard* keyboard;
+  Pointer* pointer;
+  Display* display;
+  if (!cl.script.empty()) {
+    script = std::make_unique<ScriptBackend>(gfx, std::move(events));
+    script->SetScreenshot(cl.screenshot);
+    keyboard = script.get();
+    pointer = script.get();
+    display = script.get();
+  } else {
+    window = std::make_unique<SdlBackend>(gfx, cl.scale, cl.fullscreen, cl.screenshot);
+    keyboard = window.get();
+    pointer = window.get();
+    display = window.get();
+  }
+  Services io{files, console, gfx, *keyboard, *pointer, *display};
   Program p(io);
   return RunProgram(p, cl.report, cl.order);
 }

@@ -10,7 +10,7 @@ class DiskFiles : public FileService {
  public:
   // Larger files are refused with IoError rather than filling the memory (a device such
   // as /dev/zero given as the report). Real reports are a few megabytes.
-  static constexpr std::size_t kMaxFileSize = std::size_t{256} << 20;
+  static constexpr std::size_t kMaxFileSize = std::size_t{64} << 20;
 
   bool ReadFile(const std::string& name, std::string& bytes) override;
   std::unique_ptr<TextWriter> CreateFile(const std::string& name) override;
