@@ -63,6 +63,8 @@ TEST_F(SessionByNumber, ShowsTheGroupAndAsksForShips) {
   EXPECT_EQ(r.gfx.GetPixel(225 + 60, 225), 10);
 }
 
+// Messages followed by more typing are dismissed by a click in these scripts: a key would
+// take the next key along with it, as the dismissal reads both codes of an extended key.
 TEST_F(SessionByNumber, ShipsAboveTheFreeNumberAreRefused) {
   // The field of "12" holds two characters: "123" cannot be typed; 13 is refused, 12 taken.
   r.Script("text 2\nkey Enter\nkey Backspace\nkey Backspace\ntext 13\nkey Enter\n");
@@ -103,9 +105,6 @@ TEST_F(SessionByNumber, NumberZeroIsSearchedAndNotFound) {
   EXPECT_TRUE(ShowsUtf8(r.gfx, 460, 70, 5, "Инвалидная группа!"));
   EXPECT_EQ(r.p.session.SourceCount, 1);
 }
-
-// A message is dismissed by a click here: a key would take the next key along with it, as
-// the dismissal reads both codes of an extended key.
 
 // Each refusal shows its own messages, then "Инвалидная группа!", and asks again for the
 // same slot. SCRIPT stops at the first message; one more key shows the second.
