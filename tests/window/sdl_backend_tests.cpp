@@ -1,0 +1,168 @@
+// The window backend against SDL's dummy video driver: events are pushed into SDL's queue
+// as the system would deliver them, and the backend's answers are checked.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/errors.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace {
+
+void PushText(const char* utf8) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::snprintf(e.text.text, sizeof e.text.text, "%s", utf8);
+  SDL_PushEvent(&e);
+}
+
+void PushKey(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = sym;
+  e.key.keysym.mod = mod;
+  SDL_PushEvent(&e);
+}
+
+void PushButton(bool down, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.button = button;
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.x = x;
+  e.button.y = y;
+  SDL_PushEvent(&e);
+}
+
+struct SdlBackendTest : ::testing::Test {
+  Graphics gfx;
+  SdlBackend b{gfx, 1, false, ""};
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    b.Open();
+  }
+  std::vector<int> Keys() {
+    std::vector<int> keys;
+    while (b.KeyPressed()) keys.push_back(b.ReadKey());
+    return keys;
+  }
+};
+
+TEST_F(SdlBackendTest, TextInputTypesCp866) {
+  PushText("aЗз?");
+  PushText("☺ b");  // a character CP866 lacks types nothing
+  EXPECT_EQ(Keys(), (std::vector<int>{'a', 135, 167, '?', ' ', 'b'}));
+}
+
+TEST_F(SdlBackendTest, KeysThatTypeNoText) {
+  struct Case {
+    SDL_Keycode sym;
+    Uint16 mod;
+    std::vector<int> keys;
+  } cases[] = {
+      {SDLK_RETURN, KMOD_NONE, {13}},
+      {SDLK_KP_ENTER, KMOD_NONE, {13}},
+      {SDLK_ESCAPE, KMOD_NONE, {27}},
+      {SDLK_BACKSPACE, KMOD_NONE, {8}},
+      {SDLK_TAB, KMOD_NONE, {9}},
+      {SDLK_UP, KMOD_NONE, {0, 72}},
+      {SDLK_DOWN, KMOD_NONE, {0, 80}},
+      {SDLK_LEFT, KMOD_NONE, {0, 75}},
+      {SDLK_RIGHT, KMOD_NONE, {0, 77}},
+      {SDLK_HOME, KMOD_NONE, {0, 71}},
+      {SDLK_END, KMOD_NONE, {0, 79}},
+      {SDLK_PAGEUP, KMOD_NONE, {0, 73}},
+      {SDLK_PAGEDOWN, KMOD_NONE, {0, 81}},
+      {SDLK_INSERT, KMOD_NONE, {0, 82}},
+      {SDLK_DELETE, KMOD_NONE, {0, 83}},
+      {SDLK_F1, KMOD_NONE, {0, 59}},
+      {SDLK_F10, KMOD_NONE, {0, 68}},
+      {SDLK_F11, KMOD_NONE, {}},
+      {SDLK_KP_8, KMOD_NONE, {0, 72}},  // the keypad without Num Lock is the cursor block
+      {SDLK_KP_PERIOD, KMOD_NONE, {0, 83}},
+      {SDLK_KP_8, KMOD_NUM, {}},     // with Num Lock the digit comes as text
+      {SDLK_a, KMOD_NONE, {}},       // letters come as text
+      {SDLK_RETURN, KMOD_LALT, {}},  // Alt+Enter switches full screen, it is no key
+  };
+  for (const Case& c : cases) {
+    PushKey(c.sym, c.mod);
+    EXPECT_EQ(Keys(), c.keys) << SDL_GetKeyName(c.sym) << " mod " << c.mod;
+  }
+}
+
+TEST_F(SdlBackendTest, ShiftFromTheModifierState) {
+  EXPECT_FALSE(b.ShiftHeld());
+  SDL_SetModState(KMOD_RSHIFT);
+  EXPECT_TRUE(b.ShiftHeld());
+  SDL_SetModState(static_cast<SDL_Keymod>(KMOD_LSHIFT | KMOD_NUM));
+  EXPECT_TRUE(b.ShiftHeld());
+  SDL_SetModState(KMOD_NONE);
+  EXPECT_FALSE(b.ShiftHeld());
+}
+
+TEST_F(SdlBackendTest, QuickClicksAreShownOneByOne) {
+  // Two clicks over before the program looks: each is held for one query, then let go.
+  PushButton(true, 100, 200);
+  PushButton(false, 100, 200);
+  PushButton(true, 630, 10, SDL_BUTTON_RIGHT);
+  PushButton(false, 630, 10, SDL_BUTTON_RIGHT);
+  EXPECT_TRUE(b.AnyButton());
+  EXPECT_EQ(b.X(), 100);
+  EXPECT_EQ(b.Y(), 200);
+  EXPECT_FALSE(b.AnyButton());
+  EXPECT_TRUE(b.AnyButton());
+  EXPECT_EQ(b.X(), 630);
+  EXPECT_EQ(b.Y(), 10);
+  EXPECT_FALSE(b.AnyButton());
+  EXPECT_FALSE(b.AnyButton());
+}
+
+TEST_F(SdlBackendTest, AHeldButtonStaysHeldUntilReleased) {
+  PushButton(true, 5, 6, SDL_BUTTON_MIDDLE);
+  EXPECT_TRUE(b.AnyButton());
+  EXPECT_TRUE(b.AnyButton());
+  EXPECT_TRUE(b.AnyButton());
+  PushButton(false, 5, 6, SDL_BUTTON_MIDDLE);
+  EXPECT_FALSE(b.AnyButton());
+}
+
+TEST_F(SdlBackendTest, ClosingTheWindowEndsTheRun) {
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+  EXPECT_THROW(b.KeyPressed(), WindowClosed);
+}
+
+TEST_F(SdlBackendTest, ScreenshotOnClose) {
+  const std::string file = "sdl_backend_screenshot_test.png";
+  std::remove(file.c_str());
+  SdlBackend shot(gfx, 1, false, file);
+  shot.Close();  // never opened: nothing written
+  EXPECT_FALSE(std::ifstream(file).good());
+  b.Close();
+  shot.Open();
+  shot.Close();
+  EXPECT_TRUE(std::ifstream(file).good());
+  std::remove(file.c_str());
+}
+
+TEST(SdlBackendNoDisplay, OpenSaysSo) {
+  const char* display = std::getenv("DISPLAY");
+  const std::string saved = display ? display : "";
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  Graphics gfx;
+  SdlBackend b(gfx, 0, false, "");
+  EXPECT_THROW(b.Open(), NoDisplay);
+  if (display) setenv("DISPLAY", saved.c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+}
+
+}  // namespace
