@@ -27,7 +27,8 @@ TEST(RunProgram, AReportThatCannotBeOpenedIsNamed) {
 
 TEST(RunProgram, NotAReportEndsWith201AndTouchesNoFile) {
   Rig r;
-  r.files.files["r.rep"] = std::string("\x01\x02\xff\x00 binary\r\nno header here\n", 30);
+  const char kBytes[] = "\x01\x02\xff\x00 binary\r\nno header here\n";
+  r.files.files["r.rep"] = std::string(kBytes, sizeof kBytes - 1);
   EXPECT_EQ(RunProgram(r.p, "r.rep", ""), 0);
   EXPECT_EQ(r.Out(), std::string(kBanner) +
                          "Щас проверим типа, што эта за репа такая... Никакая эта не репа...\n"
