@@ -521,9 +521,12 @@ std::string OrderText(World& w) {
   Options& o = w.o;
   std::string out;
   auto add = [&](const std::string& s) { out += s + w.eol; };
-  add(o.order_header.empty()
-          ? "#order " + o.game + " " + o.race + "pw turn " + std::to_string(o.turn)
-          : o.order_header);
+  std::string header = o.order_header;
+  if (header.empty() && o.variant == "35")
+    header = "#galaxy " + o.game + " " + o.race + " pw " + std::to_string(o.turn);
+  else if (header.empty())
+    header = "#order " + o.game + " " + o.race + "pw turn " + std::to_string(o.turn);
+  add(header);
   int sends = o.sends >= 0 ? std::min(o.sends, o.order_lines) : o.order_lines / 2;
   int max_no = w.groups.empty() ? 0 : w.groups.back().no;
   std::vector<int> in_orbit;
@@ -628,7 +631,8 @@ void Usage(FILE* to) {
       "                        groups, groups-header (may be repeated)\n"
       "  --order-lines N       command lines of the order (20)\n"
       "  --sends N             of them S commands (half)\n"
-      "  --order-header TEXT   the order's header line (#order GAME RACEpw turn TURN)\n"
+      "  --order-header TEXT   the order's header line (#order GAME RACEpw turn TURN, or\n"
+      "                        #galaxy GAME RACE pw TURN with --variant 35)\n"
       "  --no-order-end        no #end line\n",
       to);
 }
