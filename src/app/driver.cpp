@@ -1,6 +1,5 @@
 #include "app/driver.h"
 
-#include <cstdio>
 #include <exception>
 
 #include "app/exit.h"
@@ -19,11 +18,10 @@ void Say(Program& p, const std::string& cp866_line) {
   p.io.console.WriteLine(cp866_line);
 }
 
-// Messages on stderr come after everything already written to the console.
-void Complain(Program& p, const std::string& text) {
+// The caller puts the line on stderr, after everything written to the console.
+void Complain(Program& p, std::string* error, const std::string& text) {
   p.io.console.Flush();
-  std::fprintf(stderr, "veltamir: %s\n", text.c_str());
-  std::fflush(stderr);
+  if (error) *error = text;
 }
 
 // The rest of the run once the report is open: the reading phases, then the screen.
@@ -53,7 +51,8 @@ void RunReadingPhases(Program& p) {
   MovePlanetZero(p);                                // 12
 }
 
-int RunProgram(Program& p, const std::string& report_name, const std::string& order_name) {
+int RunProgram(Program& p, const std::string& report_name, const std::string& order_name,
+               std::string* error) {
   Say(p, "VELTAMIR(tm)");
   Say(p, "v1.21  drone dispatch for Galaxy Plus players; free software, no warranty");
   if (report_name.empty()) {
@@ -66,7 +65,7 @@ int RunProgram(Program& p, const std::string& report_name, const std::string& or
   try {
     p.files.ReportFile = OpenTextFile(p.io.files, report_name);
   } catch (const IoError& e) {
-    Complain(p, e.message);
+    Complain(p, error, e.message);
     return 1;
   }
   if (!p.files.ReportFile) {
@@ -88,23 +87,23 @@ int RunProgram(Program& p, const std::string& report_name, const std::string& or
       RunQuitSequence(p);
       return 0;
     } catch (const ScriptEnded&) {
-      Complain(p, "script ended while the program waits for input");
+      Complain(p, error, "script ended while the program waits for input");
       RunQuitSequence(p);
       return 3;
     } catch (const NoDisplay& e) {
-      Complain(p, e.message.empty() ? "no graphics screen could be opened" : e.message);
+      Complain(p, error, e.message.empty() ? "no graphics screen could be opened" : e.message);
       RunQuitSequence(p);
       return 4;
     }
   } catch (const IoError& e) {
     // From a phase, or from the screenshot written while the screen was being left.
     CleanUpAfterIoError(p);
-    Complain(p, e.message);
+    Complain(p, error, e.message);
     return 1;
   } catch (const std::exception& e) {
     // A fault of the program itself: still leave the screen and the order files in order.
     CleanUpAfterIoError(p);
-    Complain(p, std::string("internal error: ") + e.what());
+    Complain(p, error, std::string("internal error: ") + e.what());
     return 1;
   }
 }

@@ -7,6 +7,13 @@
 // A console that cannot be written (a closed pipe) loses the progress text only; the
 // files the program writes are checked on their own.
 void StdoutConsole::Write(const std::string& cp866) {
+  // The progress dots and most texts are ASCII, the same in both encodings.
+  bool ascii = true;
+  for (char c : cp866) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) {
+    std::fwrite(cp866.data(), 1, cp866.size(), stdout);
+    return;
+  }
   std::string utf8 = Utf8FromCp866(cp866);
   std::fwrite(utf8.data(), 1, utf8.size(), stdout);
 }

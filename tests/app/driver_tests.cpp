@@ -39,3 +39,63 @@ TEST(RunProgram, NotAReportEndsWith201AndTouchesNoFile) {
 }
 
 }  // namespace
+
+namespace {
+
+const char kPassed[] =
+    "Щас проверим типа, што эта за репа такая... ну и репа... ай да репа!..\n"
+    "* G+ Tiny turn 7, Вельтари\n"
+    "Определяем параметры галактики и карты...\n"
+    "Таперича выявляем врагов в списке рас...\n"
+    "Заносим в реестр планетки всякия...\n"
+    "Типа выясняем, не летят ли куда группы разныя...\n"
+    "\n";
+
+TEST(RunProgram, AScriptThatEndsWhileWaitingIsExitCode3AndClosesTheScreen) {
+  Rig r;
+  r.files.files["r.rep"] = ReadTestData("e2e/tiny.rep");
+  std::string error;
+  EXPECT_EQ(RunProgram(r.p, "r.rep", "", &error), 3);
+  EXPECT_EQ(error, "script ended while the program waits for input");
+  EXPECT_EQ(r.Out(), std::string(kBanner) + kPassed);
+  EXPECT_FALSE(r.input.Opened());
+  EXPECT_FALSE(r.files.Exists("veltam.ord"));
+}
+
+TEST(RunProgram, AWriteErrorIsExitCode1AndLeavesThePlayersOrderWhole) {
+  const std::string order = ReadTestData("e2e/tiny.ord");
+  const char kSend[] = "key D\nkey Esc\nkey p\nkey Enter\ntext nnnn\nkey Esc\n";
+  auto run = [&](long fail_at, std::string& error) {
+    auto r = std::make_unique<Rig>();
+    r->files.files["r.rep"] = ReadTestData("e2e/tiny.rep");
+    r->files.files["my.ord"] = order;
+    r->files.fail_write_at = fail_at;
+    r->Script(kSend);
+    EXPECT_EQ(RunProgram(r->p, "r.rep", "my.ord", &error), fail_at ? 1 : 0) << fail_at;
+    EXPECT_FALSE(r->input.Opened());
+    return r;
+  };
+  std::string error;
+  auto good = run(0, error);
+  const std::string new_order = good->files.files["my.ord"];
+  ASSERT_NE(new_order, order);
+  ASSERT_FALSE(good->files.Exists("$tmp$.ord"));
+  // The temporary order and then its copy take one write a line each.
+  const long lines = good->files.writes / 2;
+
+  // Failing while the temporary order is written: the player's order is as it was.
+  auto early = run(1, error);
+  EXPECT_EQ(error, "write error on $tmp$.ord: No space left on device");
+  EXPECT_EQ(early->files.files["my.ord"], order);
+
+  // Failing while it is copied over the order: the complete new order stays in $tmp$.ord.
+  error.clear();
+  auto late = run(lines + 2, error);
+  EXPECT_NE(error.find("write error on my.ord: No space left on device"), std::string::npos)
+      << error;
+  EXPECT_NE(late->files.files["my.ord"], new_order);
+  ASSERT_TRUE(late->files.Exists("$tmp$.ord"));
+  EXPECT_EQ(late->files.files["$tmp$.ord"], new_order);
+}
+
+}  // namespace
