@@ -138,6 +138,11 @@ TEST_F(ConsolePhase, EveryOrderCheckStopsWithItsMessage) {
        kTiny + kOrderCheck + "Эта... левый ордер! Не к тому ходу аднака.\n"},
       {"another race, Galaxy 3.5", rep35, "#galaxy Tiny Zork pw\r\n#end\r\n",
        header35 + kOrderCheck + "Эта... левый ордер! Не той расы аднака.\n"},
+      {"a send to a planet name that does not exist", rep,
+       "#order Tiny x turn 7\r\ns 1 #5 2\r\ns 1 Nowhere 1\r\nk 2\r\n#end\r\n",
+       kTiny + kOrderCheck + kSize + kEnemies + kPlanets + kFlights +
+           "Типа то же проверяем в приказе..Типа эта... Случилося штойта. Я нииизяю што аднака! "
+           "Ой бяда!..\n"},
       {"a good Galaxy 3.5 order still stops at the variant", rep35, "#GALAXY Tiny Zed pw\r\n",
        header35 + kOrderCheck + "Сорри типа, но покеда мы тутава токмо G+ поддерживаем!\n"},
   };
