@@ -119,12 +119,13 @@ open_window --screenshot window.png game.rep
 size=$(xdotool getwindowgeometry "$wid" | awk '/Geometry/ {print $2}')
 [ "$size" = "$((640 * scale))x$((480 * scale))" ] || fail "window is $size, not scaled by $scale"
 
-# Waits until the window shows STATE.png (of the folder $snaps) enlarged by the scale.
+# Waits, twenty seconds at most, until the window shows STATE.png (of the folder $snaps)
+# enlarged by the scale.
 snaps=.
 expect() {
-  local state=$1
+  local state=$1 until=$((SECONDS + 20))
   convert "$snaps/$state.png" -scale "$((scale * 100))%" "want-$state.png"
-  for _ in $(seq 150); do
+  while [ "$SECONDS" -lt "$until" ]; do
     if xwd -silent -id "$wid" > shot.xwd 2> /dev/null && convert xwd:shot.xwd "got-$state.png" 2> /dev/null &&
       compare -metric AE "want-$state.png" "got-$state.png" null: 2> /dev/null; then
       return 0
