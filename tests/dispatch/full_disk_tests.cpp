@@ -13,26 +13,11 @@
 #include <sstream>
 #include <string>
 
+#include "support/disk.h"
 #include "support/rig.h"
 #include "support/run_program.h"
 
 namespace {
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void Spit(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
-bool Exists(const std::string& path) {
-  return access(path.c_str(), F_OK) == 0;
-}
 
 // The order for the report in tests/data/dispatch: a header, comment lines, "#end", padded
 // to SIZE bytes so that the new order can be made to need one page more than the old one.
@@ -50,7 +35,7 @@ class FullDisk : public ::testing::Test {
  protected:
   void SetUp() override {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to mount a tmpfs";
-    if (!Exists(VELTAMIR_EXE)) GTEST_SKIP() << "the program is not built";
+    if (!DiskFileExists(VELTAMIR_EXE)) GTEST_SKIP() << "the program is not built";
     char scratch[] = "/tmp/veltamir-full-XXXXXX";
     if (!mkdtemp(scratch)) GTEST_SKIP() << "no scratch directory";
     scratch_ = scratch;
@@ -60,7 +45,7 @@ class FullDisk : public ::testing::Test {
       GTEST_SKIP() << "cannot mount a tmpfs here";
     mounted_ = true;
     script_ = scratch_ + "/send.script";
-    Spit(script_, ReadTestData("dispatch/send_offered_group.script"));
+    WriteDiskFile(script_, ReadTestData("dispatch/send_offered_group.script"));
     report_ = std::string(VELTAMIR_TEST_DATA) + "/dispatch/send.rep";
   }
   void TearDown() override {
@@ -77,7 +62,7 @@ class FullDisk : public ::testing::Test {
     ASSERT_EQ(statvfs(disk_.c_str(), &st), 0);
     long fill = static_cast<long>(st.f_bavail) - pages;
     ASSERT_GE(fill, 0);
-    Spit(disk_ + "/filler", std::string(static_cast<std::size_t>(fill) * st.f_bsize, 'f'));
+    WriteDiskFile(disk_ + "/filler", std::string(static_cast<std::size_t>(fill) * st.f_bsize, 'f'));
     ASSERT_EQ(statvfs(disk_.c_str(), &st), 0);
     ASSERT_EQ(static_cast<long>(st.f_bavail), pages);
   }
@@ -94,47 +79,47 @@ TEST_F(FullDisk, OrderSurvivesEveryShortage) {
   const std::string order = disk_ + "/game.ord", temp = disk_ + "/$tmp$.ord";
 
   // Room enough: the reference result.
-  Spit(order, old);
+  WriteDiskFile(order, old);
   RunResult ok = Send();
   ASSERT_EQ(ok.exit_code, 0) << ok.out << ok.err;
-  const std::string want = Slurp(order);
+  const std::string want = ReadDiskFile(order);
   ASSERT_NE(want.find("S 15 #"), std::string::npos) << want;
   ASSERT_GT(want.size(), 8192u);
-  EXPECT_FALSE(Exists(temp));
+  EXPECT_FALSE(DiskFileExists(temp));
   EXPECT_NE(ok.out.find("До новых встреч, ордер в филе game.ord"), std::string::npos);
 
   // No room for the temporary file: the order stays as it was.
-  Spit(order, old);
+  WriteDiskFile(order, old);
   LeaveFree(2);
   RunResult no_temp = Send();
   EXPECT_EQ(no_temp.exit_code, 1) << no_temp.out << no_temp.err;
   EXPECT_NE(no_temp.err.find("No space left on device"), std::string::npos) << no_temp.err;
-  EXPECT_EQ(Slurp(order), old);
+  EXPECT_EQ(ReadDiskFile(order), old);
   unlink(temp.c_str());
   unlink((disk_ + "/filler").c_str());
 
   // Room for the temporary file but not for the longer order: the order is cut short, and
   // the temporary file holds the whole new order, as the message says.
-  Spit(order, old);
+  WriteDiskFile(order, old);
   LeaveFree(3);
   RunResult no_copy = Send();
   EXPECT_EQ(no_copy.exit_code, 1) << no_copy.out << no_copy.err;
   EXPECT_NE(no_copy.err.find("$tmp$.ord"), std::string::npos) << no_copy.err;
-  ASSERT_TRUE(Exists(temp));
-  EXPECT_EQ(Slurp(temp), want);
-  const std::string cut = Slurp(order);
+  ASSERT_TRUE(DiskFileExists(temp));
+  EXPECT_EQ(ReadDiskFile(temp), want);
+  const std::string cut = ReadDiskFile(order);
   EXPECT_NE(cut, want);
   EXPECT_EQ(want.compare(0, cut.size(), cut), 0);
 }
 
 TEST_F(FullDisk, OrderNamedLikeTheTemporaryFileIsRefused) {
   const std::string old = PaddedOrder(300);
-  Spit(disk_ + "/$tmp$.ord", old);
+  WriteDiskFile(disk_ + "/$tmp$.ord", old);
   ASSERT_EQ(link((disk_ + "/$tmp$.ord").c_str(), (disk_ + "/game.ord").c_str()), 0);
   RunResult r = Send();
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_NE(r.out.find("Случилося штойта"), std::string::npos) << r.out;
-  EXPECT_EQ(Slurp(disk_ + "/game.ord"), old);
+  EXPECT_EQ(ReadDiskFile(disk_ + "/game.ord"), old);
 }
 
 }  // namespace

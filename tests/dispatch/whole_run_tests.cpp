@@ -10,26 +10,11 @@
 #include <vector>
 
 #include "send_fixture.h"
+#include "support/disk.h"
 #include "support/rig.h"
 #include "support/run_program.h"
 
 namespace {
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void Spit(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
-bool Exists(const std::string& path) {
-  return access(path.c_str(), F_OK) == 0;
-}
 
 std::string LastLine(const std::string& out) {
   std::string s = out;
@@ -41,12 +26,12 @@ std::string LastLine(const std::string& out) {
 class WholeRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!Exists(VELTAMIR_EXE)) GTEST_SKIP() << "the program is not built";
+    if (!DiskFileExists(VELTAMIR_EXE)) GTEST_SKIP() << "the program is not built";
     char dir[] = "/tmp/veltamir-run-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     dir_ = dir;
-    Spit(dir_ + "/send.script", ReadTestData("dispatch/send_offered_group.script"));
-    Spit(dir_ + "/send.rep", ReadTestData("dispatch/send.rep"));
+    WriteDiskFile(dir_ + "/send.script", ReadTestData("dispatch/send_offered_group.script"));
+    WriteDiskFile(dir_ + "/send.rep", ReadTestData("dispatch/send.rep"));
   }
   void TearDown() override {
     if (dir_.empty()) return;
@@ -70,9 +55,9 @@ const std::vector<std::string> kPasses = {"#To come in one turn...",
                                           "#end"};
 
 TEST_F(WholeRun, ExistingOrderIsExtended) {
-  Spit(dir_ + "/game.ord",
-       "#end of my notes\r\n#order Sendy Dronistspw turn 3\r\n; no commands yet\n#END of "
-       "it\r\nlost\r\n");
+  WriteDiskFile(dir_ + "/game.ord",
+                "#end of my notes\r\n#order Sendy Dronistspw turn 3\r\n; no commands yet\n#END of "
+                "it\r\nlost\r\n");
   RunResult r = Send({"game.ord"});
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_EQ(LastLine(r.out), "До новых встреч, ордер в филе game.ord");
@@ -80,9 +65,9 @@ TEST_F(WholeRun, ExistingOrderIsExtended) {
                                    "; no commands yet", "",
                                    "#The following section by VELTAMIR(tm). Happy conquering!"};
   want.insert(want.end(), kPasses.begin(), kPasses.end());
-  EXPECT_EQ(Lines(Slurp(dir_ + "/game.ord")), want);
-  EXPECT_FALSE(Exists(dir_ + "/$tmp$.ord"));
-  EXPECT_TRUE(Exists(dir_ + "/final.png"));
+  EXPECT_EQ(Lines(ReadDiskFile(dir_ + "/game.ord")), want);
+  EXPECT_FALSE(DiskFileExists(dir_ + "/$tmp$.ord"));
+  EXPECT_TRUE(DiskFileExists(dir_ + "/final.png"));
 }
 
 TEST_F(WholeRun, NewOrderUnderTheDefaultName) {
@@ -91,8 +76,8 @@ TEST_F(WholeRun, NewOrderUnderTheDefaultName) {
   EXPECT_EQ(LastLine(r.out), "До новых встреч, ордер в филе veltam.ord");
   std::vector<std::string> want = {"#This order was created with VELTAMIR(tm). Happy conquering!"};
   want.insert(want.end(), kPasses.begin(), kPasses.end());
-  EXPECT_EQ(Lines(Slurp(dir_ + "/veltam.ord")), want);
-  EXPECT_FALSE(Exists(dir_ + "/$tmp$.ord"));
+  EXPECT_EQ(Lines(ReadDiskFile(dir_ + "/veltam.ord")), want);
+  EXPECT_FALSE(DiskFileExists(dir_ + "/$tmp$.ord"));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/disk.h"
 #include "support/run_program.h"
 
 namespace fs = std::filesystem;
@@ -32,18 +33,6 @@ struct Options {
   unsigned seed = 1;
   int jobs = 0;
 };
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteAll(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 // Lines the DOS way: LF, CR LF or a lone CR end a line; Ctrl-Z ends the file.
 std::vector<std::string> Lines(const std::string& bytes) {
@@ -217,8 +206,8 @@ std::string OneRun(const Options& o, const fs::path& inputs, const Game& game, i
   switch (order_mode) {
     case 0:  // an existing order of the same game
       order_name = "o.ord";
-      old_order = ReadAll(inputs / game.order);
-      WriteAll(dir / order_name, old_order);
+      old_order = ReadDiskFile((inputs / game.order).string());
+      WriteDiskFile((dir / order_name).string(), old_order);
       existing = true;
       break;
     case 1:  // no order: the default name, not there yet
@@ -229,7 +218,7 @@ std::string OneRun(const Options& o, const fs::path& inputs, const Game& game, i
       break;
   }
   std::string script = rng() % 100 < 70 ? GuidedScript(rng) : RandomScript(rng);
-  WriteAll(dir / "run.script", script);
+  WriteDiskFile((dir / "run.script").string(), script);
   args.push_back("r.rep");
   if (order_mode != 1) args.push_back(order_name);
   RunResult res = RunExecutable(o.exe, args, dir.string(), 300);
@@ -248,7 +237,7 @@ std::string OneRun(const Options& o, const fs::path& inputs, const Game& game, i
   else if (fs::exists(dir / "$tmp$.ord"))
     what = "temporary order left behind";
   else if (existing) {
-    std::string now = ReadAll(dir / order_name);
+    std::string now = ReadDiskFile((dir / order_name).string());
     if (now != old_order) {
       std::vector<std::string> old_lines = Lines(old_order), new_lines = Lines(now);
       std::size_t keep = 0;
@@ -266,7 +255,7 @@ std::string OneRun(const Options& o, const fs::path& inputs, const Game& game, i
   } else if (fs::exists(dir / order_name)) {
     // A new order: complete after the normal end, possibly cut short when the script ran
     // out while the drones were being sent.
-    std::vector<std::string> lines = Lines(ReadAll(dir / order_name));
+    std::vector<std::string> lines = Lines(ReadDiskFile((dir / order_name).string()));
     what = CheckSection(lines, 0, "#This order was created with VELTAMIR(tm). Happy conquering!",
                         res.exit_code == 0);
   }
@@ -274,11 +263,11 @@ std::string OneRun(const Options& o, const fs::path& inputs, const Game& game, i
     fs::path keep = dir.string() + "-FAILED";
     fs::remove_all(keep);
     fs::create_directories(keep);
-    WriteAll(keep / "run.script", script);
-    WriteAll(keep / "stdout", res.out);
-    WriteAll(keep / "stderr", res.err);
+    WriteDiskFile((keep / "run.script").string(), script);
+    WriteDiskFile((keep / "stdout").string(), res.out);
+    WriteDiskFile((keep / "stderr").string(), res.err);
     fs::copy_file(inputs / game.report, keep / "r.rep");
-    if (existing) WriteAll(keep / "old.ord", old_order);
+    if (existing) WriteDiskFile((keep / "old.ord").string(), old_order);
     if (fs::exists(dir / order_name)) fs::copy_file(dir / order_name, keep / "result.ord");
     what += " (kept in " + keep.string() + ", order " + order_name + ")";
   }
