@@ -25,20 +25,12 @@
 
 #include "app/driver.h"
 #include "app/exit.h"
+#include "bench_support.h"
 #include "platform/disk_files.h"
 #include "platform/graphics.h"
 #include "platform/script/script_backend.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-class NullConsole : public Console {
- public:
-  void Write(const std::string& cp866) override { bytes += cp866.size(); }
-  void Flush() override {}
-  std::size_t bytes = 0;
-};
 
 struct Files {
   std::string report;
@@ -46,56 +38,16 @@ struct Files {
   bool ok = false;
 };
 
-std::string GeneratorPath() {
-  if (const char* env = std::getenv("VELTAMIR_GENREPORT")) return env;
-  std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  return (self.parent_path() / "veltamir_genreport").string();
-}
-
-void RemoveWorkDir();
-
-const fs::path& WorkDir() {
-  static fs::path dir;
-  if (dir.empty()) {
-    dir = fs::temp_directory_path() / ("veltamir-bench-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    std::atexit(RemoveWorkDir);
-  }
-  return dir;
-}
-
-void RemoveWorkDir() {
-  std::error_code ec;
-  fs::remove_all(WorkDir(), ec);
-}
-
 // One report, and one order for each number of S commands; made once per run.
 const Files& Generated(int sends) {
   static std::map<int, Files> made;
   auto found = made.find(sends);
   if (found != made.end()) return found->second;
   Files f;
-  f.report = (WorkDir() / ("big-" + std::to_string(sends) + ".rep")).string();
-  f.order = (WorkDir() / ("big-" + std::to_string(sends) + ".ord")).string();
-  const std::string command = "'" + GeneratorPath() + "' --out '" + f.report + "' --order '" +
-                              f.order +
-                              "' --size 1000 --planets 6000 --own 300 --races 60 --wars 10"
-                              " --groups 40000 --flights 2000 --foreign-groups 30000"
-                              " --order-lines 1500 --sends " +
-                              std::to_string(sends);
-  f.ok = std::system(command.c_str()) == 0;
+  f.report = (BenchDir() / ("big-" + std::to_string(sends) + ".rep")).string();
+  f.order = (BenchDir() / ("big-" + std::to_string(sends) + ".ord")).string();
+  f.ok = GenerateLargestGame(f.report, f.order, sends);
   return made.emplace(sends, f).first->second;
-}
-
-std::size_t PlainRead(const Files& f) {
-  std::size_t bytes = 0;
-  for (const std::string* name : {&f.report, &f.order}) {
-    std::ifstream in(*name);
-    std::string line;
-    while (std::getline(in, line)) bytes += line.size() + 1;
-  }
-  return bytes;
 }
 
 // One fresh run of the reading phases; the ErrorExit code, or -1 when all of them passed.
@@ -118,23 +70,13 @@ int ConsolePhase(const Files& f) {
   return p.order.OrderExists ? -1 : -3;
 }
 
-double Seconds(std::chrono::steady_clock::duration d) {
-  return std::chrono::duration<double>(d).count();
-}
-
-double PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
 void BM_PlainRead(benchmark::State& state) {
   const Files& f = Generated(1000);
   if (!f.ok) {
     state.SkipWithError("the report generator failed");
     return;
   }
-  for (auto _ : state) benchmark::DoNotOptimize(PlainRead(f));
+  for (auto _ : state) benchmark::DoNotOptimize(PlainRead(f.report, f.order));
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 
@@ -155,12 +97,7 @@ void BM_ConsolePhase(benchmark::State& state) {
     }
   }
   // The plain read of the same files, its best of a few, measured now in the same run.
-  double plain = 1e9;
-  for (int i = 0; i < 5; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(PlainRead(f));
-    plain = std::min(plain, Seconds(std::chrono::steady_clock::now() - start));
-  }
+  const double plain = PlainReadSeconds(f.report, f.order);
   state.counters["plain_reads"] = phase / static_cast<double>(state.iterations()) / plain;
   state.counters["peak_MB"] = PeakMegabytes();
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/driver.h"
+#include "bench_support.h"
 #include "platform/disk_files.h"
 #include "platform/graphics.h"
 #include "platform/script/script_backend.h"
@@ -31,25 +32,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class NullConsole : public Console {
- public:
-  void Write(const std::string& cp866) override { bytes += cp866.size(); }
-  void Flush() override {}
-  std::size_t bytes = 0;
-};
-
-std::string GeneratorPath() {
-  if (const char* env = std::getenv("VELTAMIR_GENREPORT")) return env;
-  std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  return (self.parent_path() / "veltamir_genreport").string();
+std::string ReportPath() {
+  return (BenchDir() / "big.rep").string();
 }
-
-fs::path work_dir;
-
-void RemoveWorkDir() {
-  std::error_code ec;
-  if (!work_dir.empty()) fs::remove_all(work_dir, ec);
+std::string PristineOrderPath() {
+  return (BenchDir() / "pristine.ord").string();
 }
 
 // Made once: the report, the pristine order, and the folder the sessions run in (the
@@ -57,27 +44,11 @@ void RemoveWorkDir() {
 bool Generate() {
   static int made = -1;
   if (made >= 0) return made == 1;
-  work_dir = fs::temp_directory_path() / ("veltamir-session-bench-" + std::to_string(getpid()));
-  fs::create_directories(work_dir);
-  std::atexit(RemoveWorkDir);
-  const std::string command = "'" + GeneratorPath() + "' --out '" +
-                              (work_dir / "big.rep").string() + "' --order '" +
-                              (work_dir / "pristine.ord").string() +
-                              "' --size 1000 --planets 6000 --own 300 --races 60 --wars 10"
-                              " --groups 40000 --flights 2000 --foreign-groups 30000"
-                              " --order-lines 1500 --sends 1000";
-  made = std::system(command.c_str()) == 0 && chdir(work_dir.c_str()) == 0 ? 1 : 0;
+  made =
+      GenerateLargestGame(ReportPath(), PristineOrderPath(), 1000) && chdir(BenchDir().c_str()) == 0
+          ? 1
+          : 0;
   return made == 1;
-}
-
-std::size_t PlainRead() {
-  std::size_t bytes = 0;
-  for (const char* name : {"big.rep", "pristine.ord"}) {
-    std::ifstream in(work_dir / name);
-    std::string line;
-    while (std::getline(in, line)) bytes += line.size() + 1;
-  }
-  return bytes;
 }
 
 // Five groups: the first candidate, then the next one four times; send up to 9 turns,
@@ -106,22 +77,12 @@ int Session(const std::vector<ScriptEvent>& script) {
   return RunProgram(p, "big.rep", "my.ord");
 }
 
-double Seconds(std::chrono::steady_clock::duration d) {
-  return std::chrono::duration<double>(d).count();
-}
-
-double PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
 void BM_PlainRead(benchmark::State& state) {
   if (!Generate()) {
     state.SkipWithError("the report generator failed");
     return;
   }
-  for (auto _ : state) benchmark::DoNotOptimize(PlainRead());
+  for (auto _ : state) benchmark::DoNotOptimize(PlainRead(ReportPath(), PristineOrderPath()));
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 
@@ -146,12 +107,7 @@ void BM_WholeSession(benchmark::State& state) {
       return;
     }
   }
-  double plain = 1e9;
-  for (int i = 0; i < 5; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(PlainRead());
-    plain = std::min(plain, Seconds(std::chrono::steady_clock::now() - start));
-  }
+  const double plain = PlainReadSeconds(ReportPath(), PristineOrderPath());
   state.counters["plain_reads"] = session / static_cast<double>(state.iterations()) / plain;
   state.counters["peak_MB"] = PeakMegabytes();
 }

@@ -1,0 +1,76 @@
+#include "bench_support.h"
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string GeneratorPath() {
+  if (const char* env = std::getenv("VELTAMIR_GENREPORT")) return env;
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return (self.parent_path() / "veltamir_genreport").string();
+}
+
+void RemoveBenchDir() {
+  std::error_code ec;
+  fs::remove_all(BenchDir(), ec);
+}
+
+}  // namespace
+
+const fs::path& BenchDir() {
+  static fs::path dir;
+  if (dir.empty()) {
+    dir = fs::temp_directory_path() / ("veltamir-bench-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::atexit(RemoveBenchDir);
+  }
+  return dir;
+}
+
+bool GenerateLargestGame(const std::string& report, const std::string& order, int sends) {
+  const std::string command = "'" + GeneratorPath() + "' --out '" + report + "' --order '" + order +
+                              "' --size 1000 --planets 6000 --own 300 --races 60 --wars 10"
+                              " --groups 40000 --flights 2000 --foreign-groups 30000"
+                              " --order-lines 1500 --sends " +
+                              std::to_string(sends);
+  return std::system(command.c_str()) == 0;
+}
+
+std::size_t PlainRead(const std::string& report, const std::string& order) {
+  std::size_t bytes = 0;
+  for (const std::string* name : {&report, &order}) {
+    std::ifstream in(*name);
+    std::string line;
+    while (std::getline(in, line)) bytes += line.size() + 1;
+  }
+  return bytes;
+}
+
+double PlainReadSeconds(const std::string& report, const std::string& order, int tries) {
+  double best = 1e9;
+  for (int i = 0; i < tries; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(PlainRead(report, order));
+    best = std::min(best, Seconds(std::chrono::steady_clock::now() - start));
+  }
+  return best;
+}
+
+double Seconds(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double>(d).count();
+}
+
+double PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// What the benchmarks share: the largest generated game, the plain read they are measured
+// against, a console that keeps nothing, and the process's peak memory.
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+#include "platform/console.h"
+
+class NullConsole : public Console {
+ public:
+  void Write(const std::string& cp866) override { bytes += cp866.size(); }
+  void Flush() override {}
+  std::size_t bytes = 0;
+};
+
+// A temporary folder for this run, removed when the program ends.
+const std::filesystem::path& BenchDir();
+
+// Writes a report the size of the largest real games (6000 planets, 300 own, 60 races of
+// which 10 at war, 40000 groups of which 2000 in flight, 30000 rows of other races' groups,
+// about 6 MB) and an existing order of 1500 lines with SENDS S commands, with
+// veltamir_genreport (found beside the benchmark, or named by VELTAMIR_GENREPORT).
+bool GenerateLargestGame(const std::string& report, const std::string& order, int sends);
+
+// One plain read of both files, line by line with std::getline from std::ifstream.
+std::size_t PlainRead(const std::string& report, const std::string& order);
+// The best of TRIES plain reads, in seconds.
+double PlainReadSeconds(const std::string& report, const std::string& order, int tries = 5);
+
+double Seconds(std::chrono::steady_clock::duration d);
+double PeakMegabytes();
