@@ -40,6 +40,21 @@ void PushButton(bool down, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
   SDL_PushEvent(&e);
 }
 
+void PushMotion(int x, int y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = x;
+  e.motion.y = y;
+  SDL_PushEvent(&e);
+}
+
+void PushWindowEvent(Uint8 event) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = event;
+  SDL_PushEvent(&e);
+}
+
 struct SdlBackendTest : ::testing::Test {
   Graphics gfx;
   SdlBackend b{gfx, 1, false, ""};
@@ -132,6 +147,87 @@ TEST_F(SdlBackendTest, AHeldButtonStaysHeldUntilReleased) {
   EXPECT_FALSE(b.AnyButton());
 }
 
+// The command wait asks, on each pass, Shift, then the button, then whether a key waits.
+TEST_F(SdlBackendTest, AKeyAfterAClickIsReadAfterIt) {
+  // Clicked and then Esc, both over before the program looks (xdotool does this).
+  PushButton(true, 470, 80);
+  PushButton(false, 470, 80);
+  PushKey(SDLK_ESCAPE);
+  EXPECT_FALSE(b.ShiftHeld());
+  EXPECT_FALSE(b.KeyPressed());  // the click comes first
+  EXPECT_TRUE(b.AnyButton());
+  EXPECT_EQ(b.X(), 470);
+  EXPECT_EQ(b.Y(), 80);
+  EXPECT_FALSE(b.KeyPressed());  // not before the release has been seen
+  EXPECT_FALSE(b.AnyButton());
+  EXPECT_TRUE(b.KeyPressed());
+  EXPECT_EQ(b.ReadKey(), 27);
+  EXPECT_FALSE(b.AnyButton());
+  EXPECT_FALSE(b.KeyPressed());
+}
+
+TEST_F(SdlBackendTest, AKeyBeforeAClickIsReadBeforeIt) {
+  PushKey(SDLK_ESCAPE);
+  PushButton(true, 470, 80);
+  PushButton(false, 470, 80);
+  EXPECT_FALSE(b.AnyButton());
+  EXPECT_TRUE(b.KeyPressed());
+  EXPECT_EQ(b.ReadKey(), 27);
+  EXPECT_FALSE(b.KeyPressed());
+  EXPECT_TRUE(b.AnyButton());
+  EXPECT_EQ(b.X(), 470);
+  EXPECT_FALSE(b.AnyButton());
+  EXPECT_FALSE(b.AnyButton());
+}
+
+TEST_F(SdlBackendTest, KeysTypedWhileAButtonIsHeldComeAfterItsRelease) {
+  PushButton(true, 5, 6);
+  EXPECT_TRUE(b.AnyButton());
+  EXPECT_EQ(b.X(), 5);
+  PushText("ab");
+  PushMotion(300, 301);
+  for (int pass = 0; pass < 3; ++pass) {
+    EXPECT_TRUE(b.AnyButton()) << pass;
+    EXPECT_FALSE(b.KeyPressed()) << pass;
+  }
+  // While held, the pointer is where the mouse is.
+  EXPECT_EQ(b.X(), 300);
+  EXPECT_EQ(b.Y(), 301);
+  PushButton(false, 300, 301);
+  PushText("c");
+  EXPECT_FALSE(b.AnyButton());
+  EXPECT_EQ(Keys(), (std::vector<int>{'a', 'b', 'c'}));
+  EXPECT_FALSE(b.AnyButton());
+}
+
+TEST_F(SdlBackendTest, AKeyReadPassesOverThePressesBeforeItsKey) {
+  PushButton(true, 10, 10);
+  PushButton(false, 10, 10);
+  PushButton(true, 20, 20);  // still held when the key is read
+  PushText("x");
+  PushButton(true, 30, 30, SDL_BUTTON_RIGHT);
+  PushButton(false, 30, 30, SDL_BUTTON_RIGHT);
+  EXPECT_EQ(b.ReadKey(), 'x');
+  // The passed-over presses are gone; the one behind the key is still there.
+  EXPECT_TRUE(b.AnyButton());
+  EXPECT_EQ(b.X(), 30);
+  EXPECT_FALSE(b.AnyButton());
+  PushButton(false, 20, 20);
+  EXPECT_FALSE(b.AnyButton());
+}
+
+TEST_F(SdlBackendTest, LosingTheFocusLetsAHeldButtonGo) {
+  // The release may go to another window; the keys behind the press must not be stuck.
+  PushButton(true, 5, 6);
+  PushText("k");
+  EXPECT_TRUE(b.AnyButton());
+  EXPECT_TRUE(b.AnyButton());
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  EXPECT_FALSE(b.AnyButton());
+  EXPECT_TRUE(b.KeyPressed());
+  EXPECT_EQ(b.ReadKey(), 'k');
+}
+
 TEST_F(SdlBackendTest, ClosingTheWindowEndsTheRun) {
   SDL_Event e{};
   e.type = SDL_QUIT;
@@ -150,6 +246,12 @@ TEST_F(SdlBackendTest, ScreenshotOnClose) {
   shot.Close();
   EXPECT_TRUE(std::ifstream(file).good());
   std::remove(file.c_str());
+}
+
+TEST_F(SdlBackendTest, ReadingAKeyWithoutAWindowEndsTheRun) {
+  b.Close();
+  EXPECT_FALSE(b.KeyPressed());
+  EXPECT_THROW(b.ReadKey(), WindowClosed);
 }
 
 TEST(SdlBackendNoDisplay, OpenSaysSo) {

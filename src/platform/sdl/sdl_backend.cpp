@@ -216,10 +216,8 @@ void SdlBackend::Open() {
   SDL_ShowCursor(cursor_level_ > 0 ? SDL_ENABLE : SDL_DISABLE);
 
   win_ = std::move(w);
-  keys_.clear();
-  buttons_ = 0;
-  presses_.clear();
-  press_shown_ = hold_position_ = false;
+  input_.clear();
+  head_shown_ = hold_position_ = false;
   shown_changes_ = ~std::uint64_t{0};
   Present(true);
 }
@@ -232,7 +230,21 @@ void SdlBackend::Close() {
 }
 
 void SdlBackend::PushKey(std::uint8_t code) {
-  if (keys_.size() < kMaxKeys) keys_.push_back(code);
+  const auto keys =
+      std::count_if(input_.begin(), input_.end(), [](const Input& i) { return !i.press; });
+  if (static_cast<std::size_t>(keys) < kMaxKeys) input_.push_back({false, code, 0, 0, 0, false});
+}
+
+void SdlBackend::PushPress(unsigned bit, int x, int y) {
+  const auto presses =
+      std::count_if(input_.begin(), input_.end(), [](const Input& i) { return i.press; });
+  if (static_cast<std::size_t>(presses) < kMaxPresses)
+    input_.push_back({true, 0, x, y, bit, false});
+}
+
+void SdlBackend::Release(unsigned bits) {
+  for (Input& i : input_)
+    if (i.press && (i.button & bits)) i.released = true;
 }
 
 // Returns whether any event arrived.
@@ -247,7 +259,9 @@ bool SdlBackend::Pump() {
         throw WindowClosed{};
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) throw WindowClosed{};
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) buttons_ = 0;
+        // The button-up may go to the other window; the press must not stay held forever,
+        // or the keys behind it would never be read.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Release(~0u);
         redraw_ = true;
         break;
       case SDL_KEYDOWN: {
@@ -294,15 +308,13 @@ bool SdlBackend::Pump() {
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (unsigned bit = ButtonBit(e.button.button)) {
-          buttons_ |= bit;
           mouse_x_ = ClampX(e.button.x);
           mouse_y_ = ClampY(e.button.y);
-          if (presses_.size() < kMaxPresses)
-            presses_.push_back({ClampX(e.button.x), ClampY(e.button.y)});
+          PushPress(bit, mouse_x_, mouse_y_);
         }
         break;
       case SDL_MOUSEBUTTONUP:
-        buttons_ &= ~ButtonBit(e.button.button);
+        Release(ButtonBit(e.button.button));
         break;
       default:
         break;
@@ -351,7 +363,7 @@ void SdlBackend::IdleSleep() {
 
 bool SdlBackend::KeyPressed() {
   bool any = Pump();
-  if (!keys_.empty()) return true;
+  if (!input_.empty() && !input_.front().press) return true;
   if (!any) IdleSleep();
   return false;
 }
@@ -359,10 +371,12 @@ bool SdlBackend::KeyPressed() {
 std::uint8_t SdlBackend::ReadKey() {
   for (;;) {
     Pump();
-    if (!keys_.empty()) {
-      std::uint8_t k = keys_.front();
-      keys_.pop_front();
-      return k;
+    // A key read ignores the presses before the key, as it ignores a real press.
+    while (!input_.empty()) {
+      const Input i = input_.front();
+      input_.pop_front();
+      head_shown_ = hold_position_ = false;
+      if (!i.press) return i.key;
     }
     // No window, no keyboard: leave as closing the window does rather than wait forever.
     if (!win_) throw WindowClosed{};
@@ -401,25 +415,30 @@ int SdlBackend::Y() {
 
 bool SdlBackend::AnyButton() {
   bool any = Pump();
-  if (press_shown_) {
-    press_shown_ = false;
-    hold_position_ = false;
-    x_ = mouse_x_;
-    y_ = mouse_y_;
-    // The press shown last time is let go now, unless the button is really still held.
-    if (!presses_.empty() || buttons_ == 0) return false;
-  }
-  if (!presses_.empty()) {
-    x_ = presses_.front().x;
-    y_ = presses_.front().y;
-    presses_.pop_front();
-    press_shown_ = true;
-    hold_position_ = true;
-    return true;
-  }
   hold_position_ = false;
   x_ = mouse_x_;
   y_ = mouse_y_;
+  if (input_.empty() || !input_.front().press) {
+    // Nothing pressed, or a key comes first.
+    head_shown_ = false;
+    if (!any) IdleSleep();
+    return false;
+  }
+  const Input& head = input_.front();
+  if (!head_shown_) {
+    head_shown_ = true;
+    hold_position_ = true;
+    x_ = head.x;
+    y_ = head.y;
+    return true;
+  }
+  if (head.released) {
+    // Let go: this query sees the button up, the next one the input behind the press.
+    input_.pop_front();
+    head_shown_ = false;
+    return false;
+  }
+  // Still held: the pointer is where the mouse is now, so a held button can be moved.
   if (!any) IdleSleep();
-  return buttons_ != 0;
+  return true;
 }

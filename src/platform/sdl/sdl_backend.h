@@ -43,26 +43,33 @@ class SdlBackend : public Keyboard, public Pointer, public Display {
   void Present(bool force);  // uploads and shows the framebuffer when it changed
   void IdleSleep();          // a millisecond, so that a waiting loop costs no CPU
   void PushKey(std::uint8_t code);
+  void PushPress(unsigned bit, int x, int y);
+  void Release(unsigned bits);  // marks the queued presses of these buttons let go
 
   Graphics& gfx_;
   int scale_;
   bool fullscreen_;
   std::string screenshot_;
   std::unique_ptr<Window> win_;
-  std::deque<std::uint8_t> keys_;  // typed keys not yet read, as CP866 codes
+  // Keys and button presses in the order they arrived. A key is waiting only when it is at
+  // the head. A press at the head is shown held to one button query, at the point where it
+  // happened, and stays held while its button is; the first query after its release lets it
+  // go and takes it off. So a quick click that is over before the program looks is not lost,
+  // two clicks never merge into one, and a key typed after a press is read after it. A key
+  // read passes over (drops) the presses before its key.
+  struct Input {
+    bool press;        // a button press, else a key
+    std::uint8_t key;  // the CP866 code of a key
+    int x, y;          // where the press happened
+    unsigned button;   // the button's bit
+    bool released;     // the button of the press went up again
+  };
+  std::deque<Input> input_;
+  bool head_shown_ = false;        // the press at the head was shown held to a button query
+  bool hold_position_ = false;     // X and Y keep telling that press's point until the next query
   int cursor_level_ = 0;           // shows minus hides; the cursor is visible above 0
   int x_ = 0, y_ = 0;              // pointer as the queries report it
   int mouse_x_ = 0, mouse_y_ = 0;  // where the mouse is now
-  unsigned buttons_ = 0;           // buttons held now
-  // Presses not yet shown to a button query. A quick click may be over before the program
-  // looks; it is still shown held to one query, at the point where it happened, and let go
-  // at the next, so that no click is lost and two clicks never merge into one.
-  struct Press {
-    int x, y;
-  };
-  std::deque<Press> presses_;
-  bool press_shown_ = false;    // the last button query showed a press from the queue
-  bool hold_position_ = false;  // X and Y keep telling that press's point until the next query
   std::uint64_t shown_changes_ = ~std::uint64_t{0};  // ChangeCount of the picture on screen
   bool redraw_ = true;                               // the window needs drawing anyway
   std::uint32_t last_present_ms_ = 0;
