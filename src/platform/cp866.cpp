@@ -38,7 +38,9 @@ std::string Convert(const char* to, const char* from, std::string_view in, std::
 
 }  // namespace
 
-std::string Cp866(std::string_view utf8) { return Convert("CP866", "UTF-8", utf8, 4); }
+std::string Cp866(std::string_view utf8) {
+  return Convert("CP866", "UTF-8", utf8, 4);
+}
 
 std::string Utf8FromCp866(std::string_view cp866) {
   return Convert("UTF-8", "CP866", cp866, 1);

@@ -3,8 +3,8 @@
 
 #include "app/program.h"
 
-void DrawLabel(Program& p, int x, int y, int font, int direction, int color, int mult_x,
-               int div_x, int mult_y, int div_y, const std::string& text);
+void DrawLabel(Program& p, int x, int y, int font, int direction, int color, int mult_x, int div_x,
+               int mult_y, int div_y, const std::string& text);
 // The usual label: 8 x 8 font, horizontal, 1:1.
 void DrawText(Program& p, int x, int y, int color, const std::string& text);
 void RepaintField(Program& p, int x, int y, int color, int background, const std::string& old_text,

@@ -13,11 +13,12 @@ class MemoryFiles : public FileService {
  public:
   // The files on the "disk": name -> bytes. Written lines appear here at once.
   std::map<std::string, std::string> files;
-  std::set<std::string> unreadable;     // ReadFile fails for these names
-  std::set<std::string> uncreatable;    // CreateFile fails for these names
+  std::set<std::string> unreadable;          // ReadFile fails for these names
+  std::set<std::string> uncreatable;         // CreateFile fails for these names
   std::map<std::string, std::string> links;  // name -> the name it reaches
-  long fail_write_at = 0;  // when > 0: the WriteLine with this count (from 1, over all files) throws
-  long writes = 0;         // WriteLine calls so far
+  long fail_write_at =
+      0;            // when > 0: the WriteLine with this count (from 1, over all files) throws
+  long writes = 0;  // WriteLine calls so far
   std::set<std::string> fail_close;  // Close throws for these names
   std::set<std::string> erased;      // names EraseFile was called with
 
