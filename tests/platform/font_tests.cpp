@@ -2,7 +2,6 @@
 // every code the program may draw, and the texts drawn in the stroked font land where the
 // screens need them.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <string>
@@ -11,54 +10,55 @@
 #include "platform/cp866.h"
 #include "platform/font_data.h"
 #include "platform/graphics.h"
+#include "support/golden.h"
 
-namespace {
+    namespace {
 
-struct Extent {
-  int left = 1 << 20, top = 1 << 20, right = -(1 << 20), bottom = -(1 << 20);
-  int count = 0;
-};
+  struct Extent {
+    int left = 1 << 20, top = 1 << 20, right = -(1 << 20), bottom = -(1 << 20);
+    int count = 0;
+  };
 
-// The painted pixels of colour C on the screen.
-Extent PixelsOf(const Graphics& g, int c) {
-  Extent e;
-  for (int y = 0; y < kScreenHeight; ++y)
-    for (int x = 0; x < kScreenWidth; ++x)
-      if (g.GetPixel(x, y) == c) {
-        e.left = std::min(e.left, x), e.right = std::max(e.right, x);
-        e.top = std::min(e.top, y), e.bottom = std::max(e.bottom, y);
-        ++e.count;
-      }
-  return e;
-}
-
-// The extent of a stroked glyph's points in font units.
-Extent GlyphExtent(unsigned char c) {
-  Extent e;
-  const StrokeGlyph& g = kStrokeGlyphs[c];
-  for (int i = 0; i < g.count; ++i) {
-    const StrokePoint& p = kStrokePoints[g.first + i];
-    if (p.x == kPenUp) continue;
-    e.left = std::min<int>(e.left, p.x), e.right = std::max<int>(e.right, p.x);
-    e.top = std::min<int>(e.top, p.y), e.bottom = std::max<int>(e.bottom, p.y);
-    ++e.count;
+  // The painted pixels of colour C on the screen.
+  Extent PixelsOf(const Graphics& g, int c) {
+    Extent e;
+    for (int y = 0; y < kScreenHeight; ++y)
+      for (int x = 0; x < kScreenWidth; ++x)
+        if (g.GetPixel(x, y) == c) {
+          e.left = std::min(e.left, x), e.right = std::max(e.right, x);
+          e.top = std::min(e.top, y), e.bottom = std::max(e.bottom, y);
+          ++e.count;
+        }
+    return e;
   }
-  return e;
-}
 
-std::vector<StrokePoint> GlyphPoints(unsigned char c) {
-  const StrokeGlyph& g = kStrokeGlyphs[c];
-  return std::vector<StrokePoint>(kStrokePoints + g.first, kStrokePoints + g.first + g.count);
-}
+  // The extent of a stroked glyph's points in font units.
+  Extent GlyphExtent(unsigned char c) {
+    Extent e;
+    const StrokeGlyph& g = kStrokeGlyphs[c];
+    for (int i = 0; i < g.count; ++i) {
+      const StrokePoint& p = kStrokePoints[g.first + i];
+      if (p.x == kPenUp) continue;
+      e.left = std::min<int>(e.left, p.x), e.right = std::max<int>(e.right, p.x);
+      e.top = std::min<int>(e.top, p.y), e.bottom = std::max<int>(e.bottom, p.y);
+      ++e.count;
+    }
+    return e;
+  }
 
-bool SamePoints(const std::vector<StrokePoint>& a, const std::vector<StrokePoint>& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](StrokePoint p, StrokePoint q) { return p.x == q.x && p.y == q.y; });
-}
+  std::vector<StrokePoint> GlyphPoints(unsigned char c) {
+    const StrokeGlyph& g = kStrokeGlyphs[c];
+    return std::vector<StrokePoint>(kStrokePoints + g.first, kStrokePoints + g.first + g.count);
+  }
 
-unsigned char Code(const char* utf8) {
-  return static_cast<unsigned char>(Cp866(utf8)[0]);
-}
+  bool SamePoints(const std::vector<StrokePoint>& a, const std::vector<StrokePoint>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](StrokePoint p, StrokePoint q) { return p.x == q.x && p.y == q.y; });
+  }
+
+  unsigned char Code(const char* utf8) {
+    return static_cast<unsigned char>(Cp866(utf8)[0]);
+  }
 
 }  // namespace
 
@@ -199,36 +199,11 @@ void DrawFontSheet(Graphics& g) {
   }
 }
 
-bool ReadPng(const std::string& name, std::vector<unsigned char>& rgb) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, name.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  if (image.width != kScreenWidth || image.height != kScreenHeight) {
-    png_image_free(&image);
-    return false;
-  }
-  rgb.resize(PNG_IMAGE_SIZE(image));
-  return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
-}
-
 }  // namespace
 
 TEST(Fonts, SheetMatchesTheGoldenImage) {
-  // A change of the font data or of the text raster shows here; on a mismatch the picture
-  // drawn now is written as fonts-ACTUAL.png in the test's directory for a look.
+  // A change of the font data or of the text raster shows here.
   Graphics g;
   DrawFontSheet(g);
-  std::vector<unsigned char> shown;
-  for (auto p : g.Pixels()) {
-    Rgb8 c = g.ShownColor(p);
-    shown.insert(shown.end(), {c.r, c.g, c.b});
-  }
-  const std::string golden = std::string(VELTAMIR_TEST_DATA) + "/platform/fonts.png";
-  std::vector<unsigned char> want;
-  ASSERT_TRUE(ReadPng(golden, want)) << "missing " << golden;
-  if (want != shown) {
-    SavePng(g, "fonts-ACTUAL.png");
-    ADD_FAILURE() << "the font sheet differs from " << golden << ": see fonts-ACTUAL.png";
-  }
+  ExpectGolden(g, "platform/fonts");
 }

@@ -1,6 +1,5 @@
 // The software raster, pixel for pixel on small cases.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cmath>
 #include <cstdio>
@@ -10,32 +9,33 @@
 #include "platform/errors.h"
 #include "platform/font_data.h"
 #include "platform/graphics.h"
+#include "support/golden.h"
 
-namespace {
+    namespace {
 
-// The pixels of a screen rectangle, a row per line: '.' for colour 0, else the hex digit.
-std::string Picture(const Graphics& g, int x1, int y1, int x2, int y2) {
-  std::string s;
-  for (int y = y1; y <= y2; ++y) {
-    for (int x = x1; x <= x2; ++x) s += "0123456789abcdef"[g.GetPixel(x, y)];
-    s += '\n';
+  // The pixels of a screen rectangle, a row per line: '.' for colour 0, else the hex digit.
+  std::string Picture(const Graphics& g, int x1, int y1, int x2, int y2) {
+    std::string s;
+    for (int y = y1; y <= y2; ++y) {
+      for (int x = x1; x <= x2; ++x) s += "0123456789abcdef"[g.GetPixel(x, y)];
+      s += '\n';
+    }
+    for (char& c : s)
+      if (c == '0') c = '.';
+    return s;
   }
-  for (char& c : s)
-    if (c == '0') c = '.';
-  return s;
-}
 
-int CountColor(const Graphics& g, int c) {
-  int n = 0;
-  for (auto p : g.Pixels()) n += p == c;
-  return n;
-}
+  int CountColor(const Graphics& g, int c) {
+    int n = 0;
+    for (auto p : g.Pixels()) n += p == c;
+    return n;
+  }
 
-Graphics Screen() {
-  Graphics g;
-  g.InitGraph();
-  return g;
-}
+  Graphics Screen() {
+    Graphics g;
+    g.InitGraph();
+    return g;
+  }
 
 }  // namespace
 
@@ -428,20 +428,12 @@ TEST(Png, WritesTheColoursShownNow) {
   g.SetRGBPalette(20, 1, 2, 3);
   const std::string name = "graphics-test.png";
   SavePng(g, name);
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&image, name.c_str()));
-  EXPECT_EQ(image.width, 640u);
-  EXPECT_EQ(image.height, 480u);
-  image.format = PNG_FORMAT_RGB;
-  std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
-  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
-  for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) {
-    Rgb8 c = g.ShownColor(g.Pixels()[i]);
-    ASSERT_EQ(rgb[3 * i], c.r) << i;
-    ASSERT_EQ(rgb[3 * i + 1], c.g) << i;
-    ASSERT_EQ(rgb[3 * i + 2], c.b) << i;
-  }
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgb;
+  ASSERT_TRUE(ReadPngRgb(name, w, h, rgb));
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 480);
+  EXPECT_TRUE(rgb == ShownRgb(g));
   EXPECT_EQ(rgb[3 * (15 * 640 + 15) + 2], Dac6To8(3));
   std::remove(name.c_str());
   EXPECT_THROW(SavePng(g, "no-such-directory/shot.png"), IoError);

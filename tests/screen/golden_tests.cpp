@@ -1,6 +1,4 @@
-// Whole screens compared with reference pictures in tests/data/golden. On a difference the
-// screen is written as <name>-ACTUAL.png beside the reference. VELTAMIR_UPDATE_GOLDEN=1
-// writes the references anew; look at every one before committing it.
+// Whole screens compared with reference pictures in tests/data/golden.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,32 +7,10 @@
 #include "screen/labels.h"
 #include "screen/map.h"
 #include "screen_support.h"
+#include "support/golden.h"
 #include "support/rig.h"
 
 namespace {
-
-void ExpectGolden(const Graphics& g, const std::string& name) {
-  const std::string base = std::string(VELTAMIR_TEST_DATA) + "/golden/" + name;
-  if (const char* update = std::getenv("VELTAMIR_UPDATE_GOLDEN"); update && *update == '1') {
-    SavePng(g, base + ".png");
-    return;
-  }
-  int w = 0, h = 0;
-  std::vector<std::uint8_t> want;
-  const bool have = ReadPngRgb(base + ".png", w, h, want);
-  const std::vector<std::uint8_t> got = ShownRgb(g);
-  long differ = 0;
-  if (have && w == kScreenWidth && h == kScreenHeight) {
-    for (std::size_t i = 0; i < got.size(); i += 3)
-      differ += got[i] != want[i] || got[i + 1] != want[i + 1] || got[i + 2] != want[i + 2];
-  }
-  if (!have || w != kScreenWidth || h != kScreenHeight || differ > 0) {
-    SavePng(g, base + "-ACTUAL.png");
-    ADD_FAILURE() << name << ": "
-                  << (have ? std::to_string(differ) + " pixels differ" : "no reference")
-                  << "; the screen is in " << base << "-ACTUAL.png";
-  }
-}
 
 // A galaxy of 300 planets of every kind, the same on every run, with the view centred on
 // the player's planets as the galaxy model leaves it.
@@ -57,7 +33,7 @@ TEST(Golden, MapAfterStartUp) {
   Rig r;
   GeneratedGalaxy(r.p);
   StartScreen(r.p);
-  ExpectGolden(r.gfx, "screen-startup");
+  ExpectGolden(r.gfx, "golden/screen-startup");
 }
 
 TEST(Golden, ReachZonesOfTwoGroupsNearACorner) {
@@ -71,7 +47,7 @@ TEST(Golden, ReachZonesOfTwoGroupsNearACorner) {
   r.p.session.MarkedGroup = 2;
   r.p.session.ScreenMode = 1;
   RedrawMapView(r.p);
-  ExpectGolden(r.gfx, "screen-reach-corner");
+  ExpectGolden(r.gfx, "golden/screen-reach-corner");
 }
 
 TEST(Golden, FieldBeingEdited) {
@@ -87,7 +63,7 @@ TEST(Golden, FieldBeingEdited) {
   std::string text;
   EditText(r.p, 565, 60, 5, 1, 5, text);
   EXPECT_EQ(text, "12");
-  ExpectGolden(r.gfx, "screen-field");
+  ExpectGolden(r.gfx, "golden/screen-field");
   int w = 0, h = 0;
   std::vector<std::uint8_t> during;
   ASSERT_TRUE(ReadPngRgb(snap, w, h, during));

@@ -1,7 +1,6 @@
 #pragma once
 // Helpers of the screen tests: a galaxy filled by hand, an input fake that is driven pass by
 // pass of the command wait, and reading PNG files for the golden screens.
-#include <png.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +12,7 @@
 
 #include "app/program.h"
 #include "platform/input.h"
+#include "support/golden.h"
 
 // A square galaxy of SIZE with the map scale of the program and no shift.
 inline void SetGalaxy(Program& p, int size) {
@@ -99,32 +99,4 @@ inline int CountColorOnScreen(const Graphics& g, int color) {
   int n = 0;
   for (std::uint8_t c : g.Pixels()) n += c == color;
   return n;
-}
-
-// The RGB pixels of a PNG file, row after row; false when it cannot be read.
-inline bool ReadPngRgb(const std::string& file, int& width, int& height,
-                       std::vector<std::uint8_t>& rgb) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  width = static_cast<int>(image.width);
-  height = static_cast<int>(image.height);
-  rgb.assign(PNG_IMAGE_SIZE(image), 0);
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return false;
-  }
-  return true;
-}
-
-// The screen as the display shows it, in the same layout.
-inline std::vector<std::uint8_t> ShownRgb(const Graphics& g) {
-  std::vector<std::uint8_t> rgb;
-  rgb.reserve(kScreenWidth * kScreenHeight * 3);
-  for (std::uint8_t c : g.Pixels()) {
-    const Rgb8 s = g.ShownColor(c);
-    rgb.push_back(s.r), rgb.push_back(s.g), rgb.push_back(s.b);
-  }
-  return rgb;
 }
