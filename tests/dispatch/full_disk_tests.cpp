@@ -36,9 +36,6 @@ class FullDisk : public ::testing::Test {
   void SetUp() override {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to mount a tmpfs";
     if (!DiskFileExists(VELTAMIR_EXE)) GTEST_SKIP() << "the program is not built";
-    char scratch[] = "/tmp/veltamir-full-XXXXXX";
-    if (!mkdtemp(scratch)) GTEST_SKIP() << "no scratch directory";
-    scratch_ = scratch;
     disk_ = scratch_ + "/disk";
     mkdir(disk_.c_str(), 0755);
     if (mount("tmpfs", disk_.c_str(), "tmpfs", 0, "size=64k") != 0)
@@ -49,11 +46,8 @@ class FullDisk : public ::testing::Test {
     report_ = std::string(VELTAMIR_TEST_DATA) + "/dispatch/send.rep";
   }
   void TearDown() override {
+    // The folder itself goes with the fixture, after the disk is unmounted.
     if (mounted_) umount2(disk_.c_str(), MNT_DETACH);
-    if (!scratch_.empty()) {
-      std::string cmd = "rm -rf '" + scratch_ + "'";
-      (void)std::system(cmd.c_str());
-    }
   }
 
   // Fills the disk so that exactly PAGES blocks stay free.
@@ -69,7 +63,9 @@ class FullDisk : public ::testing::Test {
 
   RunResult Send() { return RunVeltamir({"--script", script_, report_, "game.ord"}, disk_, 60); }
 
-  std::string scratch_, disk_, script_, report_;
+  ScratchDir folder_;
+  const std::string scratch_ = folder_.Dir();
+  std::string disk_, script_, report_;
   bool mounted_ = false;
 };
 

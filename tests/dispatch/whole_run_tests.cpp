@@ -27,16 +27,8 @@ class WholeRun : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!DiskFileExists(VELTAMIR_EXE)) GTEST_SKIP() << "the program is not built";
-    char dir[] = "/tmp/veltamir-run-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    dir_ = dir;
     WriteDiskFile(dir_ + "/send.script", ReadTestData("dispatch/send_offered_group.script"));
     WriteDiskFile(dir_ + "/send.rep", ReadTestData("dispatch/send.rep"));
-  }
-  void TearDown() override {
-    if (dir_.empty()) return;
-    std::string cmd = "rm -rf '" + dir_ + "'";
-    (void)std::system(cmd.c_str());
   }
   RunResult Send(std::vector<std::string> order_arg) {
     std::vector<std::string> args = {"--script", "send.script", "--screenshot", "final.png",
@@ -44,7 +36,8 @@ class WholeRun : public ::testing::Test {
     args.insert(args.end(), order_arg.begin(), order_arg.end());
     return RunVeltamir(args, dir_, 60);
   }
-  std::string dir_;
+  ScratchDir scratch_;
+  const std::string dir_ = scratch_.Dir();
 };
 
 const std::vector<std::string> kPasses = {"#To come in one turn...",

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/disk.h"
 #include "support/rig.h"
 #include "support/run_program.h"
 
@@ -29,21 +30,10 @@ const std::string kScriptEnded = "veltamir: script ended while the program waits
 
 class ConsolePhase : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "veltamir_e2e_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    Put("empty.script", "");
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  void SetUp() override { Put("empty.script", ""); }
 
-  void Put(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
-  }
-  bool Exists(const std::string& name) {
-    struct stat st {};
-    return ::stat((dir_ + "/" + name).c_str(), &st) == 0;
-  }
+  void Put(const std::string& name, const std::string& bytes) { scratch_.Put(name, bytes); }
+  bool Exists(const std::string& name) { return scratch_.Exists(name); }
   RunResult Run(std::vector<std::string> args) { return RunVeltamir(args, dir_); }
   // A run that passes the console phase ends at the first wait of the empty script.
   RunResult RunScripted(std::vector<std::string> args) {
@@ -51,7 +41,8 @@ class ConsolePhase : public ::testing::Test {
     return RunVeltamir(args, dir_);
   }
 
-  std::string dir_;
+  ScratchDir scratch_;
+  const std::string dir_ = scratch_.Dir();
 };
 
 // The tiny report (CP866) with one piece replaced; the pieces are written in UTF-8.

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/disk.h"
 #include "support/rig.h"
 #include "support/run_program.h"
 
@@ -16,26 +17,19 @@ namespace {
 
 class ExitPaths : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "veltamir_exit_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    Put("r.rep", ReadTestData("e2e/tiny.rep"));
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  void SetUp() override { Put("r.rep", ReadTestData("e2e/tiny.rep")); }
 
-  void Put(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
-  }
+  void Put(const std::string& name, const std::string& bytes) { scratch_.Put(name, bytes); }
   bool IsPng(const std::string& name) {
     std::ifstream in(dir_ + "/" + name, std::ios::binary);
     char magic[8] = {};
     in.read(magic, 8);
     return in && std::string(magic, 8) == "\x89PNG\r\n\x1a\n";
   }
-  bool Exists(const std::string& name) { return access((dir_ + "/" + name).c_str(), F_OK) == 0; }
+  bool Exists(const std::string& name) { return scratch_.Exists(name); }
 
-  std::string dir_;
+  ScratchDir scratch_;
+  const std::string dir_ = scratch_.Dir();
 };
 
 const std::string kLastConsoleLine = "Типа выясняем, не летят ли куда группы разныя...\n\n";

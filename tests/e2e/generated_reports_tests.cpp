@@ -6,29 +6,19 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/disk.h"
 #include "support/run_program.h"
 
 namespace {
 
 class GeneratedReports : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "veltamir_gen_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    std::ofstream(dir_ + "/empty.script");
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  void SetUp() override { scratch_.Put("empty.script", ""); }
 
   RunResult Generate(std::vector<std::string> args) {
     return RunExecutable(VELTAMIR_GENERATOR, args, dir_);
   }
-  std::string Get(const std::string& name) {
-    std::ifstream in(dir_ + "/" + name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string Get(const std::string& name) { return scratch_.Get(name); }
   // The last line of the program's output.
   std::string LastLine(const std::string& out) {
     std::size_t end = out.size() && out.back() == '\n' ? out.size() - 1 : out.size();
@@ -36,7 +26,8 @@ class GeneratedReports : public ::testing::Test {
     return out.substr(start == std::string::npos ? 0 : start + 1, end - start - 1);
   }
 
-  std::string dir_;
+  ScratchDir scratch_;
+  const std::string dir_ = scratch_.Dir();
 };
 
 TEST_F(GeneratedReports, EachMissingPartStopsTheProgramAtItsCheck) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/disk.h"
 #include "support/run_program.h"
 
 namespace {
@@ -90,38 +91,19 @@ const char* kNewOrder = "#This order was created with VELTAMIR(tm). Happy conque
 const char* kByeLine = "До новых встреч, ордер в филе veltam.ord\n";
 const char* kGiveUpLine = "Ну типа не хотите - не нада! Типа. До этих... до встреч! Вот.\n";
 
-struct Workdir {
-  fs::path dir;
-  Workdir() {
-    std::string pattern = (fs::temp_directory_path() / "veltamir-session-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
-  }
-  ~Workdir() { fs::remove_all(dir); }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(dir / name, std::ios::binary) << bytes;
-  }
-  bool Exists(const std::string& name) const { return fs::exists(dir / name); }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(dir / name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-};
-
 struct ScriptedRun {
-  Workdir work;
+  ScratchDir work;
   RunResult result;
   // Runs the program on REPORT (and ORDER as "my.ord" when given) with SCRIPT.
   ScriptedRun(const std::string& report, const std::string& script, const std::string& order = "") {
-    work.Write("t.rep", report);
-    work.Write("s.txt", script);
+    work.Put("t.rep", report);
+    work.Put("s.txt", script);
     std::vector<std::string> args = {"--script", "s.txt", "t.rep"};
     if (!order.empty()) {
-      work.Write("my.ord", order);
+      work.Put("my.ord", order);
       args.push_back("my.ord");
     }
-    result = RunVeltamir(args, work.dir.string());
+    result = RunVeltamir(args, work.Dir());
   }
   bool EndsWith(const std::string& line) const {
     return result.out.size() >= line.size() &&
@@ -142,7 +124,7 @@ TEST(SessionRun, TheTypicalTurn) {
                   "key p\nkey Enter\nkey Esc\n");
   EXPECT_EQ(run.result.exit_code, 0) << run.result.err;
   EXPECT_TRUE(run.EndsWith(kByeLine)) << run.result.out;
-  EXPECT_EQ(run.work.Read("veltam.ord"),
+  EXPECT_EQ(run.work.Get("veltam.ord"),
             kNewOrder + Lines({"#To come in one turn...", "S 1 #9 1", "S 1 #4 1", "S 1 #3 1",
                                "#To come in 2 turns...", "S 1 #7 1", "#end"}));
 }
@@ -167,7 +149,7 @@ TEST(SessionRun, SeveralGroupsInEachSortOrder) {
                         "key Enter\nkey Esc\n");
     EXPECT_EQ(run.result.exit_code, 0) << mode << run.result.err;
     EXPECT_TRUE(run.EndsWith(kByeLine)) << mode;
-    EXPECT_EQ(run.work.Read("veltam.ord"), kNewOrder + order) << mode;
+    EXPECT_EQ(run.work.Get("veltam.ord"), kNewOrder + order) << mode;
   }
 }
 
@@ -192,7 +174,7 @@ TEST(SessionRun, ChoosingByNumberWithEveryRefusal) {
   EXPECT_TRUE(run.EndsWith(kByeLine)) << run.result.out;
   // Kept in the order of choice: the flying group 2 (speed 10) sends from its location
   // field, Home, first; group 1 (speed 20) there takes what is left in one turn.
-  EXPECT_EQ(run.work.Read("veltam.ord"),
+  EXPECT_EQ(run.work.Get("veltam.ord"),
             kNewOrder + Lines({"#Ships to come in one turn...", "S 2 #9 1", "S 2 #3 1", "S 1 #4 1",
                                "#end"}));
 }
@@ -205,8 +187,8 @@ TEST(SessionRun, TypedGroupsInTheBrowser) {
                   "key U\nkey Backspace\ntext 4\nkey Enter\nkey D\nkey Esc\n"
                   "key p\nkey Backspace\nkey 1\nkey Enter\nkey Esc\n");
   EXPECT_EQ(run.result.exit_code, 0) << run.result.err;
-  EXPECT_EQ(run.work.Read("veltam.ord"), kNewOrder + Lines({"#To come in one turn...", "S 4 #9 1",
-                                                            "S 4 #4 1", "S 4 #3 1", "#end"}));
+  EXPECT_EQ(run.work.Get("veltam.ord"), kNewOrder + Lines({"#To come in one turn...", "S 4 #9 1",
+                                                           "S 4 #4 1", "S 4 #3 1", "#end"}));
 }
 
 TEST(SessionRun, NextCandidateCyclesAndShipsAreLimited) {
@@ -218,7 +200,7 @@ TEST(SessionRun, NextCandidateCyclesAndShipsAreLimited) {
                   "key R\nkey Backspace\nkey Backspace\ntext 2\nkey Enter\nkey D\nkey Esc\n"
                   "key p\nkey Enter\nkey Esc\n");
   EXPECT_EQ(run.result.exit_code, 0) << run.result.err;
-  EXPECT_EQ(run.work.Read("veltam.ord"),
+  EXPECT_EQ(run.work.Get("veltam.ord"),
             kNewOrder + Lines({"#To come in one turn...", "S 1 #9 1", "S 1 #4 1",
                                "#To come in 2 turns...", "#end"}));
 }
@@ -236,7 +218,7 @@ TEST(SessionRun, AddingUpToFiveMarkingAndRemoving) {
       "key p\nkey Backspace\nkey 1\nkey Enter\nkey J\nkey Enter\nkey Esc\n");
   EXPECT_EQ(run.result.exit_code, 0) << run.result.err;
   // Left: 2, 3, 4, 5 in that order; in one turn only group 4 at Home reaches anything.
-  EXPECT_EQ(run.work.Read("veltam.ord"),
+  EXPECT_EQ(run.work.Get("veltam.ord"),
             kNewOrder + Lines({"#Ships to come in one turn...", "S 4 #9 1", "S 4 #4 1", "S 4 #3 1",
                                "#end"}));
 }
@@ -249,7 +231,7 @@ TEST(SessionRun, LeavingWritesNothing) {
     EXPECT_TRUE(run.result.err.empty()) << leave;
     EXPECT_FALSE(run.work.Exists("veltam.ord")) << leave;
     EXPECT_FALSE(run.work.Exists("$tmp$.ord")) << leave;
-    EXPECT_EQ(run.work.Read("my.ord"), "#order Test Veltari turn 7\ns 1 #8 2\n#end\n");
+    EXPECT_EQ(run.work.Get("my.ord"), "#order Test Veltari turn 7\ns 1 #8 2\n#end\n");
     EXPECT_EQ(run.result.out.find("До новых встреч"), std::string::npos);
   }
 }
@@ -283,7 +265,7 @@ TEST(SessionRun, ClicksOnEveryButton) {
                   "click 500 80\nkey Enter\nclick 500 145\nkey Enter\nkey Esc\n");
   EXPECT_EQ(run.result.exit_code, 0) << run.result.err;
   // By size group 1 (10 ships against 3) picks first.
-  EXPECT_EQ(run.work.Read("veltam.ord"),
+  EXPECT_EQ(run.work.Get("veltam.ord"),
             kNewOrder + Lines({"#Ships to come in one turn...", "S 1 #9 1", "S 1 #4 1", "S 1 #3 1",
                                "#Ships to come in 2 turns...", "S 1 #7 1", "S 2 #5 1", "#end"}));
 }
@@ -297,7 +279,7 @@ TEST(SessionRun, AnExistingOrderIsExtended) {
   EXPECT_FALSE(run.work.Exists("$tmp$.ord"));
   EXPECT_FALSE(run.work.Exists("veltam.ord"));
   EXPECT_EQ(
-      run.work.Read("my.ord"),
+      run.work.Get("my.ord"),
       Lines({"#order Test Veltari turn 7", "g 1 #2 3", "",
              "#The following section by VELTAMIR(tm). Happy conquering!", "#To come in one turn...",
              "S 1 #9 1", "S 1 #4 1", "S 1 #3 1", "#To come in 2 turns...", "S 1 #7 1", "#end"}));

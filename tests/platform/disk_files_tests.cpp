@@ -8,34 +8,19 @@
 
 #include "platform/disk_files.h"
 #include "platform/errors.h"
+#include "support/disk.h"
 
 namespace {
 
 class DiskFilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "veltamir_disk_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  std::string Path(const std::string& name) const { return scratch_.Path(name); }
+  void Put(const std::string& name, const std::string& bytes) const { scratch_.Put(name, bytes); }
+  std::string Get(const std::string& name) const { return scratch_.Get(name); }
+  bool Exists(const std::string& name) const { return scratch_.Exists(name); }
 
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  void Put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
-  }
-  std::string Get(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  bool Exists(const std::string& name) const {
-    struct stat st {};
-    return ::stat(Path(name).c_str(), &st) == 0;
-  }
-
-  std::string dir_;
+  ScratchDir scratch_;
+  const std::string dir_ = scratch_.Dir();
   DiskFiles files;
 };
 

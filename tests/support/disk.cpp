@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 std::string ReadDiskFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -19,4 +21,15 @@ void WriteDiskFile(const std::string& path, const std::string& bytes) {
 
 bool DiskFileExists(const std::string& path) {
   return access(path.c_str(), F_OK) == 0;
+}
+
+ScratchDir::ScratchDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "veltamir-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
+  dir_ = pattern;
+}
+
+ScratchDir::~ScratchDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(dir_, ec);
 }

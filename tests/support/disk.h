@@ -5,3 +5,24 @@
 std::string ReadDiskFile(const std::string& path);  // empty when it cannot be read
 void WriteDiskFile(const std::string& path, const std::string& bytes);
 bool DiskFileExists(const std::string& path);
+
+// A fresh folder under the test's temporary directory, removed with everything in it when
+// the object goes.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  const std::string& Dir() const { return dir_; }
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  void Put(const std::string& name, const std::string& bytes) const {
+    WriteDiskFile(Path(name), bytes);
+  }
+  std::string Get(const std::string& name) const { return ReadDiskFile(Path(name)); }
+  bool Exists(const std::string& name) const { return DiskFileExists(Path(name)); }
+
+ private:
+  std::string dir_;
+};
