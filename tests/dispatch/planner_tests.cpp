@@ -224,12 +224,9 @@ TEST(SendDrones, StatisticsAndMapAfterEachDrone) {
 
 // The question for a planet that something reaches later than the drone would.
 Screen QuestionPicture(const std::vector<std::string>& lines) {
-  MemoryFiles files;
-  CaptureConsole console;
-  Graphics gfx;
-  ScriptBackend input{gfx, {}};
-  Services io{files, console, gfx, input, input, input};
-  Program p{io};
+  Rig r;
+  Graphics& gfx = r.gfx;
+  Program& p = r.p;
   gfx.InitGraph();
   gfx.SetFillStyle(kSolidFill, 1);
   gfx.Bar(451, 0, 639, 479);
