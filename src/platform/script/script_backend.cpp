@@ -5,40 +5,13 @@
 
 #include "platform/cp866.h"
 #include "platform/errors.h"
+#include "platform/pc_keys.h"
 
 namespace {
 
 // A program that keeps polling while the script has nothing more for it is stuck waiting
 // for input the script will never give; after this many idle polls the run stops.
 constexpr long kMaxIdlePolls = 100000;
-
-struct NamedKey {
-  const char* name;
-  bool extended;  // arrives as 0 and then CODE
-  std::uint8_t code;
-};
-
-// Extended keys carry the PC keyboard's scan codes.
-constexpr NamedKey kNamedKeys[] = {
-    {"Enter", false, 13},   {"Esc", false, 27},   {"Backspace", false, 8}, {"Tab", false, 9},
-    {"Space", false, 32},   {"Up", true, 72},     {"Down", true, 80},      {"Left", true, 75},
-    {"Right", true, 77},    {"Home", true, 71},   {"End", true, 79},       {"PageUp", true, 73},
-    {"PageDown", true, 81}, {"Insert", true, 82}, {"Delete", true, 83},    {"F1", true, 59},
-    {"F2", true, 60},       {"F3", true, 61},     {"F4", true, 62},        {"F5", true, 63},
-    {"F6", true, 64},       {"F7", true, 65},     {"F8", true, 66},        {"F9", true, 67},
-    {"F10", true, 68},
-};
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // Length of the UTF-8 sequence starting at S[POS], 0 when it is not valid UTF-8.
 std::size_t Utf8CharLength(std::string_view s, std::size_t pos) {
@@ -99,10 +72,9 @@ bool ParseLine(std::string_view line, int line_no, std::vector<ScriptEvent>& eve
       return true;
     }
     std::string_view name = TrimRight(arg);
-    for (const NamedKey& k : kNamedKeys) {
-      if (!SameNameIgnoringCase(name, k.name)) continue;
-      if (k.extended) key(0);
-      key(k.code);
+    if (const PcKey* k = FindPcKey(name)) {
+      if (k->extended) key(0);
+      key(k->code);
       return true;
     }
     why = "unknown key '" + std::string(arg) + "'";

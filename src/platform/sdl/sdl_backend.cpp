@@ -7,6 +7,7 @@
 
 #include "platform/cp866.h"
 #include "platform/errors.h"
+#include "platform/pc_keys.h"
 
 namespace {
 
@@ -37,103 +38,56 @@ struct VideoSubsystem {
   }
 };
 
-// Keys that type no text, as the PC keyboard delivers them: a code, or 0 and a scan code.
-struct KeyCode {
-  bool extended;
-  std::uint8_t code;
+// SDL's keys that type no text, by their PC key name.
+struct SdlKeyName {
+  SDL_Keycode sym;
+  const char* name;
 };
 
-bool KeyFromEvent(const SDL_Keysym& k, KeyCode& out) {
-  const bool numlock = (k.mod & KMOD_NUM) != 0;
-  switch (k.sym) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      out = {false, 13};
-      return true;
-    case SDLK_ESCAPE:
-      out = {false, 27};
-      return true;
-    case SDLK_BACKSPACE:
-      out = {false, 8};
-      return true;
-    case SDLK_TAB:
-      out = {false, 9};
-      return true;
-    case SDLK_UP:
-      out = {true, 72};
-      return true;
-    case SDLK_DOWN:
-      out = {true, 80};
-      return true;
-    case SDLK_LEFT:
-      out = {true, 75};
-      return true;
-    case SDLK_RIGHT:
-      out = {true, 77};
-      return true;
-    case SDLK_HOME:
-      out = {true, 71};
-      return true;
-    case SDLK_END:
-      out = {true, 79};
-      return true;
-    case SDLK_PAGEUP:
-      out = {true, 73};
-      return true;
-    case SDLK_PAGEDOWN:
-      out = {true, 81};
-      return true;
-    case SDLK_INSERT:
-      out = {true, 82};
-      return true;
-    case SDLK_DELETE:
-      out = {true, 83};
-      return true;
-    default:
-      break;
-  }
-  if (k.sym >= SDLK_F1 && k.sym <= SDLK_F10) {
-    out = {true, static_cast<std::uint8_t>(59 + (k.sym - SDLK_F1))};
-    return true;
-  }
-  // Without Num Lock the keypad is the cursor block; with it, it types digits as text.
-  if (!numlock) {
-    switch (k.sym) {
-      case SDLK_KP_8:
-        out = {true, 72};
-        return true;
-      case SDLK_KP_2:
-        out = {true, 80};
-        return true;
-      case SDLK_KP_4:
-        out = {true, 75};
-        return true;
-      case SDLK_KP_6:
-        out = {true, 77};
-        return true;
-      case SDLK_KP_7:
-        out = {true, 71};
-        return true;
-      case SDLK_KP_1:
-        out = {true, 79};
-        return true;
-      case SDLK_KP_9:
-        out = {true, 73};
-        return true;
-      case SDLK_KP_3:
-        out = {true, 81};
-        return true;
-      case SDLK_KP_0:
-        out = {true, 82};
-        return true;
-      case SDLK_KP_PERIOD:
-        out = {true, 83};
-        return true;
-      default:
-        break;
-    }
-  }
-  return false;
+constexpr SdlKeyName kSdlKeys[] = {
+    {SDLK_RETURN, "Enter"},
+    {SDLK_KP_ENTER, "Enter"},
+    {SDLK_ESCAPE, "Esc"},
+    {SDLK_BACKSPACE, "Backspace"},
+    {SDLK_TAB, "Tab"},
+    {SDLK_UP, "Up"},
+    {SDLK_DOWN, "Down"},
+    {SDLK_LEFT, "Left"},
+    {SDLK_RIGHT, "Right"},
+    {SDLK_HOME, "Home"},
+    {SDLK_END, "End"},
+    {SDLK_PAGEUP, "PageUp"},
+    {SDLK_PAGEDOWN, "PageDown"},
+    {SDLK_INSERT, "Insert"},
+    {SDLK_DELETE, "Delete"},
+    {SDLK_F1, "F1"},
+    {SDLK_F2, "F2"},
+    {SDLK_F3, "F3"},
+    {SDLK_F4, "F4"},
+    {SDLK_F5, "F5"},
+    {SDLK_F6, "F6"},
+    {SDLK_F7, "F7"},
+    {SDLK_F8, "F8"},
+    {SDLK_F9, "F9"},
+    {SDLK_F10, "F10"},
+};
+
+// Without Num Lock the keypad is the cursor block; with it, it types digits as text.
+constexpr SdlKeyName kKeypadKeys[] = {
+    {SDLK_KP_8, "Up"},          {SDLK_KP_2, "Down"},     {SDLK_KP_4, "Left"},
+    {SDLK_KP_6, "Right"},       {SDLK_KP_7, "Home"},     {SDLK_KP_1, "End"},
+    {SDLK_KP_9, "PageUp"},      {SDLK_KP_3, "PageDown"}, {SDLK_KP_0, "Insert"},
+    {SDLK_KP_PERIOD, "Delete"},
+};
+
+// The PC key of a key event that types no text; nullptr for other keys.
+const PcKey* KeyFromEvent(const SDL_Keysym& k) {
+  for (const SdlKeyName& n : kSdlKeys)
+    if (n.sym == k.sym) return FindPcKey(n.name);
+  if ((k.mod & KMOD_NUM) == 0)
+    for (const SdlKeyName& n : kKeypadKeys)
+      if (n.sym == k.sym) return FindPcKey(n.name);
+  return nullptr;
 }
 
 unsigned ButtonBit(std::uint8_t button) {
@@ -275,10 +229,9 @@ bool SdlBackend::Pump() {
           }
           break;
         }
-        KeyCode key;
-        if (KeyFromEvent(k, key)) {
-          if (key.extended) PushKey(0);
-          PushKey(key.code);
+        if (const PcKey* key = KeyFromEvent(k)) {
+          if (key->extended) PushKey(0);
+          PushKey(key->code);
         }
         break;
       }
