@@ -47,8 +47,8 @@ void RunReadingPhases(Program& p) {
   if (p.order.OrderExists) OrderTraffic(p);  // 10
   p.io.console.Write("\n");
   p.io.console.Flush();
-  if (p.traffic.UnvisitedCount == 0) ErrorExit(7);  // 11
-  MovePlanetZero(p);                                // 12
+  CheckUnvisitedLeft(p);  // 11
+  MovePlanetZero(p);      // 12
 }
 
 int RunProgram(Program& p, const std::string& report_name, const std::string& order_name,
