@@ -15,9 +15,7 @@ namespace {
 
 // The kind of an order command: the first letter of its first word, upper-cased.
 char CommandKind(const FieldList& f) {
-  if (f[1].empty()) return 0;
-  const char c = f[1][0];
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  return f[1].empty() ? 0 : UpperCase(f[1].substr(0, 1))[0];
 }
 
 bool MayBeMarked(std::uint8_t kind) {
