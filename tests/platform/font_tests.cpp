@@ -12,53 +12,53 @@
 #include "platform/graphics.h"
 #include "support/golden.h"
 
-    namespace {
+namespace {
 
-  struct Extent {
-    int left = 1 << 20, top = 1 << 20, right = -(1 << 20), bottom = -(1 << 20);
-    int count = 0;
-  };
+struct Extent {
+  int left = 1 << 20, top = 1 << 20, right = -(1 << 20), bottom = -(1 << 20);
+  int count = 0;
+};
 
-  // The painted pixels of colour C on the screen.
-  Extent PixelsOf(const Graphics& g, int c) {
-    Extent e;
-    for (int y = 0; y < kScreenHeight; ++y)
-      for (int x = 0; x < kScreenWidth; ++x)
-        if (g.GetPixel(x, y) == c) {
-          e.left = std::min(e.left, x), e.right = std::max(e.right, x);
-          e.top = std::min(e.top, y), e.bottom = std::max(e.bottom, y);
-          ++e.count;
-        }
-    return e;
+// The painted pixels of colour C on the screen.
+Extent PixelsOf(const Graphics& g, int c) {
+  Extent e;
+  for (int y = 0; y < kScreenHeight; ++y)
+    for (int x = 0; x < kScreenWidth; ++x)
+      if (g.GetPixel(x, y) == c) {
+        e.left = std::min(e.left, x), e.right = std::max(e.right, x);
+        e.top = std::min(e.top, y), e.bottom = std::max(e.bottom, y);
+        ++e.count;
+      }
+  return e;
+}
+
+// The extent of a stroked glyph's points in font units.
+Extent GlyphExtent(unsigned char c) {
+  Extent e;
+  const StrokeGlyph& g = kStrokeGlyphs[c];
+  for (int i = 0; i < g.count; ++i) {
+    const StrokePoint& p = kStrokePoints[g.first + i];
+    if (p.x == kPenUp) continue;
+    e.left = std::min<int>(e.left, p.x), e.right = std::max<int>(e.right, p.x);
+    e.top = std::min<int>(e.top, p.y), e.bottom = std::max<int>(e.bottom, p.y);
+    ++e.count;
   }
+  return e;
+}
 
-  // The extent of a stroked glyph's points in font units.
-  Extent GlyphExtent(unsigned char c) {
-    Extent e;
-    const StrokeGlyph& g = kStrokeGlyphs[c];
-    for (int i = 0; i < g.count; ++i) {
-      const StrokePoint& p = kStrokePoints[g.first + i];
-      if (p.x == kPenUp) continue;
-      e.left = std::min<int>(e.left, p.x), e.right = std::max<int>(e.right, p.x);
-      e.top = std::min<int>(e.top, p.y), e.bottom = std::max<int>(e.bottom, p.y);
-      ++e.count;
-    }
-    return e;
-  }
+std::vector<StrokePoint> GlyphPoints(unsigned char c) {
+  const StrokeGlyph& g = kStrokeGlyphs[c];
+  return std::vector<StrokePoint>(kStrokePoints + g.first, kStrokePoints + g.first + g.count);
+}
 
-  std::vector<StrokePoint> GlyphPoints(unsigned char c) {
-    const StrokeGlyph& g = kStrokeGlyphs[c];
-    return std::vector<StrokePoint>(kStrokePoints + g.first, kStrokePoints + g.first + g.count);
-  }
+bool SamePoints(const std::vector<StrokePoint>& a, const std::vector<StrokePoint>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](StrokePoint p, StrokePoint q) { return p.x == q.x && p.y == q.y; });
+}
 
-  bool SamePoints(const std::vector<StrokePoint>& a, const std::vector<StrokePoint>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](StrokePoint p, StrokePoint q) { return p.x == q.x && p.y == q.y; });
-  }
-
-  unsigned char Code(const char* utf8) {
-    return static_cast<unsigned char>(Cp866(utf8)[0]);
-  }
+unsigned char Code(const char* utf8) {
+  return static_cast<unsigned char>(Cp866(utf8)[0]);
+}
 
 }  // namespace
 

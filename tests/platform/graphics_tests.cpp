@@ -11,31 +11,31 @@
 #include "platform/graphics.h"
 #include "support/golden.h"
 
-    namespace {
+namespace {
 
-  // The pixels of a screen rectangle, a row per line: '.' for colour 0, else the hex digit.
-  std::string Picture(const Graphics& g, int x1, int y1, int x2, int y2) {
-    std::string s;
-    for (int y = y1; y <= y2; ++y) {
-      for (int x = x1; x <= x2; ++x) s += "0123456789abcdef"[g.GetPixel(x, y)];
-      s += '\n';
-    }
-    for (char& c : s)
-      if (c == '0') c = '.';
-    return s;
+// The pixels of a screen rectangle, a row per line: '.' for colour 0, else the hex digit.
+std::string Picture(const Graphics& g, int x1, int y1, int x2, int y2) {
+  std::string s;
+  for (int y = y1; y <= y2; ++y) {
+    for (int x = x1; x <= x2; ++x) s += "0123456789abcdef"[g.GetPixel(x, y)];
+    s += '\n';
   }
+  for (char& c : s)
+    if (c == '0') c = '.';
+  return s;
+}
 
-  int CountColor(const Graphics& g, int c) {
-    int n = 0;
-    for (auto p : g.Pixels()) n += p == c;
-    return n;
-  }
+int CountColor(const Graphics& g, int c) {
+  int n = 0;
+  for (auto p : g.Pixels()) n += p == c;
+  return n;
+}
 
-  Graphics Screen() {
-    Graphics g;
-    g.InitGraph();
-    return g;
-  }
+Graphics Screen() {
+  Graphics g;
+  g.InitGraph();
+  return g;
+}
 
 }  // namespace
 
