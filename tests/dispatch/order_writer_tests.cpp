@@ -196,7 +196,7 @@ TEST(OrderWriter, ResultScreen) {
   r.gfx.OutTextXY(460, 100, "left over from the menu");
   r.Script("key Esc");
   EXPECT_EQ(ExitCodeOf([&] { WriteExample(r.p, false); }), 255);
-  SavePng(r.gfx, "order_writer_result_screen.png");
+  SavePng(r.gfx, ::testing::TempDir() + "order_writer_result_screen.png");  // for a look
   const Screen& s = r.gfx.Pixels();
   // The old panel text is gone; the closing words stand centred on x 545 above their
   // baselines, the file name line starts near x 470 at y 150.

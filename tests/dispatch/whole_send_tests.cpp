@@ -82,7 +82,7 @@ TEST(WholeSend, TwoGroupsIntoAnExistingOrder) {
   EXPECT_EQ(r.p.traffic.VisitCount[1], 4);
   EXPECT_EQ(r.p.traffic.VisitCount[2], 2);
   EXPECT_EQ(r.p.traffic.VisitCount[4], 0);
-  SavePng(r.gfx, "whole_send_two_groups.png");
+  SavePng(r.gfx, ::testing::TempDir() + "whole_send_two_groups.png");  // for a look
 }
 
 TEST(WholeSend, OneGroupNothingInReachMakesANewOrder) {
@@ -98,7 +98,7 @@ TEST(WholeSend, OneGroupNothingInReachMakesANewOrder) {
             "#To come in one turn...\r\n#To come in 2 turns...\r\n#end\r\n");
   EXPECT_FALSE(r.files.Exists("$tmp$.ord"));
   EXPECT_EQ(r.p.session.ScreenMode, 10);
-  SavePng(r.gfx, "whole_send_nothing_in_reach.png");
+  SavePng(r.gfx, ::testing::TempDir() + "whole_send_nothing_in_reach.png");  // for a look
 }
 
 TEST(WholeSend, SortDialog) {
@@ -143,7 +143,7 @@ TEST(WholeSend, SortDialogScreen) {
   SetGroups(r.p, {Group(7, 10, 10, 10, 2), Group(12, 50, 50, 10, 30)});
   r.Script("key Enter\nkey Enter");
   AskSortMode(r.p);
-  SavePng(r.gfx, "whole_send_sort_dialog.png");
+  SavePng(r.gfx, ::testing::TempDir() + "whole_send_sort_dialog.png");  // for a look
   // The default box is framed in colour 14, the others in 6 only.
   EXPECT_EQ(r.gfx.GetPixel(459, 120), 14);
   EXPECT_EQ(r.gfx.GetPixel(460, 120), 6);

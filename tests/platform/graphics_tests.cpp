@@ -426,7 +426,7 @@ TEST(Png, WritesTheColoursShownNow) {
   g.Bar(10, 10, 20, 20);
   g.PutPixel(0, 479, 15);
   g.SetRGBPalette(20, 1, 2, 3);
-  const std::string name = "graphics-test.png";
+  const std::string name = ::testing::TempDir() + "graphics-test.png";
   SavePng(g, name);
   int w = 0, h = 0;
   std::vector<std::uint8_t> rgb;
