@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "app/exit.h"
 #include "app/exit_steps.h"
 #include "platform/cp866.h"
 #include "platform/errors.h"
@@ -10,6 +9,7 @@
 #include "report/groups.h"
 #include "report/order_check.h"
 #include "report/recognition.h"
+#include "run/exit.h"
 #include "session/interactive.h"
 
 namespace {

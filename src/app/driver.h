@@ -1,5 +1,5 @@
 #pragma once
-#include "app/program.h"
+#include "run/program.h"
 
 // The reading phases 1 to 12 in their order.
 void RunReadingPhases(Program& p);

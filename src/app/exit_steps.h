@@ -3,7 +3,7 @@
 // sequence of the main menu, and the clean-up after an unexpected read or write error.
 #include <string>
 
-#include "app/program.h"
+#include "run/program.h"
 
 // The console line of ErrorExit CODE, CP866.
 std::string ExitMessage(const Program& p, int code);

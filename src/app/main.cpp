@@ -7,12 +7,12 @@
 
 #include "app/command_line.h"
 #include "app/driver.h"
-#include "app/program.h"
 #include "platform/disk_files.h"
 #include "platform/graphics.h"
 #include "platform/script/script_backend.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/stdout_console.h"
+#include "run/program.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "app/exit.h"
 #include "platform/cp866.h"
 #include "platform/errors.h"
+#include "run/exit.h"
 #include "screen/commands.h"
 #include "screen/labels.h"
 #include "text/fields.h"

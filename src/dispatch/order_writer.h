@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/program.h"
+#include "run/program.h"
 
 void OpenOutput(Program& p);
 void WriteHeading(Program& p, int turns, bool several);

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "dispatch/order_writer.h"
-#include "dispatch/travel_geometry.h"
 #include "platform/cp866.h"
+#include "report/travel_geometry.h"
 #include "screen/commands.h"
 #include "screen/labels.h"
 #include "screen/map.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/program.h"
+#include "run/program.h"
 
 [[noreturn]] void RunDispatch(Program& p);
 void SendDrones(Program& p, int group_index, int turns);

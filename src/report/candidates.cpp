@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/exit.h"
 #include "report/order_check.h"
+#include "run/exit.h"
 #include "text/fields.h"
 #include "text/line_finders.h"
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <limits>
 
-#include "app/exit.h"
-#include "dispatch/travel_geometry.h"
 #include "platform/cp866.h"
+#include "report/travel_geometry.h"
+#include "run/exit.h"
 #include "text/fields.h"
 #include "text/line_finders.h"
 

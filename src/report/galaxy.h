@@ -3,7 +3,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "app/program.h"
+#include "run/program.h"
 
 void ReadGalaxySize(Program& p);     // phase 5
 void ReadPlayersStatus(Program& p);  // phase 6

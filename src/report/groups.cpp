@@ -1,15 +1,33 @@
 #include "report/groups.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
-#include "app/exit.h"
-#include "dispatch/travel_geometry.h"
 #include "platform/cp866.h"
-#include "report/report_index.h"
+#include "report/travel_geometry.h"
+#include "run/exit.h"
 #include "text/fields.h"
 #include "text/line_finders.h"
+
+// The rows of the groups table. The logic asks for one group's row again and again (once
+// per send command of the order, once per candidate row); re-reading the table each time
+// costs a scan of the whole report per question. The index is taken once, in the same walk
+// as the highest group number, and answers with exactly the row and the file position that
+// re-reading would give.
+struct GroupTableIndex {
+  // The reader the index was taken from; a different reader (or other bytes) rebuilds it.
+  const TextReader* file = nullptr;
+  const char* bytes = nullptr;
+  std::size_t size = 0;
+  // Start of each row the walk reads, the row after the one it stops at included.
+  std::vector<std::size_t> row_start;
+  std::size_t end_pos = 0;                                  // position after the walk's last read
+  std::unordered_map<std::int32_t, std::size_t> first_row;  // group number -> its first row
+};
 
 namespace {
 
@@ -44,6 +62,41 @@ long FlightDestination(Program& p, const std::string& field,
 bool EmptyAfterStrip(std::string_view line) {
   return std::all_of(line.begin(), line.end(),
                      [](char c) { return static_cast<unsigned char>(c) <= 32; });
+}
+
+// Walks the groups table once from its header, as the highest-number scan reads it, and
+// takes the row index on the way. Returns the highest group number that fits 16 bits.
+std::uint16_t IndexGroupTable(Program& p) {
+  LocateGroupTable(p);
+  TextReader& file = *p.files.ReportFile;
+  p.group_index = std::make_shared<GroupTableIndex>();
+  GroupTableIndex& x = *p.group_index;
+  // The row walk of GroupLine stops after the row whose next line is empty or the report's
+  // last; the highest-number scan goes on to the first empty line, which is then the next.
+  bool indexing = true;
+  std::uint16_t max = 0;
+  x.row_start.push_back(file.Position());
+  std::string row = file.ReadLine();
+  for (std::size_t i = 0;; ++i) {
+    const std::int32_t g = StrToLong(std::string(NthWord(row, 1)));
+    if (indexing) {
+      x.first_row.try_emplace(g, i);
+      x.row_start.push_back(file.Position());
+    }
+    std::string next = file.ReadLine();
+    // A number that does not fit the 16-bit group numbers names no group of ours.
+    if (g > max && g <= 65535) max = static_cast<std::uint16_t>(g);
+    if (indexing && (next.empty() || file.AtEnd())) {
+      indexing = false;
+      x.end_pos = file.Position();
+    }
+    if (next.empty()) break;
+    row = std::move(next);
+  }
+  x.file = &file;
+  x.bytes = file.Bytes().data();
+  x.size = file.Bytes().size();
+  return max;
 }
 
 }  // namespace
@@ -110,7 +163,25 @@ void CheckUnvisitedLeft(Program& p) {
 }
 
 std::string GroupLine(Program& p, long group_no) {
-  return GroupLineIndexed(p, group_no);
+  TextReader& file = Report(p);
+  const GroupTableIndex* index = p.group_index.get();
+  if (!index || index->file != &file || index->bytes != file.Bytes().data() ||
+      index->size != file.Bytes().size()) {
+    IndexGroupTable(p);
+  }
+  const GroupTableIndex& x = *p.group_index;
+  // The walk stops at the first row of that number, or at its last row.
+  const std::size_t last = x.row_start.size() - 2;
+  std::size_t i = last;
+  if (group_no >= INT32_MIN && group_no <= INT32_MAX) {
+    const auto found = x.first_row.find(static_cast<std::int32_t>(group_no));
+    if (found != x.first_row.end()) i = found->second;
+  }
+  file.Seek(x.row_start[i]);
+  std::string row = file.ReadLine();
+  // Re-reading leaves the report after the line that follows the returned row.
+  file.Seek(i + 2 < x.row_start.size() ? x.row_start[i + 2] : x.end_pos);
+  return row;
 }
 
 std::string GroupLineByReading(Program& p, long group_no) {

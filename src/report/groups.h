@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/program.h"
+#include "run/program.h"
 
 void MarkDue(Program& p, long planet, long turns);
 void FlightScan(Program& p);      // phase 8
@@ -15,3 +15,6 @@ void LocateGroupTable(Program& p);
 // The row of that group (the table's last row when no row has that number). Served from an
 // index built once; the report stands where re-reading the table would leave it.
 std::string GroupLine(Program& p, long group_no);
+// The same row found by reading the table from its header; the reference GroupLine is
+// tested against.
+std::string GroupLineByReading(Program& p, long group_no);

@@ -1,15 +1,37 @@
 #include "report/order_check.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
-#include "app/exit.h"
-#include "dispatch/travel_geometry.h"
 #include "platform/cp866.h"
 #include "report/galaxy.h"
 #include "report/groups.h"
-#include "report/report_index.h"
+#include "report/travel_geometry.h"
+#include "run/exit.h"
 #include "text/fields.h"
 #include "text/line_finders.h"
+
+// The order's commands that commit ships, by group. ShipsLeft is asked once per candidate
+// row and per typed group; reading the order anew for each costs a walk of the order per
+// question. The index is taken in one such walk and gives exactly its result and position.
+struct OrderCommandIndex {
+  const TextReader* file = nullptr;
+  const char* bytes = nullptr;
+  std::size_t size = 0;
+  int header_line = -1;
+  std::size_t end_pos = 0;  // position after the walk's last read
+  // One entry per G, X, S or K line of the walk: its place and its ship count.
+  struct Command {
+    std::size_t line;
+    std::int32_t count;  // 0: the whole group
+  };
+  std::unordered_map<std::string, std::vector<Command>> by_group;  // field 2 as written
+  std::vector<Command> max_alias;                                  // field 2 is "MAX" in any case
+};
 
 namespace {
 
@@ -93,10 +115,6 @@ void OrderTraffic(Program& p) {
   }
 }
 
-std::int16_t ShipsLeft(Program& p, long group_no, long ships) {
-  return ShipsLeftIndexed(p, group_no, ships);
-}
-
 namespace {
 
 // A negative count sends no ships: it cannot give the group more than it has.
@@ -153,12 +171,12 @@ std::int16_t ShipsLeftByReading(Program& p, long group_no, long ships) {
   return ClampShips(left);
 }
 
-std::int16_t ShipsLeftIndexed(Program& p, long group_no, long ships) {
+std::int16_t ShipsLeft(Program& p, long group_no, long ships) {
   std::int64_t left = ships;
   if (!p.files.OrderFile) return ClampShips(left);
   TextReader& order = *p.files.OrderFile;
-  if (!p.index) p.index = std::make_shared<ReportIndex>();
-  OrderCommandIndex& x = p.index->order;
+  if (!p.order_index) p.order_index = std::make_shared<OrderCommandIndex>();
+  OrderCommandIndex& x = *p.order_index;
   if (x.file != &order || x.bytes != order.Bytes().data() || x.size != order.Bytes().size() ||
       x.header_line != p.order.HeaderLine) {
     x = OrderCommandIndex{};

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "app/exit.h"
 #include "platform/cp866.h"
+#include "run/exit.h"
 #include "text/fields.h"
 #include "text/line_finders.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/program.h"
+#include "run/program.h"
 
 void RecogniseReport(Program& p);  // phase 1
 void CheckVariant(Program& p);     // phase 3

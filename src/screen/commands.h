@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/program.h"
+#include "run/program.h"
 
 std::uint8_t WaitCommand(Program& p);
 std::uint8_t ClickToCommand(Program& p, int x, int y);

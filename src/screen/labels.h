@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "app/program.h"
+#include "run/program.h"
 
 void DrawLabel(Program& p, int x, int y, int font, int direction, int color, int mult_x, int div_x,
                int mult_y, int div_y, const std::string& text);

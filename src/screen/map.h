@@ -1,5 +1,5 @@
 #pragma once
-#include "app/program.h"
+#include "run/program.h"
 
 // Rounds to the nearest integer, halves to the even neighbour.
 int Pix(double v);

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "app/exit.h"
 #include "platform/cp866.h"
 #include "report/candidates.h"
 #include "report/groups.h"
+#include "run/exit.h"
 #include "screen/commands.h"
 #include "screen/labels.h"
 #include "screen/map.h"

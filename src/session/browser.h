@@ -1,5 +1,5 @@
 #pragma once
-#include "app/program.h"
+#include "run/program.h"
 
 // The choice of source groups: the browser of candidate groups when the report has any,
 // else the choice by number. Returns with SourceCount at least 1.

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/program.h"
+#include "run/program.h"
 
 // The graphics phase after the reading phases: screen start-up and map, statistics and
 // title, the choice of source groups, then the main menu. Ends through ErrorExit or

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/exit.h"
 #include "dispatch/planner.h"
 #include "platform/cp866.h"
+#include "run/exit.h"
 #include "screen/commands.h"
 #include "screen/labels.h"
 #include "screen/map.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/program.h"
+#include "run/program.h"
 
 // The menu loop after the first choice of source groups. Ends in the send phase or in the
 // quit, never by returning.

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "app/exit.h"
 #include "platform/cp866.h"
 #include "report/groups.h"
 #include "report/order_check.h"
+#include "run/exit.h"
 #include "screen/commands.h"
 #include "screen/labels.h"
 #include "screen/map.h"

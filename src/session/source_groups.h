@@ -2,7 +2,7 @@
 // The chosen source groups (SourceGroups, SourceCount of the session): the choice by typed
 // group number with its checks, filling a slot from a report row, and the two list lines
 // of each chosen group at the bottom of the panel.
-#include "app/program.h"
+#include "run/program.h"
 #include "text/fields.h"
 
 // The choice by number, slot after slot, until the player says no more, gives up, or five

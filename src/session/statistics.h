@@ -1,5 +1,5 @@
 #pragma once
-#include "app/program.h"
+#include "run/program.h"
 
 void DrawStatistics(Program& p);
 void DrawTitle(Program& p);

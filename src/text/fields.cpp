@@ -1,5 +1,6 @@
 #include "text/fields.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -7,7 +8,6 @@
 
 namespace {
 
-constexpr int kMaxFields = 17;
 constexpr std::size_t kMaxWord = 25;
 // The largest magnitude the report's reals may have; beyond it a number reads as invalid.
 constexpr double kMaxReal = 1.7e38;
@@ -34,19 +34,36 @@ std::size_t SkipSpaces(const std::string& s) {
 
 }  // namespace
 
+namespace {
+
+// Cuts the next word from LINE at I, at most kMaxWord characters of it; false when only
+// blanks are left.
+bool NextWord(std::string_view line, std::size_t& i, std::string_view& word) {
+  while (i < line.size() && IsBlank(line[i])) ++i;
+  if (i >= line.size()) return false;
+  const std::size_t start = i;
+  while (i < line.size() && !IsBlank(line[i])) ++i;
+  word = line.substr(start, std::min(i - start, kMaxWord));
+  return true;
+}
+
+}  // namespace
+
 FieldList SplitFields(const std::string& line) {
   FieldList f;
   std::size_t i = 0;
-  int n = 0;
-  while (n < kMaxFields) {
-    while (i < line.size() && IsBlank(line[i])) ++i;
-    if (i >= line.size()) break;
-    std::size_t start = i;
-    while (i < line.size() && !IsBlank(line[i])) ++i;
-    std::size_t len = i - start;
-    f.F[++n] = line.substr(start, len < kMaxWord ? len : kMaxWord);
-  }
+  std::string_view word;
+  for (int n = 1; n <= kMaxFields && NextWord(line, i, word); ++n) f.F[n] = std::string(word);
   return f;
+}
+
+std::string_view NthWord(std::string_view line, int n) {
+  std::size_t i = 0;
+  std::string_view word;
+  for (int k = 1; k <= kMaxFields && NextWord(line, i, word); ++k) {
+    if (k == n) return word;
+  }
+  return {};
 }
 
 std::string UpperCase(std::string s) {

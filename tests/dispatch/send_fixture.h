@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
 #include "platform/errors.h"
 #include "platform/graphics.h"
+#include "run/program.h"
 #include "support/rig.h"
 
 using Screen = std::array<std::uint8_t, kScreenWidth * kScreenHeight>;

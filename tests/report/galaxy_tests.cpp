@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "dispatch/travel_geometry.h"
 #include "report/galaxy.h"
+#include "report/travel_geometry.h"
 #include "support/rig.h"
 
 namespace {

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "report/groups.h"
-#include "report/report_index.h"
 #include "support/rig.h"
 #include "text/fields.h"
 
@@ -266,28 +265,6 @@ TEST_F(GroupsTest, NothingLeftToVisitStopsWithSeven) {
   EXPECT_EQ(ExitCodeOf([&] { CheckUnvisitedLeft(p); }), -1);
   p.traffic.UnvisitedCount = 0;
   EXPECT_EQ(ExitCodeOf([&] { CheckUnvisitedLeft(p); }), 7);
-}
-
-}  // namespace
-
-namespace {
-
-TEST(NthWordTest, CutsEachWordAsSplitFieldsDoes) {
-  const std::string lines[] = {
-      "",
-      " \t ",
-      "  G  12\t#34 MAX",
-      "S 5 #7 ",
-      "a b c d e f g h i j k l m n o p q r s t",
-      std::string(30, 'x') + " " + std::string(26, 'y') + "\tz",
-      "\t1 2  3\t\t4 - 6.5 \xa0\xa1 \x01 end",
-  };
-  for (const std::string& line : lines) {
-    const FieldList f = SplitFields(line);
-    for (int n = 1; n <= 18; ++n) {
-      EXPECT_EQ(std::string(NthWord(line, n)), n <= 17 ? f[n] : "") << line << " word " << n;
-    }
-  }
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include "report/groups.h"
 #include "report/order_check.h"
-#include "report/report_index.h"
 #include "support/rig.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "dispatch/travel_geometry.h"
+#include "report/travel_geometry.h"
 
 namespace {
 

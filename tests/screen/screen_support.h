@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
 #include "platform/input.h"
+#include "run/program.h"
 #include "support/golden.h"
 
 // A square galaxy of SIZE with the map scale of the program and no shift.

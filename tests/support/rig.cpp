@@ -4,7 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "app/exit.h"
+#include "run/exit.h"
 
 void Rig::Script(std::string_view text) {
   std::vector<ScriptEvent> events;

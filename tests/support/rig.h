@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/exit.h"
-#include "app/program.h"
 #include "platform/cp866.h"
 #include "platform/script/script_backend.h"
+#include "run/exit.h"
+#include "run/program.h"
 #include "support/capture_console.h"
 #include "support/memory_files.h"
 

@@ -137,3 +137,25 @@ TEST(RemoveBlanks, DropsBlanksAndTabsOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NthWordTest, CutsEachWordAsSplitFieldsDoes) {
+  const std::string lines[] = {
+      "",
+      " \t ",
+      "  G  12\t#34 MAX",
+      "S 5 #7 ",
+      "a b c d e f g h i j k l m n o p q r s t",
+      std::string(30, 'x') + " " + std::string(26, 'y') + "\tz",
+      "\t1 2  3\t\t4 - 6.5 \xa0\xa1 \x01 end",
+  };
+  for (const std::string& line : lines) {
+    const FieldList f = SplitFields(line);
+    for (int n = 1; n <= 18; ++n) {
+      EXPECT_EQ(std::string(NthWord(line, n)), n <= 17 ? f[n] : "") << line << " word " << n;
+    }
+  }
+}
+
+}  // namespace

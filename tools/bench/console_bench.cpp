@@ -24,11 +24,11 @@
 #include <string>
 
 #include "app/driver.h"
-#include "app/exit.h"
 #include "bench_support.h"
 #include "platform/disk_files.h"
 #include "platform/graphics.h"
 #include "platform/script/script_backend.h"
+#include "run/exit.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <chrono>
 
-#include "app/program.h"
 #include "platform/disk_files.h"
 #include "platform/script/script_backend.h"
 #include "platform/stdout_console.h"
+#include "run/program.h"
 #include "screen/map.h"
 
 namespace {

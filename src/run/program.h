@@ -10,7 +10,7 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/text_file.h"
-#include "report/model.h"
+#include "run/model.h"
 
 struct Services {
   FileService& files;
@@ -67,8 +67,10 @@ struct Session {
   std::uint8_t ScreenMode = 0;  // 0 text, 3 group choice, 1 menu, 2 sort choice, 10 result
 };
 
-// Look-ups built once per run over the report and the order (report/report_index.h).
-struct ReportIndex;
+// Look-ups built once per run: the rows of the groups table (report/groups.cpp) and the
+// order's commands by group (report/order_check.cpp).
+struct GroupTableIndex;
+struct OrderCommandIndex;
 
 struct Program {
   explicit Program(Services& services) : io(services) {}
@@ -80,5 +82,6 @@ struct Program {
   Traffic traffic;
   CandidateSearch search;
   Session session;
-  std::shared_ptr<ReportIndex> index;
+  std::shared_ptr<GroupTableIndex> group_index;
+  std::shared_ptr<OrderCommandIndex> order_index;
 };

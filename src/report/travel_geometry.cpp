@@ -1,4 +1,4 @@
-#include "dispatch/travel_geometry.h"
+#include "report/travel_geometry.h"
 
 #include <cmath>
 #include <limits>
