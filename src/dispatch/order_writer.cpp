@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr std::uint8_t kEsc = 27;
-
 // Counts the bytes that reach the file, so that the temporary order can be checked to be
 // whole on disk before the player's order is replaced by it.
 class CountingWriter : public TextWriter {
@@ -157,8 +155,8 @@ void FinishOutput(Program& p) {
   DrawLabel(p, 470, 150, kDefaultFont, 0, 6, 1, 1, 1, 1,
             Cp866("Результат в ") + Cp866(p.order.OrderName));
   DrawLabel(p, 545, 400, kTriplexFont, 0, 12, 1, 1, 1, 1, Cp866("Жмите ESC"));
-  p.session.ScreenMode = 10;
-  while (WaitCommand(p) != kEsc) {
+  p.session.ScreenMode = ScreenMode::kResult;
+  while (WaitCommand(p) != kKeyEsc) {
   }
 
   if (p.order.OrderExists) PutOrderInPlace(p, written);

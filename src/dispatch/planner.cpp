@@ -9,41 +9,33 @@
 #include "screen/commands.h"
 #include "screen/labels.h"
 #include "screen/map.h"
+#include "screen/statistics_strip.h"
 #include "text/fields.h"
 
 namespace {
-
-constexpr std::uint8_t kEnter = 13;
 
 int GroupCount(const Program& p) {
   int n = p.session.SourceCount;
   return n < 0 ? 0 : n > 5 ? 5 : n;
 }
 
-// The five numbers of the statistics strip, where the statistics screen put them.
-struct StatPos {
-  int x, y;
-};
-constexpr StatPos kUnvisitedPos{167, 455};
-constexpr StatPos kVisitPos[5] = {{0, 0}, {205, 465}, {310, 465}, {415, 465}, {488, 465}};
-
-void DrawNumber(Program& p, StatPos at, int color, int value) {
+void DrawNumber(Program& p, StripPoint at, int color, int value) {
   DrawText(p, at.x, at.y, color, LongToStr(value));
 }
 
 void DrawVisitCounts(Program& p, int color) {
-  for (int i = 1; i <= 4; ++i) DrawNumber(p, kVisitPos[i], color, p.traffic.VisitCount[i]);
+  for (int i = 1; i <= 4; ++i) DrawNumber(p, kVisitNumber[i], color, p.traffic.VisitCount[i]);
 }
 
 // Moves the planet REC (of kind KIND before the drone) into the counter of arrival K and shows it.
 void CountDrone(Program& p, const PlanetRecord& rec, int kind, int k) {
   Traffic& tr = p.traffic;
   if (kind == kKindUnvisited) {
-    DrawNumber(p, kUnvisitedPos, 1, tr.UnvisitedCount);
+    DrawNumber(p, kUnvisitedNumber, 1, tr.UnvisitedCount);
     DrawVisitCounts(p, 1);
     --tr.UnvisitedCount;
     ++tr.VisitCount[k];
-    DrawNumber(p, kUnvisitedPos, 5, tr.UnvisitedCount);
+    DrawNumber(p, kUnvisitedNumber, 5, tr.UnvisitedCount);
     DrawVisitCounts(p, 5);
     MapPos at = MapPoint(p, rec.X, rec.Y);
     p.io.gfx.PutPixel(Pix(at.x), Pix(at.y), 7);
@@ -52,7 +44,7 @@ void CountDrone(Program& p, const PlanetRecord& rec, int kind, int k) {
     DrawVisitCounts(p, 1);
     --tr.VisitCount[n > 4 ? 4 : n];
     ++tr.VisitCount[k];
-    DrawNumber(p, kUnvisitedPos, 5, tr.UnvisitedCount);
+    DrawNumber(p, kUnvisitedNumber, 5, tr.UnvisitedCount);
     DrawVisitCounts(p, 5);
   }
 }
@@ -83,7 +75,7 @@ bool AskToSend(Program& p, int planet, int kind, int turns) {
 
 SortChoice AskSortMode(Program& p) {
   Graphics& g = p.io.gfx;
-  p.session.ScreenMode = 2;
+  p.session.ScreenMode = ScreenMode::kSortChoice;
   DrawText(p, 460, 100, 6, Cp866("Сортировка групп:"));
   g.SetColor(6);
   g.Rectangle(460, 110, 630, 130);
@@ -103,7 +95,7 @@ SortChoice AskSortMode(Program& p) {
   for (;;) {
     std::uint8_t key = WaitCommand(p);
     if (key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');
-    if (key == 'C' || key == kEnter) {
+    if (key == 'C' || key == kKeyEnter) {
       choice.mode = SortMode::kSpeed;
       break;
     }

@@ -3,6 +3,11 @@
 // three; it presents the framebuffer at its input polls when the picture has changed.
 #include <cstdint>
 
+// The codes of the keys that the dialogs look for (pc_keys.h names them for the script format).
+inline constexpr std::uint8_t kKeyBackspace = 8;
+inline constexpr std::uint8_t kKeyEnter = 13;
+inline constexpr std::uint8_t kKeyEsc = 27;
+
 class Keyboard {
  public:
   virtual ~Keyboard() = default;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/input.h"
+
 struct PcKey {
   const char* name;
   bool extended;  // arrives as 0 and then CODE
@@ -11,12 +13,30 @@ struct PcKey {
 };
 
 inline constexpr PcKey kPcKeys[] = {
-    {"Enter", false, 13},   {"Esc", false, 27},   {"Backspace", false, 8}, {"Tab", false, 9},
-    {"Space", false, 32},   {"Up", true, 72},     {"Down", true, 80},      {"Left", true, 75},
-    {"Right", true, 77},    {"Home", true, 71},   {"End", true, 79},       {"PageUp", true, 73},
-    {"PageDown", true, 81}, {"Insert", true, 82}, {"Delete", true, 83},    {"F1", true, 59},
-    {"F2", true, 60},       {"F3", true, 61},     {"F4", true, 62},        {"F5", true, 63},
-    {"F6", true, 64},       {"F7", true, 65},     {"F8", true, 66},        {"F9", true, 67},
+    {"Enter", false, kKeyEnter},
+    {"Esc", false, kKeyEsc},
+    {"Backspace", false, kKeyBackspace},
+    {"Tab", false, 9},
+    {"Space", false, 32},
+    {"Up", true, 72},
+    {"Down", true, 80},
+    {"Left", true, 75},
+    {"Right", true, 77},
+    {"Home", true, 71},
+    {"End", true, 79},
+    {"PageUp", true, 73},
+    {"PageDown", true, 81},
+    {"Insert", true, 82},
+    {"Delete", true, 83},
+    {"F1", true, 59},
+    {"F2", true, 60},
+    {"F3", true, 61},
+    {"F4", true, 62},
+    {"F5", true, 63},
+    {"F6", true, 64},
+    {"F7", true, 65},
+    {"F8", true, 66},
+    {"F9", true, 67},
     {"F10", true, 68},
 };
 

@@ -58,13 +58,22 @@ struct CandidateSearch {
   bool FirstPass = false;
 };
 
+// What the screen shows; a click on the panel gives the key of that screen's buttons.
+enum class ScreenMode : std::uint8_t {
+  kText = 0,
+  kMenu = 1,
+  kSortChoice = 2,
+  kGroupChoice = 3,
+  kResult = 10,
+};
+
 // The interactive session: chosen source groups and the settings of the menu.
 struct Session {
   GroupRecord SourceGroups[6];  // [1..5] used
   std::int16_t SourceCount = 0;
   std::int16_t MarkedGroup = 0;
   std::uint8_t MaxTurns = 0;
-  std::uint8_t ScreenMode = 0;  // 0 text, 3 group choice, 1 menu, 2 sort choice, 10 result
+  ::ScreenMode ScreenMode = ::ScreenMode::kText;
 };
 
 // Look-ups built once per run: the rows of the groups table (report/groups.cpp) and the

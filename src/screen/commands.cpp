@@ -12,7 +12,7 @@ enum class Frame {
 };
 
 struct Zone {
-  int mode;
+  ScreenMode mode;
   int y1, y2;
   std::uint8_t key;
   Frame frame;
@@ -20,20 +20,24 @@ struct Zone {
   int after;               // colour after the release (kRestore)
 };
 
+constexpr ScreenMode kGroups = ScreenMode::kGroupChoice;
+constexpr ScreenMode kMenu = ScreenMode::kMenu;
+constexpr ScreenMode kSort = ScreenMode::kSortChoice;
+
 // Panel zones, x 461 to 629, in lookup order. The main menu's list boxes are computed apart.
 constexpr Zone kZones[] = {
-    {3, 80, 89, 'U', Frame::kRestore, 459, 78, 631, 88, 1},
-    {3, 90, 99, 'R', Frame::kRestore, 459, 88, 631, 98, 1},
-    {3, 126, 144, 'C', Frame::kRestore, 459, 124, 631, 146, 1},
-    {3, 151, 169, 'D', Frame::kRestore, 459, 149, 631, 171, 1},
-    {3, 176, 194, 27, Frame::kRestore, 459, 174, 631, 196, 1},
-    {1, 71, 89, 'p', Frame::kRestore, 459, 69, 631, 91, 1},
-    {1, 101, 119, 'e', Frame::kRestore, 459, 99, 631, 121, 1},
-    {1, 131, 149, 'l', Frame::kRestore, 459, 129, 631, 151, 1},
-    {1, 161, 179, 27, Frame::kRestore, 459, 159, 631, 181, 1},
-    {2, 111, 129, 'c', Frame::kNone, 0, 0, 0, 0, 0},
-    {2, 136, 154, 'h', Frame::kMoveFirst, 459, 134, 631, 156, 0},
-    {2, 161, 179, 'j', Frame::kMoveFirst, 459, 159, 631, 179, 0},
+    {kGroups, 80, 89, 'U', Frame::kRestore, 459, 78, 631, 88, 1},
+    {kGroups, 90, 99, 'R', Frame::kRestore, 459, 88, 631, 98, 1},
+    {kGroups, 126, 144, 'C', Frame::kRestore, 459, 124, 631, 146, 1},
+    {kGroups, 151, 169, 'D', Frame::kRestore, 459, 149, 631, 171, 1},
+    {kGroups, 176, 194, kKeyEsc, Frame::kRestore, 459, 174, 631, 196, 1},
+    {kMenu, 71, 89, 'p', Frame::kRestore, 459, 69, 631, 91, 1},
+    {kMenu, 101, 119, 'e', Frame::kRestore, 459, 99, 631, 121, 1},
+    {kMenu, 131, 149, 'l', Frame::kRestore, 459, 129, 631, 151, 1},
+    {kMenu, 161, 179, kKeyEsc, Frame::kRestore, 459, 159, 631, 181, 1},
+    {kSort, 111, 129, 'c', Frame::kNone, 0, 0, 0, 0, 0},
+    {kSort, 136, 154, 'h', Frame::kMoveFirst, 459, 134, 631, 156, 0},
+    {kSort, 161, 179, 'j', Frame::kMoveFirst, 459, 159, 631, 179, 0},
 };
 
 void WaitRelease(Program& p) {
@@ -57,7 +61,7 @@ int ListRow(int y, int count) {
 }
 
 std::uint8_t PanelCommand(Program& p, int y) {
-  const int mode = p.session.ScreenMode;
+  const ScreenMode mode = p.session.ScreenMode;
   for (const Zone& z : kZones) {
     if (z.mode != mode || y < z.y1 || y > z.y2) continue;
     switch (z.frame) {
@@ -76,7 +80,7 @@ std::uint8_t PanelCommand(Program& p, int y) {
     }
     return z.key;
   }
-  if (mode == 1 && y >= 350 && y <= 449) {
+  if (mode == ScreenMode::kMenu && y >= 350 && y <= 449) {
     // The whole list area answers, a gap or an unused box with "0" and no frame.
     const int r = ListRow(y, p.session.SourceCount);
     if (r > 0) {
@@ -100,7 +104,7 @@ std::uint8_t ClickToCommand(Program& p, int x, int y) {
     // A press on the map moves the view once the button is let go; it gives no key.
     WaitRelease(p);
     const Session& s = p.session;
-    if (s.ScreenMode == 3 && s.SourceCount >= 1 && s.SourceCount <= 5)
+    if (s.ScreenMode == ScreenMode::kGroupChoice && s.SourceCount >= 1 && s.SourceCount <= 5)
       TogglePointerLine(p, s.SourceGroups[s.SourceCount].PlanetNo, 455, 65);
     RecentreMap(p, x, y);
     RedrawMapView(p);

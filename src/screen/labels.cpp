@@ -37,16 +37,16 @@ void EditLoop(Program& p, int x, int y, int color, int background, int max_lengt
     std::string work = shown;
     if (key >= 32 && key <= 122) {
       work = shown + static_cast<char>(key);
-    } else if (key == 27) {
+    } else if (key == kKeyEsc) {
       work.clear();
-    } else if (key == 8) {
+    } else if (key == kKeyBackspace) {
       if (!work.empty()) work.pop_back();
     }
     // Every key repaints, even one that changes nothing.
     const std::string next = work.substr(0, limit);
     RepaintField(p, x, y, color, background, shown, next);
     shown = next;
-    if (key == 13) break;
+    if (key == kKeyEnter) break;
   }
   text = shown;
 }

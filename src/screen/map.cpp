@@ -266,7 +266,7 @@ void RecentreMap(Program& p, int x, int y) {
 void RedrawMapView(Program& p) {
   Graphics& g = p.io.gfx;
   Session& s = p.session;
-  if (s.ScreenMode == 3) {
+  if (s.ScreenMode == ScreenMode::kGroupChoice) {
     g.SetFillStyle(kEmptyFill, 0);
     g.Bar(1, 1, kMapEdge, kMapEdge);
     DrawGalaxyMap(p);

@@ -31,9 +31,9 @@ void HotLabel(Program& p, int x, int y, const char* label, const char* letter) {
 void DrawBrowser(Program& p, int n) {
   Graphics& g = p.io.gfx;
   ClearArea(p, 450, 60, 640, 330);
-  g.SetFillStyle(0, 0);
+  g.SetFillStyle(kEmptyFill, 0);
   g.Bar(1, 1, 450, 450);
-  g.SetFillStyle(1, 1);
+  g.SetFillStyle(kSolidFill, 1);
   DrawGalaxyMap(p);
   if (n > 1) {
     DrawReachZones(p, n - 1);
@@ -74,7 +74,7 @@ std::uint8_t WaitBrowserCommand(Program& p) {
       case 'C':
       case 'D':
       case 'd':
-      case 27:
+      case kKeyEsc:
       case 'U':
       case 'R':
       case '[':  // ends the wait but means nothing: the screen is drawn again
@@ -153,7 +153,7 @@ bool ChooseShown(Program& p, int n) {
 
 void SelectSourceGroups(Program& p) {
   if (p.session.SourceCount >= 5) return;  // the menu never asks for a sixth
-  p.session.ScreenMode = 3;
+  p.session.ScreenMode = ScreenMode::kGroupChoice;
   RestartWalk(p);
   if (NextCandidateGroup(p)) {
     BrowseCandidates(p);
@@ -186,7 +186,7 @@ void BrowseCandidates(Program& p) {
           ++s.SourceCount;
         }
         break;
-      case 27:
+      case kKeyEsc:
         s.SourceCount = static_cast<std::int16_t>(n - 1);
         if (s.SourceCount == 0) ErrorExit(5);
         return;

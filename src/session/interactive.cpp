@@ -9,7 +9,7 @@ void RunInteractivePhase(Program& p) {
   StartScreen(p);
   DrawStatistics(p);
   DrawTitle(p);
-  p.session.ScreenMode = 3;
+  p.session.ScreenMode = ScreenMode::kGroupChoice;
   SelectSourceGroups(p);
   RunMainMenu(p);
 }

@@ -47,7 +47,7 @@ MenuCommand Classify(std::uint8_t k) {
   if (k == 'e' || k == 'E' || k == Code("у") || k == Code("У") || k == 'S')
     return MenuCommand::kRemove;
   if (k == 'l' || k == 'L' || k == Code("д") || k == Code("Д")) return MenuCommand::kAdd;
-  if (k == 'j' || k == 'J' || k == Code("о") || k == Code("О") || k == 27)
+  if (k == 'j' || k == 'J' || k == Code("о") || k == Code("О") || k == kKeyEsc)
     return MenuCommand::kLeave;
   if ((k >= '0' && k <= '5') || k == ' ') return MenuCommand::kMark;
   return MenuCommand::kNone;
@@ -62,7 +62,7 @@ void HotLabel(Program& p, int x, int y, const char* label, const char* letter) {
 
 void DrawMainMenu(Program& p) {
   Session& s = p.session;
-  s.ScreenMode = 1;
+  s.ScreenMode = ScreenMode::kMenu;
   ClearArea(p, 451, 60, 640, 300);
   DrawReachZones(p, s.SourceCount);
   DrawLeaderLines(p, s.SourceCount + 1);
@@ -80,7 +80,7 @@ void DrawMainMenu(Program& p) {
 }
 
 void AskMaxTurns(Program& p) {
-  p.io.gfx.SetFillStyle(1, 1);
+  p.io.gfx.SetFillStyle(kSolidFill, 1);
   ClearArea(p, 455, 70, 640, 300);
   DrawText(p, 460, 70, 6, Cp866("Макс. расстояние,"));
   DrawText(p, 460, 80, 6, Cp866("ходов:"));

@@ -227,10 +227,10 @@ void EnterGroupsByNumber(Program& p) {
     if (slot.Ships == 0) {
       // The slot is given up; the map is left bare until the next group is taken.
       s.SourceCount = static_cast<std::int16_t>(n - 1);
-      p.io.gfx.SetFillStyle(0, 0);
+      p.io.gfx.SetFillStyle(kEmptyFill, 0);
       p.io.gfx.Bar(0, 0, 450, 450);
       DrawGalaxyMap(p);
-      p.io.gfx.SetFillStyle(1, 1);
+      p.io.gfx.SetFillStyle(kSolidFill, 1);
       continue;
     }
 

@@ -2,22 +2,22 @@
 
 #include "platform/cp866.h"
 #include "screen/labels.h"
+#include "screen/statistics_strip.h"
 #include "text/fields.h"
 
 void DrawStatistics(Program& p) {
   const Traffic& t = p.traffic;
-  // Each number sits over the closing blank of its label; the planner rewrites the numbers
-  // in place at these same points.
+  auto number = [&](StripPoint at, int value) { DrawText(p, at.x, at.y, 5, LongToStr(value)); };
   DrawText(p, 5, 455, 6, Cp866("Неопознанных планет: "));
-  DrawText(p, 167, 455, 5, LongToStr(t.UnvisitedCount));
+  number(kUnvisitedNumber, t.UnvisitedCount);
   DrawText(p, 5, 465, 6, Cp866("Будут посещены через ход: "));
-  DrawText(p, 205, 465, 5, LongToStr(t.VisitCount[1]));
+  number(kVisitNumber[1], t.VisitCount[1]);
   DrawText(p, 230, 465, 6, Cp866("через два: "));
-  DrawText(p, 310, 465, 5, LongToStr(t.VisitCount[2]));
+  number(kVisitNumber[2], t.VisitCount[2]);
   DrawText(p, 335, 465, 6, Cp866("через три: "));
-  DrawText(p, 415, 465, 5, LongToStr(t.VisitCount[3]));
+  number(kVisitNumber[3], t.VisitCount[3]);
   DrawText(p, 440, 465, 6, Cp866("позже: "));
-  DrawText(p, 488, 465, 5, LongToStr(t.VisitCount[4]));
+  number(kVisitNumber[4], t.VisitCount[4]);
 }
 
 void DrawTitle(Program& p) {

@@ -178,7 +178,7 @@ TEST(OrderWriter, ResultScreenWaitsForEscBeforeTheOrderIsReplaced) {
   // Keys, panel presses and a press on the map: none of them ends the screen.
   r.Script("key a\nkey Enter\nclick 600 300\nclick 500 120\nkey F1\nclick 100 100");
   EXPECT_THROW(WriteExample(r.p, true), ScriptEnded);
-  EXPECT_EQ(r.p.session.ScreenMode, 10);
+  EXPECT_EQ(r.p.session.ScreenMode, ScreenMode::kResult);
   EXPECT_EQ(r.files.files[kOrder], old);
   // The run ends as the quit does: the order stays as it was, the temporary file goes.
   NormalEndFiles(r.p);

@@ -97,7 +97,7 @@ TEST(WholeSend, OneGroupNothingInReachMakesANewOrder) {
             "#This order was created with VELTAMIR(tm). Happy conquering!\r\n"
             "#To come in one turn...\r\n#To come in 2 turns...\r\n#end\r\n");
   EXPECT_FALSE(r.files.Exists("$tmp$.ord"));
-  EXPECT_EQ(r.p.session.ScreenMode, 10);
+  EXPECT_EQ(r.p.session.ScreenMode, ScreenMode::kResult);
   SavePng(r.gfx, ::testing::TempDir() + "whole_send_nothing_in_reach.png");  // for a look
 }
 
@@ -132,7 +132,7 @@ TEST(WholeSend, SortDialog) {
     SortChoice choice = AskSortMode(r.p);
     EXPECT_EQ(choice.mode, c.mode);
     EXPECT_DOUBLE_EQ(choice.tolerance, c.tolerance);
-    EXPECT_EQ(r.p.session.ScreenMode, 2);
+    EXPECT_EQ(r.p.session.ScreenMode, ScreenMode::kSortChoice);
     EXPECT_EQ(r.input.EventsLeft(), 0u);
   }
 }

@@ -97,7 +97,7 @@ TEST(ClickToCommand, ZoneTable) {
                  << "mode " << c.mode << " count " << c.count << " at " << c.x << "," << c.y);
     Rig r;
     r.p.io.gfx.InitGraph();
-    r.p.session.ScreenMode = static_cast<std::uint8_t>(c.mode);
+    r.p.session.ScreenMode = static_cast<ScreenMode>(c.mode);
     r.p.session.SourceCount = static_cast<std::int16_t>(c.count);
     r.Script("click " + std::to_string(c.x) + " " + std::to_string(c.y) + "\nkey Enter");
     const int key = WaitCommand(r.p);
@@ -133,7 +133,7 @@ TEST(ClickToCommand, FramesWhileHeldAndAfter) {
     r.gfx.InitGraph();
     r.gfx.SetColor(7);
     r.gfx.Rectangle(459, 109, 631, 131);  // the sort choice's first frame
-    r.p.session.ScreenMode = static_cast<std::uint8_t>(c.mode);
+    r.p.session.ScreenMode = static_cast<ScreenMode>(c.mode);
     r.p.session.SourceCount = static_cast<std::int16_t>(c.count);
     r.input.passes = {{false, 3, c.x, c.y, ""}};
     std::vector<int> seen;
@@ -159,7 +159,7 @@ TEST(ClickToCommand, UnframedZonesDoNotWaitForTheRelease) {
   for (const auto& c : cases) {
     PassRig r;
     r.gfx.InitGraph();
-    r.p.session.ScreenMode = static_cast<std::uint8_t>(c.mode);
+    r.p.session.ScreenMode = static_cast<ScreenMode>(c.mode);
     r.p.session.SourceCount = static_cast<std::int16_t>(c.count);
     // Held for long in the first pass; without a zone, held over two passes, then a key.
     if (c.key)
@@ -179,7 +179,7 @@ TEST(ClickToCommand, MapPressActsOnTheReleaseAndGivesNoKey) {
   PassRig r;
   r.gfx.InitGraph();
   SetGalaxy(r.p, 100);
-  r.p.session.ScreenMode = 1;
+  r.p.session.ScreenMode = ScreenMode::kMenu;
   SetSource(r.p, 1, 50, 50, 5);
   r.p.session.SourceCount = 1;
   // Held for five queries at the left edge; the key comes on a later pass.
@@ -205,7 +205,7 @@ TEST(ClickToCommand, MapPressInTheGroupChoiceMovesThePointerLine) {
   const int planet = AddPlanet(r.p, 100, 225, 151);
   SetSource(r.p, 1, 100, 225, 20, planet);
   r.p.session.SourceCount = 1;
-  r.p.session.ScreenMode = 3;
+  r.p.session.ScreenMode = ScreenMode::kGroupChoice;
   RedrawMapView(r.p);  // the screen as the browser shows it
   r.Script("click 100 225\nkey Enter");
   EXPECT_EQ(WaitCommand(r.p), 13);
@@ -256,7 +256,7 @@ TEST(WaitCommand, ShiftLightsColourEightAndRestoresIt) {
 TEST(WaitCommand, ZoneKeyWinsOverAKeyOfTheSamePass) {
   PassRig r;
   r.gfx.InitGraph();
-  r.p.session.ScreenMode = 1;
+  r.p.session.ScreenMode = ScreenMode::kMenu;
   r.input.passes = {{false, 2, 500, 80, "z"}};
   EXPECT_EQ(WaitCommand(r.p), 'p');
   EXPECT_EQ(r.input.queue.size(), 1u);

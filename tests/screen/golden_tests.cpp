@@ -45,7 +45,7 @@ TEST(Golden, ReachZonesOfTwoGroupsNearACorner) {
   SetSource(r.p, 2, 158, 230, 14);
   r.p.session.SourceCount = 2;
   r.p.session.MarkedGroup = 2;
-  r.p.session.ScreenMode = 1;
+  r.p.session.ScreenMode = ScreenMode::kMenu;
   RedrawMapView(r.p);
   ExpectGolden(r.gfx, "golden/screen-reach-corner");
 }

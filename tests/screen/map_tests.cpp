@@ -277,7 +277,7 @@ TEST(RedrawMapView, GroupChoiceWithOneGroupDrawsOnlyPlanetsRingsAndPointerLine) 
   AddPlanet(r.p, 100, 300, 80);
   SetSource(r.p, 1, 225, 225, 40, planet);
   r.p.session.SourceCount = 1;
-  r.p.session.ScreenMode = 3;
+  r.p.session.ScreenMode = ScreenMode::kGroupChoice;
   RedrawMapView(r.p);
   const Graphics& g = r.gfx;
   EXPECT_EQ(g.GetPixel(235, 235), 0) << "no reach disc";
@@ -296,7 +296,7 @@ TEST(RedrawMapView, MenuShowsZonesMarkedRingsAndLeaderLines) {
   SetSource(r.p, 2, 300, 300, 10);
   r.p.session.SourceCount = 2;
   r.p.session.MarkedGroup = 2;
-  r.p.session.ScreenMode = 1;
+  r.p.session.ScreenMode = ScreenMode::kMenu;
   RedrawMapView(r.p);
   const Graphics& g = r.gfx;
   EXPECT_EQ(g.GetPixel(105, 100), 11);
@@ -310,7 +310,7 @@ TEST(RedrawMapView, MenuShowsZonesMarkedRingsAndLeaderLines) {
   Rig empty;
   empty.p.io.gfx.InitGraph();
   SetGalaxy(empty.p, 450);
-  empty.p.session.ScreenMode = 1;
+  empty.p.session.ScreenMode = ScreenMode::kMenu;
   RedrawMapView(empty.p);
   EXPECT_EQ(CountColor(empty.gfx, 0, 0, 0, 639, 479), 640 * 480);
 }
@@ -358,14 +358,14 @@ TEST(MapDrawing, WildNumbersFromAReportDrawWithoutHarm) {
   SetSource(r.p, 3, std::numeric_limits<double>::infinity(), 0, 1e9);
   r.p.session.SourceCount = 3;
   r.p.session.MarkedGroup = 1;
-  r.p.session.ScreenMode = 1;
+  r.p.session.ScreenMode = ScreenMode::kMenu;
   RedrawMapView(r.p);
   DrawRangeRings(r.p, 2);
   DrawRangeRings(r.p, 3);
   r.p.session.SourceCount = 9;  // out of range slots are never read
   r.p.session.MarkedGroup = 7;
   RedrawMapView(r.p);
-  r.p.session.ScreenMode = 3;
+  r.p.session.ScreenMode = ScreenMode::kGroupChoice;
   RedrawMapView(r.p);
   r.p.session.SourceCount = 2;
   RedrawMapView(r.p);

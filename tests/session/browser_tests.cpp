@@ -32,7 +32,7 @@ struct Browser : ::testing::Test {
 
 TEST_F(Browser, ShowsTheFirstCandidate) {
   ASSERT_TRUE(Run(""));
-  EXPECT_EQ(S().ScreenMode, 3);
+  EXPECT_EQ(S().ScreenMode, ScreenMode::kGroupChoice);
   EXPECT_EQ(S().SourceCount, 1);
   EXPECT_EQ(S().SourceGroups[1].GroupNo, 1);
   const Graphics& g = r.gfx;
@@ -259,7 +259,7 @@ TEST(BrowserStart, WithoutCandidatesTheNumberIsAsked) {
   r.Script("");
   ASSERT_TRUE(StopsForInput([&] { SelectSourceGroups(r.p); }));
   EXPECT_TRUE(ShowsUtf8(r.gfx, 460, 60, 6, "Номер группы:"));
-  EXPECT_EQ(r.p.session.ScreenMode, 3);
+  EXPECT_EQ(r.p.session.ScreenMode, ScreenMode::kGroupChoice);
 }
 
 }  // namespace

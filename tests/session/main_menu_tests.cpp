@@ -63,7 +63,7 @@ TEST(MainMenu, DrawsItsButtons) {
   MenuRig r(2);
   ASSERT_EQ(RunMenu(r, "").end, End::kWaiting);
   const Graphics& g = r.gfx;
-  EXPECT_EQ(r.p.session.ScreenMode, 1);
+  EXPECT_EQ(r.p.session.ScreenMode, ScreenMode::kMenu);
   EXPECT_EQ(r.p.session.MarkedGroup, 0);
   for (int y : {70, 100, 130, 160}) {
     EXPECT_EQ(g.GetPixel(460, y), 6) << y;
@@ -238,7 +238,7 @@ TEST(MainMenu, AddingChoosesMoreGroupsAndDrawsTheMenuAgain) {
   ASSERT_EQ(RunMenu(r, "key l\nkey C\nkey C\nkey D\n").end, End::kWaiting);
   EXPECT_EQ(r.p.session.SourceCount, 5);
   EXPECT_EQ(r.p.session.SourceGroups[5].GroupNo, 3);
-  EXPECT_EQ(r.p.session.ScreenMode, 1);
+  EXPECT_EQ(r.p.session.ScreenMode, ScreenMode::kMenu);
   EXPECT_TRUE(ShowsUtf8(r.gfx, 526, 76, 6, "аслать"));
 }
 

@@ -67,7 +67,7 @@ struct SessionRig : Rig {
     SetUpGalaxy(p);
     UseReport(ReportWithGroups(groups));
     StartScreen(p);
-    p.session.ScreenMode = 3;
+    p.session.ScreenMode = ScreenMode::kGroupChoice;
   }
   void UseReport(const std::string& text) {
     p.files.ReportFile = std::make_unique<TextReader>(text);

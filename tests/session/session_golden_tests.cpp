@@ -36,7 +36,7 @@ struct GoldenRig : SessionRig {
     g.MapShiftY = -8.0;
     p.traffic = Traffic{{0, 3, 12, 0, 104}, 57, 0};
     StartScreen(p);
-    p.session.ScreenMode = 3;
+    p.session.ScreenMode = ScreenMode::kGroupChoice;
     DrawStatistics(p);
     DrawTitle(p);
   }

@@ -70,7 +70,7 @@ TEST(InteractivePhase, OpensTheScreenAndRunsTheChoiceAndTheMenu) {
   EXPECT_TRUE(quit);
   EXPECT_TRUE(r.input.Opened());
   EXPECT_EQ(r.p.session.SourceCount, 1);
-  EXPECT_EQ(r.p.session.ScreenMode, 1);
+  EXPECT_EQ(r.p.session.ScreenMode, ScreenMode::kMenu);
   EXPECT_TRUE(ShowsText(r.gfx, 167, 455, 5, "2"));
   EXPECT_TRUE(ShowsText(r.gfx, 465, 37, 6, "Nexorkit ver 1.2"));
 }
