@@ -10,7 +10,9 @@
 namespace {
 
 // The planet a candidate stands at: "#" and a number from 0 to PlanetCount, or the first
-// planet of that name among 1 .. PlanetCount; anything else is ErrorExit 0.
+// planet of that name among 1 .. PlanetCount; anything else is ErrorExit 0. The range is
+// the candidate walk's own, one entry shorter than the order's look-ups, and kept so: a
+// candidate is a group the report shows in orbit, so it always stands at a listed planet.
 long CandidatePlanet(Program& p, const std::string& field) {
   const std::string d = field.substr(0, 10);
   const long count = p.galaxy.PlanetCount;

@@ -9,6 +9,19 @@ void ReadGalaxySize(Program& p);     // phase 5
 void ReadPlayersStatus(Program& p);  // phase 6
 void RegisterPlanets(Program& p);    // phase 7
 void MovePlanetZero(Program& p);     // phase 12
+// Planet look-ups. A field names a planet by "#" and its number, or by its name (the first 10
+// characters; two planets alike in those resolve to the lower number). Each caller has its
+// own range and its own failure, and they differ on purpose, as players' files rely on them:
+// - PlanetNumber (order commands, group locations in the order check): any "#" number, the
+//   caller checks it against the table; names in 1 .. PlanetCount + 1; ErrorExit 0.
+// - FindPlanetName: the same name search; -1 for callers with their own message.
+// - PlanetNames: both of them answered from a hash, for scans of many rows.
+// - groups.cpp, FlightDestination (the report's flights): as PlanetNumber, but ErrorExit 101.
+// - candidates.cpp, CandidatePlanet (a candidate's location): "#" 0 .. PlanetCount and names
+//   in 1 .. PlanetCount, as the candidate walk reads planets; ErrorExit 0.
+// - session/source_groups.cpp, LocationPlanet (a chosen group's location): "#" 0 ..
+//   PlanetCount + 1 checked against the table, names in 1 .. PlanetCount + 1; ErrorExit 0.
+
 // "#" and a number, or a planet name searched in entries 1 .. PlanetCount + 1 (ErrorExit 0
 // when none matches).
 std::int32_t PlanetNumber(Program& p, const std::string& text);

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/cp866.h"
+#include "report/galaxy.h"
 #include "report/travel_geometry.h"
 #include "run/exit.h"
 #include "text/fields.h"
@@ -42,20 +44,16 @@ bool MayBeMarked(std::uint8_t kind) {
 }
 
 // A flight's destination: "#" and a number, or the first planet of that name among
-// 1 .. PlanetCount + 1 (ErrorExit 101 when none has it). NAMES maps each name to its first
-// number; it is filled at the first name met, since thousands of flights ask.
-long FlightDestination(Program& p, const std::string& field,
-                       std::unordered_map<std::string, long>& names) {
+// 1 .. PlanetCount + 1. A name that no planet has is the program's message 101, not 0: the
+// flights table is the report's own, and a name missing there means a report the program
+// cannot follow. The names are gathered at the first name met, since thousands of flights ask.
+long FlightDestination(Program& p, const std::string& field, std::optional<PlanetNames>& names) {
   const std::string d = field.substr(0, 10);
   if (!d.empty() && d[0] == '#') return StrToLong(d.substr(1));
-  if (names.empty()) {
-    const long last = std::min<long>(p.galaxy.PlanetCount + 1L,
-                                     static_cast<long>(p.galaxy.PlanetTable.size()) - 1);
-    for (long i = last; i >= 1; --i) names[p.galaxy.PlanetTable[i].Name] = i;
-  }
-  const auto found = names.find(d);
-  if (found == names.end()) ErrorExit(101);
-  return found->second;
+  if (!names) names.emplace(p);
+  const std::int32_t n = names->Find(d);
+  if (n < 0) ErrorExit(101);
+  return n;
 }
 
 // The line is empty once StripControl has dropped every byte of code 32 or less.
@@ -126,7 +124,7 @@ void FlightScan(Program& p) {
   if (!FindLineNext(file, "YourGroups")) ErrorExit(4);
   std::string header;
   if (!FindLinePrefix(file, "G#TDWS", header)) ErrorExit(0);
-  std::unordered_map<std::string, long> names;
+  std::optional<PlanetNames> names;
   std::string row = file.ReadLine();
   while (true) {
     // Most groups are not in flight: only their distance column is looked at.

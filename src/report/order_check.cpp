@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -95,18 +96,25 @@ void OrderTraffic(Program& p) {
   TextReader& order = *p.files.OrderFile;
   SkipOrderHeader(order, p.order.HeaderLine);
   const int commands = p.order.EndLine - p.order.HeaderLine - 1;
+  // The names do not change while the order is read: they are gathered once, at the first
+  // send command.
+  std::optional<PlanetNames> names;
+  auto number = [&](const std::string& text) {
+    if (!names) names.emplace(p);
+    return names->Number(text);
+  };
   for (int i = 0; i < commands; ++i) {
     console.Write(".");
     console.Flush();
     const FieldList f = SplitFields(order.ReadLine());
     if (CommandKind(f) != 'S') continue;
-    const std::int32_t dest = PlanetNumber(p, f[3]);
+    const std::int32_t dest = number(f[3]);
     const PlanetRecord* target = p.galaxy.Planet(dest);
     if (target == nullptr || !MayBeMarked(target->PlanetKind)) continue;
     const long g = UpperCase(f[2]) == "MAX" ? p.traffic.MaxGroupNo : StrToLong(f[2]);
     const FieldList group = SplitFields(GroupLine(p, g));
     // A group whose planet number is outside the table has no place to start from.
-    const PlanetRecord* source = p.galaxy.Planet(PlanetNumber(p, group[10]));
+    const PlanetRecord* source = p.galaxy.Planet(number(group[10]));
     if (source == nullptr) continue;
     const double distance =
         WrapDistance(p.galaxy.GalaxySize, target->X, target->Y, source->X, source->Y);

@@ -57,8 +57,9 @@ bool AskStateQuestion(Program& p, CheckPlace place, const char* message, const c
   return ReadYesNoKey(p);
 }
 
-// The first 10 characters of a location field as a planet number, or -1 when it names
-// no planet of 1 .. PlanetCount + 1 (the planet numbered 0 lives at PlanetCount + 1).
+// The first 10 characters of a location field as a planet number: "#" and a number from 0 to
+// PlanetCount + 1, or the first planet of that name among 1 .. PlanetCount + 1 (the range of
+// the order's look-ups); -1 for anything else, which the caller ends with ErrorExit 0.
 long LocationPlanet(Program& p, const std::string& field) {
   std::string loc = field.substr(0, 10);
   long last = static_cast<long>(p.galaxy.PlanetCount) + 1;
