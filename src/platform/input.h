@@ -1,6 +1,25 @@
 #pragma once
 // Keyboard, pointer and display services. A backend (SDL window or script) implements all
-// three; it presents the framebuffer at its input polls when the picture has changed.
+// three.
+//
+// The contract between the dialogs and a backend:
+// - Every query (KeyPressed, ShiftHeld, X, Y, AnyButton, ReadKey) is a poll: it takes in
+//   what arrived since the last one (window events, or the script's lines up to the next
+//   key or click) and presents the framebuffer when the picture has changed, so a dialog
+//   that draws and then polls is seen at once.
+// - The dialogs wait by polling in a loop (WaitCommand polls the shift, the buttons and
+//   the keys, again and again). A poll that finds nothing may therefore block briefly (a
+//   few milliseconds, about a frame at most) to keep a waiting dialog from spinning a core;
+//   it never waits for input itself. Only ReadKey waits, until a key comes.
+// - Keys and presses come in the order they happened: a press that arrived before a key is
+//   shown (AnyButton true, then false once let go) before KeyPressed sees the key; ReadKey
+//   passes over presses that came before its key.
+// - Any query may throw instead of answering: WindowClosed when the player closed the
+//   window, ScriptEnded when a script has nothing more to give while the program waits for
+//   input (a script that would only be polled for ever ends the same way). Both unwind to
+//   the driver, which ends the run as the main menu's quit does (ScriptEnded with exit
+//   code 3). Open throws NoDisplay when no screen can be opened. All three are in
+//   platform/errors.h.
 #include <cstdint>
 
 // The codes of the keys that the dialogs look for (pc_keys.h names them for the script format).
