@@ -10,24 +10,10 @@
 #include "platform/errors.h"
 #include "platform/graphics.h"
 #include "run/program.h"
+#include "support/galaxy.h"
 #include "support/rig.h"
 
 using Screen = std::array<std::uint8_t, kScreenWidth * kScreenHeight>;
-
-// A galaxy of side SIZE drawn at 450 / SIZE pixels per unit, with no view shift.
-inline void SmallGalaxy(Program& p, int size, int planet_count) {
-  p.galaxy.GalaxySize = static_cast<std::int16_t>(size);
-  p.galaxy.PlanetCount = static_cast<std::int16_t>(planet_count);
-  p.galaxy.MapScale = 450.0 / size;
-  p.galaxy.PlanetTable.assign(2101, PlanetRecord{});
-}
-
-inline void PutPlanet(Program& p, int number, double x, double y, int kind) {
-  PlanetRecord& rec = p.galaxy.PlanetTable[number];
-  rec.X = x;
-  rec.Y = y;
-  rec.PlanetKind = static_cast<std::uint8_t>(kind);
-}
 
 inline GroupRecord Group(int group_no, double x, double y, double speed, int ships) {
   GroupRecord g;

@@ -178,7 +178,7 @@ TEST(ClickToCommand, UnframedZonesDoNotWaitForTheRelease) {
 TEST(ClickToCommand, MapPressActsOnTheReleaseAndGivesNoKey) {
   PassRig r;
   r.gfx.InitGraph();
-  SetGalaxy(r.p, 100);
+  SmallGalaxy(r.p, 100);
   r.p.session.ScreenMode = ScreenMode::kMenu;
   SetSource(r.p, 1, 50, 50, 5);
   r.p.session.SourceCount = 1;
@@ -201,7 +201,7 @@ TEST(ClickToCommand, MapPressActsOnTheReleaseAndGivesNoKey) {
 TEST(ClickToCommand, MapPressInTheGroupChoiceMovesThePointerLine) {
   Rig r;
   r.p.io.gfx.InitGraph();
-  SetGalaxy(r.p, 450);
+  SmallGalaxy(r.p, 450);
   const int planet = AddPlanet(r.p, 100, 225, 151);
   SetSource(r.p, 1, 100, 225, 20, planet);
   r.p.session.SourceCount = 1;
@@ -217,7 +217,7 @@ TEST(ClickToCommand, MapPressInTheGroupChoiceMovesThePointerLine) {
     for (int y = 0; y <= 450; ++y) line += r.gfx.GetPixel(x, y) == 12;
   Rig fresh;
   fresh.p.io.gfx.InitGraph();
-  SetGalaxy(fresh.p, 450);
+  SmallGalaxy(fresh.p, 450);
   fresh.p.galaxy = r.p.galaxy;
   fresh.p.session = r.p.session;
   RedrawMapView(fresh.p);

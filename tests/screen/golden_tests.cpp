@@ -15,7 +15,7 @@ namespace {
 // A galaxy of 300 planets of every kind, the same on every run, with the view centred on
 // the player's planets as the galaxy model leaves it.
 void GeneratedGalaxy(Program& p) {
-  SetGalaxy(p, 200);
+  SmallGalaxy(p, 200);
   unsigned seed = 2024;
   auto next = [&] {
     seed = seed * 1103515245u + 12345u;

@@ -31,7 +31,7 @@ TEST(Pix, RoundsHalvesToEven) {
 
 TEST(MapPoint, WrapsOncePerAxisAndKeepsTheFarEdge) {
   Rig r;
-  SetGalaxy(r.p, 100);  // scale 4.5
+  SmallGalaxy(r.p, 100);  // scale 4.5
   const struct {
     double shift, coord, want;
   } cases[] = {
@@ -58,7 +58,7 @@ TEST(MapPoint, WrapsOncePerAxisAndKeepsTheFarEdge) {
 TEST(GalaxyMap, DotsMarksAndFrame) {
   Rig r;
   r.p.io.gfx.InitGraph();
-  SetGalaxy(r.p, 450);            // scale 1: galaxy units are pixels
+  SmallGalaxy(r.p, 450);          // scale 1: galaxy units are pixels
   AddPlanet(r.p, 100, 100, 150);  // own, dot only
   AddPlanet(r.p, 200, 100, 151);  // ring
   AddPlanet(r.p, 300, 100, 122);  // ring and square
@@ -138,7 +138,7 @@ TEST(ReachZones, SameAsPaintingTheDiscsInOrder) {
     Rig fast, plain;
     for (Rig* r : {&fast, &plain}) {
       r->p.io.gfx.InitGraph();
-      SetGalaxy(r->p, c.size);
+      SmallGalaxy(r->p, c.size);
       r->p.galaxy.MapShiftX = c.size * 0.13;
       r->p.galaxy.MapShiftY = -c.size * 0.31;
       for (int i = 0; i < 300; ++i)
@@ -161,7 +161,7 @@ TEST(ReachZones, SameAsPaintingTheDiscsInOrder) {
 TEST(ReachZones, NineCopiesReachTheOppositeEdgesAndCorners) {
   Rig r;
   r.p.io.gfx.InitGraph();
-  SetGalaxy(r.p, 450);
+  SmallGalaxy(r.p, 450);
   r.p.io.gfx.SetFillStyle(kSolidFill, 1);
   r.p.io.gfx.Bar(0, 0, 639, 479);  // the panel's colour, so the clearing shows
   SetSource(r.p, 1, 5, 5, 10);     // near the top left corner: discs of 10 and 20
@@ -191,7 +191,7 @@ TEST(ReachZones, NineCopiesReachTheOppositeEdgesAndCorners) {
 TEST(RangeRings, NineCopiesAroundACornerAndStateRestored) {
   Rig r;
   r.p.io.gfx.InitGraph();
-  SetGalaxy(r.p, 450);
+  SmallGalaxy(r.p, 450);
   SetSource(r.p, 1, 3, 447, 30);  // near the bottom left corner: rings of 30 and 60
   DrawRangeRings(r.p, 1);
   const Graphics& g = r.gfx;
@@ -216,7 +216,7 @@ TEST(RangeRings, NineCopiesAroundACornerAndStateRestored) {
 TEST(LeaderLinesAndPointerLine, EndsAndToggle) {
   Rig r;
   r.p.io.gfx.InitGraph();
-  SetGalaxy(r.p, 450);
+  SmallGalaxy(r.p, 450);
   const int planet = AddPlanet(r.p, 100, 100, 150);
   SetSource(r.p, 1, 100, 100, 5, planet);
   SetSource(r.p, 2, 300, 300, 5, planet);
@@ -253,7 +253,7 @@ TEST(Recentre, CentreKeepsTheViewLeftEdgeMovesHalfAGalaxy) {
   };
   for (const auto& c : cases) {
     Rig r;
-    SetGalaxy(r.p, 100);
+    SmallGalaxy(r.p, 100);
     r.p.galaxy.MapShiftX = c.shift_x;
     r.p.galaxy.MapShiftY = c.shift_y;
     RecentreMap(r.p, c.x, c.y);
@@ -262,7 +262,7 @@ TEST(Recentre, CentreKeepsTheViewLeftEdgeMovesHalfAGalaxy) {
   }
   // The galaxy point shown at the left edge is at the centre afterwards.
   Rig r;
-  SetGalaxy(r.p, 100);
+  SmallGalaxy(r.p, 100);
   r.p.galaxy.MapShiftX = 20;
   RecentreMap(r.p, 0, 225);
   const MapPos m = MapPoint(r.p, -20, 50);  // shown at x 0 before
@@ -272,7 +272,7 @@ TEST(Recentre, CentreKeepsTheViewLeftEdgeMovesHalfAGalaxy) {
 TEST(RedrawMapView, GroupChoiceWithOneGroupDrawsOnlyPlanetsRingsAndPointerLine) {
   Rig r;
   r.p.io.gfx.InitGraph();
-  SetGalaxy(r.p, 450);
+  SmallGalaxy(r.p, 450);
   const int planet = AddPlanet(r.p, 225, 225, 151);
   AddPlanet(r.p, 100, 300, 80);
   SetSource(r.p, 1, 225, 225, 40, planet);
@@ -291,7 +291,7 @@ TEST(RedrawMapView, GroupChoiceWithOneGroupDrawsOnlyPlanetsRingsAndPointerLine) 
 TEST(RedrawMapView, MenuShowsZonesMarkedRingsAndLeaderLines) {
   Rig r;
   r.p.io.gfx.InitGraph();
-  SetGalaxy(r.p, 450);
+  SmallGalaxy(r.p, 450);
   SetSource(r.p, 1, 100, 100, 10);
   SetSource(r.p, 2, 300, 300, 10);
   r.p.session.SourceCount = 2;
@@ -309,7 +309,7 @@ TEST(RedrawMapView, MenuShowsZonesMarkedRingsAndLeaderLines) {
   // Nothing to show: the view is not redrawn at all.
   Rig empty;
   empty.p.io.gfx.InitGraph();
-  SetGalaxy(empty.p, 450);
+  SmallGalaxy(empty.p, 450);
   empty.p.session.ScreenMode = ScreenMode::kMenu;
   RedrawMapView(empty.p);
   EXPECT_EQ(CountColor(empty.gfx, 0, 0, 0, 639, 479), 640 * 480);
@@ -317,7 +317,7 @@ TEST(RedrawMapView, MenuShowsZonesMarkedRingsAndLeaderLines) {
 
 TEST(StartScreen, PaletteMapPanelAndStrip) {
   Rig r;
-  SetGalaxy(r.p, 450);
+  SmallGalaxy(r.p, 450);
   AddPlanet(r.p, 10, 10, 150);
   r.p.session.SourceCount = 3;
   StartScreen(r.p);
@@ -349,7 +349,7 @@ namespace {
 TEST(MapDrawing, WildNumbersFromAReportDrawWithoutHarm) {
   Rig r;
   r.p.io.gfx.InitGraph();
-  SetGalaxy(r.p, 100);
+  SmallGalaxy(r.p, 100);
   AddPlanet(r.p, 1e300, -1e300, 255);
   AddPlanet(r.p, std::numeric_limits<double>::quiet_NaN(), 5, 152);
   r.p.galaxy.PlanetCount = 30000;  // more than the table holds

@@ -12,22 +12,8 @@
 
 #include "platform/input.h"
 #include "run/program.h"
+#include "support/galaxy.h"
 #include "support/golden.h"
-
-// A square galaxy of SIZE with the map scale of the program and no shift.
-inline void SetGalaxy(Program& p, int size) {
-  p.galaxy.GalaxySize = static_cast<std::int16_t>(size);
-  p.galaxy.MapScale = 450.0 / size;
-  p.galaxy.MapShiftX = p.galaxy.MapShiftY = 0;
-  p.galaxy.PlanetTable.assign(2101, PlanetRecord{});
-  p.galaxy.PlanetCount = 0;
-}
-
-inline int AddPlanet(Program& p, double x, double y, int kind) {
-  const int n = ++p.galaxy.PlanetCount;
-  p.galaxy.PlanetTable[n] = PlanetRecord{x, y, static_cast<std::uint8_t>(kind), ""};
-  return n;
-}
 
 inline void SetSource(Program& p, int k, double x, double y, double speed, int planet = 0) {
   GroupRecord& g = p.session.SourceGroups[k];

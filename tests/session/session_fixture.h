@@ -7,6 +7,7 @@
 
 #include "platform/errors.h"
 #include "screen/map.h"
+#include "support/galaxy.h"
 #include "support/rig.h"
 
 // One row of the report's groups table; the fields the program reads, the rest filler.
@@ -44,20 +45,13 @@ inline std::string ReportWithGroups(const std::vector<GroupSpec>& groups) {
 // Planets 1 to 6 of a galaxy of size 100 shown unshifted: 1 "Home" and 2 "Colony" are
 // ours, 3 and 4 unidentified in reach, 5 out of reach, 6 at war.
 inline void SetUpGalaxy(Program& p) {
-  Galaxy& g = p.galaxy;
-  g.GalaxySize = 100;
-  g.PlanetCount = 6;
-  g.MapScale = 4.5;
-  g.PlanetTable.assign(2102, PlanetRecord{});
-  auto set = [&](int i, double x, double y, int kind, const char* name) {
-    g.PlanetTable[i] = PlanetRecord{x, y, static_cast<std::uint8_t>(kind), name};
-  };
-  set(1, 20, 20, 152, "Home");
-  set(2, 50, 50, 151, "Colony");
-  set(3, 80, 80, 80, "3");
-  set(4, 30, 60, 80, "4");
-  set(5, 70, 20, 40, "5");
-  set(6, 10, 90, 121, "Enemy");
+  SmallGalaxy(p, 100, 6);
+  PutPlanet(p, 1, 20, 20, 152, "Home");
+  PutPlanet(p, 2, 50, 50, 151, "Colony");
+  PutPlanet(p, 3, 80, 80, 80, "3");
+  PutPlanet(p, 4, 30, 60, 80, "4");
+  PutPlanet(p, 5, 70, 20, 40, "5");
+  PutPlanet(p, 6, 10, 90, 121, "Enemy");
   p.traffic.UnvisitedCount = 2;
 }
 
