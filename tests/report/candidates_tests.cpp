@@ -6,6 +6,7 @@
 #include "report/candidates.h"
 #include "report/groups.h"
 #include "report/order_check.h"
+#include "support/galaxy.h"
 #include "support/rig.h"
 
 namespace {
@@ -29,22 +30,15 @@ struct CandidateTest : ::testing::Test {
     p.header.Kind = ReportKind::kGalaxyPlus;
     p.header.GameName = "Testgame";
     p.header.TurnNumber = 12;
-    p.galaxy.GalaxySize = 100;
-    p.galaxy.PlanetCount = 10;
-    p.galaxy.PlanetTable.resize(2101);
+    SmallGalaxy(p, 100, 10);
     Put(0, 1, 2, "Zero");
     Put(1, 10, 10, "Home");
     Put(2, 20, 25, "Second");
     Put(10, 90, 95, "Last");
     Put(11, 99, 99, "Outside");
   }
-  void Put(long n, double x, double y, const std::string& name) {
-    PlanetRecord& r = p.galaxy.PlanetTable[n];
-    r.X = x;
-    r.Y = y;
-    r.PlanetKind = 150;
-    r.Name = name;
-  }
+  // An own planet.
+  void Put(int n, double x, double y, const std::string& name) { PutPlanet(p, n, x, y, 150, name); }
   void Load(const std::string& rows, const std::string& order = "") {
     p.files.ReportFile = std::make_unique<TextReader>(kHead + rows + "\n\t\tYour Fleets\n");
     if (!order.empty()) {

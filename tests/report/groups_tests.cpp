@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "report/groups.h"
+#include "support/galaxy.h"
 #include "support/rig.h"
 #include "text/fields.h"
 
@@ -31,29 +32,19 @@ std::string GroupsReport(const std::vector<std::string>& rows, const std::string
 }
 
 // A galaxy of size 100 with planets 1 .. 10 placed for the tests; every kind given here.
-void SetPlanet(Program& p, long n, double x, double y, int kind, const std::string& name) {
-  PlanetRecord& r = p.galaxy.PlanetTable[n];
-  r.X = x;
-  r.Y = y;
-  r.PlanetKind = static_cast<std::uint8_t>(kind);
-  r.Name = name;
-}
-
 struct GroupsTest : ::testing::Test {
   Rig rig;
   Program& p = rig.p;
 
   void SetUp() override {
-    p.galaxy.GalaxySize = 100;
-    p.galaxy.PlanetCount = 10;
-    p.galaxy.PlanetTable.resize(2101);
-    SetPlanet(p, 1, 10, 10, 150, "Home");
-    SetPlanet(p, 2, 20, 10, 80, "Unident.");
-    SetPlanet(p, 3, 30, 10, 80, "Unident.");
-    SetPlanet(p, 4, 40, 10, 30, "Alien");
-    SetPlanet(p, 5, 50, 10, 40, "Unident.");
-    SetPlanet(p, 6, 60, 10, 80, "Unident.");
-    SetPlanet(p, 7, 70, 10, 20, "Rock");
+    SmallGalaxy(p, 100, 10);
+    PutPlanet(p, 1, 10, 10, 150, "Home");
+    PutPlanet(p, 2, 20, 10, 80, "Unident.");
+    PutPlanet(p, 3, 30, 10, 80, "Unident.");
+    PutPlanet(p, 4, 40, 10, 30, "Alien");
+    PutPlanet(p, 5, 50, 10, 40, "Unident.");
+    PutPlanet(p, 6, 60, 10, 80, "Unident.");
+    PutPlanet(p, 7, 70, 10, 20, "Rock");
     p.traffic.UnvisitedCount = 3;
   }
   void Load(const std::string& text) { p.files.ReportFile = std::make_unique<TextReader>(text); }
@@ -100,9 +91,9 @@ TEST_F(GroupsTest, MarkDueKeepsTheEarliestArrivalAndItsCounters) {
 }
 
 TEST_F(GroupsTest, FlightScanMarksOnlyUnidentifiedTargetsWithinNineTurns) {
-  SetPlanet(p, 8, 80, 10, 80, "Unident.");
-  SetPlanet(p, 9, 90, 10, 80, "Unident.");
-  SetPlanet(p, 10, 95, 10, 80, "Unident.");
+  PutPlanet(p, 8, 80, 10, 80, "Unident.");
+  PutPlanet(p, 9, 90, 10, 80, "Unident.");
+  PutPlanet(p, 10, 95, 10, 80, "Unident.");
   p.traffic.UnvisitedCount = 6;
   Load(GroupsReport({
       Row("1", "5", "Home", "-", "10.0", "In_Orbit"),  // not in flight
@@ -135,9 +126,9 @@ TEST_F(GroupsTest, FlightScanMarksOnlyUnidentifiedTargetsWithinNineTurns) {
 }
 
 TEST_F(GroupsTest, FlightScanFindsDestinationsByNameAndStopsAtABlankLine) {
-  SetPlanet(p, 6, 60, 10, 80, "Longername");  // names compare on their first 10 characters
-  SetPlanet(p, 11, 0, 0, 80, "Edge");         // PlanetCount + 1 is still searched
-  SetPlanet(p, 12, 0, 0, 80, "Beyond");       // the entry after it is not
+  PutPlanet(p, 6, 60, 10, 80, "Longername");  // names compare on their first 10 characters
+  PutPlanet(p, 11, 0, 0, 80, "Edge");         // PlanetCount + 1 is still searched
+  PutPlanet(p, 12, 0, 0, 80, "Beyond");       // the entry after it is not
   Load(GroupsReport({Row("1", "1", "Longername_and_more", "4", "5"),
                      Row("2", "1", "Edge", "5", "5"), Row("3", "1", "Beyond", "4", "5")}));
   EXPECT_EQ(ExitCodeOf([&] { FlightScan(p); }), 101);

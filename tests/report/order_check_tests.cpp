@@ -5,6 +5,7 @@
 
 #include "report/groups.h"
 #include "report/order_check.h"
+#include "support/galaxy.h"
 #include "support/rig.h"
 
 namespace {
@@ -117,9 +118,7 @@ TEST_F(OrderTest, NoExistingOrderWithoutAFileOrUnderTheDefaultName) {
 struct TrafficTest : OrderTest {
   void SetUp() override {
     OrderTest::SetUp();
-    p.galaxy.GalaxySize = 100;
-    p.galaxy.PlanetCount = 60;
-    p.galaxy.PlanetTable.resize(2101);
+    SmallGalaxy(p, 100, 60);
     Put(1, 10, 10, 150, "Home");
     Put(2, 50, 50, 150, "Second");
     Put(4, 15, 10, 30, "Alien");
@@ -138,12 +137,8 @@ struct TrafficTest : OrderTest {
         " 40 10 Drone 1 0 0 0 - 0 Home 0 - 2.5 1 0 In_Orbit\n"
         "\nYour Fleets\n");
   }
-  void Put(long n, double x, double y, int kind, const std::string& name) {
-    PlanetRecord& r = p.galaxy.PlanetTable[n];
-    r.X = x;
-    r.Y = y;
-    r.PlanetKind = static_cast<std::uint8_t>(kind);
-    r.Name = name;
+  void Put(int n, double x, double y, int kind, const std::string& name) {
+    PutPlanet(p, n, x, y, kind, name);
   }
   std::uint8_t Kind(long n) { return p.galaxy.PlanetTable[n].PlanetKind; }
 };
