@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "app/driver.h"
 #include "support/rig.h"
 
@@ -96,6 +98,38 @@ TEST(RunProgram, AWriteErrorIsExitCode1AndLeavesThePlayersOrderWhole) {
   EXPECT_NE(late->files.files["my.ord"], new_order);
   ASSERT_TRUE(late->files.Exists("$tmp$.ord"));
   EXPECT_EQ(late->files.files["$tmp$.ord"], new_order);
+}
+
+}  // namespace
+
+namespace {
+
+// Input that fails the way a fault of the program would: with an exception nobody expects.
+class BrokenKeys : public Keyboard {
+ public:
+  bool KeyPressed() override { throw std::logic_error("broken keyboard"); }
+  std::uint8_t ReadKey() override { throw std::logic_error("broken keyboard"); }
+  bool ShiftHeld() override { return false; }
+};
+
+TEST(RunProgram, AFaultOfTheProgramLeavesTheScreenAndTheOrderInOrder) {
+  MemoryFiles files;
+  CaptureConsole console;
+  Graphics gfx;
+  ScriptBackend input{gfx, {}};
+  BrokenKeys keys;
+  Services io{files, console, gfx, keys, input, input};
+  Program p{io};
+  files.files["r.rep"] = ReadTestData("e2e/tiny.rep");
+  const std::string order = ReadTestData("e2e/tiny.ord");
+  files.files["my.ord"] = order;
+  std::string error;
+  EXPECT_EQ(RunProgram(p, "r.rep", "my.ord", &error), 1);
+  EXPECT_EQ(error, "internal error: broken keyboard");
+  EXPECT_FALSE(input.Opened());
+  EXPECT_EQ(files.files["my.ord"], order);
+  EXPECT_FALSE(files.Exists("$tmp$.ord"));
+  EXPECT_EQ(files.files.size(), 2u);
 }
 
 }  // namespace

@@ -56,6 +56,26 @@ TEST_F(DiskFilesTest, AReadFailureOnAnOpenedFileIsAnIoError) {
   }
 }
 
+TEST_F(DiskFilesTest, AFileAboveTheSizeLimitIsAnIoErrorNotAnEndlessRead) {
+  // A sparse file costs no disk; one byte more than the limit is refused, the limit itself read.
+  for (const std::size_t size : {DiskFiles::kMaxFileSize, DiskFiles::kMaxFileSize + 1}) {
+    Put("big.rep", "");
+    ASSERT_EQ(truncate(Path("big.rep").c_str(), static_cast<off_t>(size)), 0);
+    std::string got;
+    bool refused = false;
+    try {
+      files.ReadFile(Path("big.rep"), got);
+    } catch (const IoError& e) {
+      refused = true;
+      EXPECT_NE(e.message.find("big.rep"), std::string::npos) << e.message;
+    }
+    EXPECT_EQ(refused, size > DiskFiles::kMaxFileSize) << size;
+    if (!refused) {
+      EXPECT_EQ(got.size(), size);
+    }
+  }
+}
+
 TEST_F(DiskFilesTest, WritesLinesWithCrLfAndReplacesTheOldFile) {
   Put("o.ord", "old contents that must go\r\n");
   auto w = files.CreateFile(Path("o.ord"));

@@ -364,6 +364,14 @@ TEST_F(GalaxyTest, LastUnidentifiedSectionSetsTheCount) {
   EXPECT_EQ(Kind(7), 80);
 }
 
+TEST_F(GalaxyTest, TheUnvisitedCountStopsAtTheLargest16BitNumber) {
+  // Rows that repeat a planet count each time; the counter is 16 bits and must not wrap.
+  std::string rows;
+  for (int i = 0; i < 32770; ++i) rows += "5 15 12\n";
+  ASSERT_EQ(Build(kHead + Status(kSelf) + Own(kHome) + Unidentified(rows)), -1);
+  EXPECT_EQ(rig.p.traffic.UnvisitedCount, 32767);
+}
+
 TEST_F(GalaxyTest, LargeGalaxyHasRoomForEveryPlanetNumber) {
   std::string unknown;
   for (int n = 2000; n <= 6001; ++n) unknown += std::to_string(n) + " 15 12\n";
