@@ -444,21 +444,31 @@ TEST_F(GalaxyTest, PlanetNumberByNumberOrName) {
 TEST_F(GalaxyTest, BrokenReportsNeverGoOutOfBounds) {
   // Every cut of a real-looking report, and copies with bytes changed, end in a result or
   // in a numbered message; the sanitizer build checks that nothing is read out of bounds.
-  const std::string base = ReadTestData("report-galaxy/basic.rep");
-  std::vector<std::string> reports;
-  for (std::size_t cut = 0; cut < base.size(); cut += 37) reports.push_back(base.substr(0, cut));
-  std::uint32_t seed = 7;
-  for (int i = 0; i < 200; ++i) {
-    std::string r = base;
-    for (int k = 0; k < 8; ++k) {
-      seed = seed * 1103515245u + 12345u;
-      const char bytes[] = {'\n', '\r', '\t', ' ', '#', '-', '9', '\x1a', '\0', '\xff'};
-      r[(seed >> 8) % r.size()] = bytes[(seed >> 4) % sizeof bytes];
+  // GalaxyNG's real report is read the emulator's way.
+  struct Base {
+    const char* file;
+    std::size_t step;
+    bool galaxyng;
+  } bases[] = {{"report-galaxy/basic.rep", 37, false}, {"galaxyng/small.rep", 401, true}};
+  std::vector<std::pair<std::string, bool>> reports;
+  for (const Base& b : bases) {
+    const std::string base = ReadTestData(b.file);
+    for (std::size_t cut = 0; cut < base.size(); cut += b.step)
+      reports.push_back({base.substr(0, cut), b.galaxyng});
+    std::uint32_t seed = 7;
+    for (int i = 0; i < 200; ++i) {
+      std::string r = base;
+      for (int k = 0; k < 8; ++k) {
+        seed = seed * 1103515245u + 12345u;
+        const char bytes[] = {'\n', '\r', '\t', ' ', '#', '-', '9', '\x1a', '\0', '\xff'};
+        r[(seed >> 8) % r.size()] = bytes[(seed >> 4) % sizeof bytes];
+      }
+      reports.push_back({r, b.galaxyng});
     }
-    reports.push_back(r);
   }
-  for (const auto& r : reports) {
+  for (const auto& [r, galaxyng] : reports) {
     Rig run;
+    run.p.header.GalaxyNG = galaxyng;
     run.p.files.ReportFile = std::make_unique<TextReader>(r);
     int code = ExitCodeOf([&] {
       ReadGalaxySize(run.p);
