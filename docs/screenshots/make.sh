@@ -40,3 +40,20 @@ echo "snap result.png" >> session.txt
 echo "key Esc" >> session.txt
 "$build/veltamir" --script session.txt turn.rep turn.ord
 cp browser.png menu.png result.png "$here/"
+
+# GalaxyNG's real reports: the small one as the browser first shows it, the other two after
+# drones were sent over two turns (the first candidate with all its free ships).
+data="$here/../../tests/data/galaxyng"
+for n in small medium large; do
+  cp "$data/$n.rep" .
+  {
+    [ $n = small ] && echo "snap galaxyng-$n.png"
+    printf 'key D\nkey Esc\nkey p\nkey Enter\n'
+    i=0
+    while [ $i -lt 200 ]; do echo "key n"; i=$((i + 1)); done
+    [ $n = small ] || echo "snap galaxyng-$n.png"
+    echo "key Esc"
+  } > ng.txt
+  "$build/veltamir" --script ng.txt $n.rep $n.ord > /dev/null
+  cp galaxyng-$n.png "$here/"
+done

@@ -9,7 +9,7 @@
 namespace {
 
 // Long options only take effect on their own; each short one has its long twin.
-enum { kOptVersion = 1000, kOptScript, kOptScreenshot, kOptScale, kOptFullscreen };
+enum { kOptVersion = 1000, kOptScript, kOptScreenshot, kOptScale, kOptFullscreen, kOptServer };
 
 const option kOptions[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -18,6 +18,7 @@ const option kOptions[] = {
     {"screenshot", required_argument, nullptr, kOptScreenshot},
     {"scale", required_argument, nullptr, kOptScale},
     {"fullscreen", no_argument, nullptr, kOptFullscreen},
+    {"server", required_argument, nullptr, kOptServer},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -27,6 +28,19 @@ bool ReadScale(const char* text, int& scale) {
   long v = std::strtol(text, &end, 10);
   if (errno != 0 || end == text || *end != '\0' || v < 1 || v > 16) return false;
   scale = static_cast<int>(v);
+  return true;
+}
+
+bool ReadServer(const std::string& text, ServerChoice& server) {
+  if (text == "auto") {
+    server = ServerChoice::kAuto;
+  } else if (text == "gplus") {
+    server = ServerChoice::kGalaxyPlus;
+  } else if (text == "galaxyng") {
+    server = ServerChoice::kGalaxyNG;
+  } else {
+    return false;
+  }
   return true;
 }
 
@@ -66,6 +80,12 @@ CommandLineAction ParseCommandLine(int argc, char** argv, CommandLine& cl, std::
       case kOptFullscreen:
         cl.fullscreen = true;
         break;
+      case kOptServer:
+        if (!ReadServer(optarg, cl.server)) {
+          error = std::string("--server needs auto, gplus or galaxyng, not '") + optarg + "'";
+          return CommandLineAction::kError;
+        }
+        break;
       case ':':
         error = std::string("option '") + argv[optind - 1] + "' needs an argument";
         return CommandLineAction::kError;
@@ -99,6 +119,8 @@ std::string UsageText() {
          "      --screenshot PNG write the screen as PNG when the program leaves it\n"
          "      --scale N        enlarge the 640x480 screen N times (default: fit)\n"
          "      --fullscreen     start in full screen (Alt+Enter toggles)\n"
+         "      --server S       read the report as the server S wrote it: auto (default: by\n"
+         "                       its version line), gplus, or galaxyng (GalaxyNG's emulator)\n"
          "\n"
          "Exit codes: 0 done (also every message of the program), 1 read or write error,\n"
          "2 bad option, 3 script ended while waiting for input, 4 no screen.\n";

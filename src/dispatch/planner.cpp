@@ -158,14 +158,13 @@ void SendDrones(Program& p, int group_index, int turns) {
   GroupRecord& group = p.session.SourceGroups[group_index];
   const double v = group.Speed;
   const int k = turns > 4 ? 4 : turns;
-  const double size = p.galaxy.GalaxySize;
   if (group.Ships == 0 || p.traffic.UnvisitedCount <= 0) return;
   for (int planet = p.galaxy.PlanetCount; planet >= 1; --planet) {
     PlanetRecord* rec = p.galaxy.Planet(planet);
     if (!rec) continue;
     const int kind = rec->PlanetKind;
     if (kKindDue + turns < kind && kind <= kKindUnvisited) {
-      double d = WrapDistance(size, rec->X, rec->Y, group.X, group.Y);
+      double d = GalaxyDistance(p.galaxy, rec->X, rec->Y, group.X, group.Y);
       if (ReachableWithin(d, v, turns)) {
         // Below v * (t - 1) the planet was already in reach in the previous pass, where the
         // player was asked about it.

@@ -40,6 +40,14 @@ struct OwnRows {
   double sum_y = 0.0;
 };
 
+// A row of a table with names and sizes: position, name, BASE_KIND plus the size tier.
+void StorePlanetRow(PlanetRecord& planet, const FieldList& f, int base_kind) {
+  planet.X = StrToReal(f[2]);
+  planet.Y = StrToReal(f[3]);
+  planet.Name = f[4].substr(0, kPlanetNameLength);
+  planet.PlanetKind = static_cast<std::uint8_t>(base_kind + SizeTier(StrToReal(f[5])));
+}
+
 // Reads the rows of a planet table from the line after its header to the end of the table,
 // storing each under its planet number with BASE_KIND plus its size tier. A row whose
 // number has no entry in the table is left out. With OWN, the rows also go into OwnList
@@ -51,10 +59,7 @@ void ReadPlanetRows(Program& p, TextReader& report, int base_kind, OwnRows* own)
     std::int32_t n = StrToLong(f[1]);
     PlanetRecord* planet = g.Planet(n);
     if (!planet) continue;
-    planet->X = StrToReal(f[2]);
-    planet->Y = StrToReal(f[3]);
-    planet->Name = f[4].substr(0, kPlanetNameLength);
-    planet->PlanetKind = static_cast<std::uint8_t>(base_kind + SizeTier(StrToReal(f[5])));
+    StorePlanetRow(*planet, f, base_kind);
     if (own) {
       g.OwnList.push_back(n);
       own->sum_x += planet->X;
@@ -84,17 +89,21 @@ class OwnPositions {
 
   // True when some own planet lies closer than REACH to (x, y).
   bool InReach(double x, double y, double reach) const {
-    const double size = galaxy_.GalaxySize;
+    const Galaxy& g = galaxy_;
+    const double size = g.GalaxySize;
     // The exact test below decides; the windows only need to hold every own planet whose x
     // offset can be below REACH, so they are widened beyond any rounding.
     const double slack = 1e-9 * (std::fabs(x) + std::fabs(size) + std::fabs(reach)) + 1e-9;
-    for (double centre : {x, x - size, x + size}) {
+    // Across wrapping edges an own planet near the other side is near too.
+    const int windows = g.Wraps ? 3 : 1;
+    const double centres[3] = {x, x - size, x + size};
+    for (int w = 0; w < windows; ++w) {
+      const double centre = centres[w];
       auto it = std::lower_bound(points_.begin(), points_.end(),
                                  Point{centre - reach - slack, -HUGE_VAL});
       for (; it != points_.end() && it->first <= centre + reach + slack; ++it) {
-        if (WrapOffset(size, it->first, x) >= reach || WrapOffset(size, it->second, y) >= reach)
-          continue;
-        if (reach > WrapDistance(size, it->first, it->second, x, y)) return true;
+        if (AxisOffset(g, it->first, x) >= reach || AxisOffset(g, it->second, y) >= reach) continue;
+        if (reach > GalaxyDistance(g, it->first, it->second, x, y)) return true;
       }
     }
     return false;
@@ -107,8 +116,20 @@ class OwnPositions {
   std::vector<Point> points_;
 };
 
-// The unidentified planets table: every row counts as unvisited; the planet is in reach
-// when some own planet lies closer than ReachRadius (0: everything is in reach).
+// A planet the player has not seen yet, planet number N, is a drone target: in reach when
+// some own planet lies closer than ReachRadius (0: everything is in reach).
+void StoreTarget(Galaxy& g, OwnPositions& own, long n, PlanetRecord& planet, const FieldList& f,
+                 const std::string& name) {
+  planet.X = StrToReal(f[2]);
+  planet.Y = StrToReal(f[3]);
+  planet.Name = name;
+  planet.PlanetKind = kKindUnvisited;
+  if (own.IsOwn(n)) own.Gather();
+  if (g.ReachRadius == 0.0) return;
+  planet.PlanetKind = own.InReach(planet.X, planet.Y, g.ReachRadius) ? kKindUnvisited : kKindFar;
+}
+
+// The unidentified planets table: every row counts as unvisited.
 void ReadUnidentifiedRows(Program& p, TextReader& report) {
   Galaxy& g = p.galaxy;
   std::int16_t& unvisited = p.traffic.UnvisitedCount;
@@ -119,15 +140,50 @@ void ReadUnidentifiedRows(Program& p, TextReader& report) {
     PlanetRecord* planet = g.Planet(n);
     if (!planet) continue;
     if (unvisited < kMax16) ++unvisited;
-    planet->X = StrToReal(f[2]);
-    planet->Y = StrToReal(f[3]);
-    planet->Name = "Unident.";
-    planet->PlanetKind = kKindUnvisited;
-    if (own.IsOwn(n)) own.Gather();
-    if (g.ReachRadius == 0.0) continue;
-    planet->PlanetKind =
-        own.InReach(planet->X, planet->Y, g.ReachRadius) ? kKindUnvisited : kKindFar;
+    StoreTarget(g, own, n, *planet, f, "Unident.");
   }
+}
+
+// GalaxyNG's emulator lists only other races' planets as unidentified: every planet without
+// an owner is uninhabited, and one the player has never seen shows 0 as its size,
+// resources, $ and M (a seen one shows them with decimals).
+bool NeverSeen(const FieldList& f) {
+  return f[5] == "0" && f[6] == "0" && f[7] == "0" && f[8] == "0";
+}
+
+// The uninhabited planets table of GalaxyNG's emulator: the planets never seen are drone
+// targets like unidentified ones, under their own names. Returns how many there are.
+int ReadUninhabitedRows(Program& p, TextReader& report) {
+  Galaxy& g = p.galaxy;
+  OwnPositions own(g);
+  int unseen = 0;
+  for (std::string line = report.ReadLine(); !EndOfTable(line); line = report.ReadLine()) {
+    FieldList f = SplitFields(line);
+    std::int32_t n = StrToLong(f[1]);
+    PlanetRecord* planet = g.Planet(n);
+    if (!planet) continue;
+    if (NeverSeen(f)) {
+      ++unseen;
+      StoreTarget(g, own, n, *planet, f, f[4].substr(0, kPlanetNameLength));
+    } else {
+      StorePlanetRow(*planet, f, kKindUninhabited);
+      if (own.IsOwn(n)) own.Gather();
+    }
+  }
+  return unseen;
+}
+
+// GalaxyNG's "Game Options" table says whether the galaxy is spherical, that is whether its
+// edges wrap; a report without the table wraps, as Galaxy Plus does.
+bool SphericalGalaxy(TextReader& report) {
+  if (!FindLine(report, "GameOptions")) return true;
+  std::string line = report.ReadLine();
+  while (EndOfTable(line) && !report.AtEnd()) line = report.ReadLine();
+  for (; !EndOfTable(line); line = report.ReadLine()) {
+    FieldList f = SplitFields(line);
+    if (f[1] == "Spherical" && f[2] == "Galaxy") return f[3] == "ON";
+  }
+  return false;
 }
 
 }  // namespace
@@ -135,16 +191,20 @@ void ReadUnidentifiedRows(Program& p, TextReader& report) {
 void ReadGalaxySize(Program& p) {
   p.io.console.WriteLine(Cp866("Определяем параметры галактики и карты..."));
   TextReader& report = Report(p);
+  Galaxy& g = p.galaxy;
+  if (p.header.GalaxyNG) g.Wraps = SphericalGalaxy(report);
   report.Rewind();
   std::string line;
   if (!FindLinePrefix(report, "Size:", line)) ErrorExit(1);
   FieldList f = SplitFields(line);
   std::int32_t size = StrToLong(f[2]);
+  // GalaxyNG's emulator prints twice the side (an odd number, written by hand, loses its
+  // half).
+  if (p.header.GalaxyNG) size /= 2;
   std::int32_t count = StrToLong(f[4]);
   // A side that is not positive gives no map and no distances, and numbers beyond 16 bits
   // do not fit the game's counters: such a line describes no galaxy.
   if (size <= 0 || size > kMax16 || count < 0 || count > kMax16) ErrorExit(1);
-  Galaxy& g = p.galaxy;
   g.GalaxySize = static_cast<std::int16_t>(size);
   g.PlanetCount = static_cast<std::int16_t>(count);
   g.MapScale = 450.0 / g.GalaxySize;
@@ -170,8 +230,12 @@ void ReadPlayersStatus(Program& p) {
     line = report.ReadLine();
     if (EndOfTable(line)) break;
   }
+  // Beyond the greatest distance in the galaxy every planet is in reach: half the diagonal
+  // when the edges wrap, the whole diagonal of a flat galaxy.
   double half = static_cast<double>(std::abs(static_cast<int>(g.GalaxySize)) / 2);
-  if (std::sqrt(half * half + half * half) < g.ReachRadius) g.ReachRadius = 0.0;
+  double farthest = g.Wraps ? std::sqrt(half * half + half * half)
+                            : std::sqrt(2.0) * std::abs(static_cast<int>(g.GalaxySize));
+  if (farthest < g.ReachRadius) g.ReachRadius = 0.0;
 }
 
 void RegisterPlanets(Program& p) {
@@ -191,6 +255,7 @@ void RegisterPlanets(Program& p) {
   g.MapShiftY = g.GalaxySize / 2.0 - own.sum_y / rows;
 
   bool unidentified_met = false;
+  int unseen = 0;  // GalaxyNG's uninhabited planets never seen
   while (FindLineEnding(report, "Planets", false, line)) {
     FieldList f = SplitFields(line);
     if (f[1] == "Unidentified") {
@@ -200,7 +265,10 @@ void RegisterPlanets(Program& p) {
       ReadUnidentifiedRows(p, report);
     } else if (f[1] == "Uninhabited") {
       if (!FindLinePrefix(report, "#XYNSR", line)) ErrorExit(0);
-      ReadPlanetRows(p, report, kKindUninhabited, nullptr);
+      if (p.header.GalaxyNG)
+        unseen += ReadUninhabitedRows(p, report);
+      else
+        ReadPlanetRows(p, report, kKindUninhabited, nullptr);
     } else {
       const std::string race = f[1].substr(0, kRaceNameLength);
       const bool enemy =
@@ -209,8 +277,12 @@ void RegisterPlanets(Program& p) {
       ReadPlanetRows(p, report, enemy ? kKindEnemy : kKindForeign, nullptr);
     }
   }
+  // GalaxyNG's planets never seen are counted with the unidentified ones, whichever table
+  // comes first; its report may have no unidentified planets at all.
+  std::int16_t& unvisited = p.traffic.UnvisitedCount;
+  unvisited = static_cast<std::int16_t>(std::min<std::int32_t>(unvisited + unseen, kMax16));
   // An unidentified section without a single usable row leaves nothing to explore either.
-  if (!unidentified_met || p.traffic.UnvisitedCount == 0) ErrorExit(3);
+  if ((!unidentified_met && !p.header.GalaxyNG) || unvisited == 0) ErrorExit(3);
 }
 
 void MovePlanetZero(Program& p) {

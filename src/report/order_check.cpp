@@ -70,14 +70,18 @@ void CheckOrder(Program& p) {
   if (key != "#ORDER" && key != "#GALAXY") ErrorExit(6);
 
   const bool plus = key == "#ORDER";
-  if (plus != (p.header.Kind == ReportKind::kGalaxyPlus)) ErrorExit(8);
+  // GalaxyNG takes only "#GALAXY game race password [turn]" orders, also from the players of
+  // its Galaxy Plus emulator; the turn is the one the orders are for, the report's next.
+  const bool galaxyng = !plus && p.header.GalaxyNG;
+  if (!galaxyng && plus != (p.header.Kind == ReportKind::kGalaxyPlus)) ErrorExit(8);
   // The report's names are kept cut (game 10, race 20 characters); the order's are compared
   // after the same cut.
   if (f[2].substr(0, 10) != p.header.GameName) ErrorExit(9);
   if (plus && UpperCase(f[4]) == "TURN" && StrToLong(f[5]) != p.header.TurnNumber) {
     ErrorExit(10);
   }
-  if (!plus && f[3].substr(0, 20) != p.header.RaceName) ErrorExit(11);
+  if (galaxyng && !f[5].empty() && StrToLong(f[5]) != p.header.TurnNumber + 1L) ErrorExit(10);
+  if (!plus && !galaxyng && f[3].substr(0, 20) != p.header.RaceName) ErrorExit(11);
   o.HeaderLine = n;
 
   do {
@@ -116,8 +120,7 @@ void OrderTraffic(Program& p) {
     // A group whose planet number is outside the table has no place to start from.
     const PlanetRecord* source = p.galaxy.Planet(number(group[10]));
     if (source == nullptr) continue;
-    const double distance =
-        WrapDistance(p.galaxy.GalaxySize, target->X, target->Y, source->X, source->Y);
+    const double distance = GalaxyDistance(p.galaxy, target->X, target->Y, source->X, source->Y);
     const std::int32_t turns = ArrivalTurns(distance, StrToReal(group[13]));
     if (turns <= 9) MarkDue(p, dest, turns);
   }

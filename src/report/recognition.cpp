@@ -17,6 +17,13 @@ TextReader& Report(Program& p) {
   return *p.files.ReportFile;
 }
 
+// GalaxyNG's emulator of Galaxy Plus writes this line right after the header.
+bool EmulatorVersionLine(const std::string& line) {
+  const FieldList f = SplitFields(line);
+  return f[1] == "Galaxy" && f[2] == "PLUS" && f[3] == "version" &&
+         f[4] == "1.0-NG-GPLUS-Emulator" && f[5].empty();
+}
+
 }  // namespace
 
 void RecogniseReport(Program& p) {
@@ -25,6 +32,7 @@ void RecogniseReport(Program& p) {
   report.Rewind();
   ReportHeader& h = p.header;
   h.Kind = ReportKind::kNone;
+  h.GalaxyNG = false;
   FieldList f;
   do {
     f = SplitFields(report.ReadLine());
@@ -46,8 +54,12 @@ void RecogniseReport(Program& p) {
   // The turn keeps the low 16 bits of the number, as the header's field holds it.
   h.TurnNumber = static_cast<std::uint16_t>(StrToLong(f[plus ? 8 : 5]));
   h.RaceName = f[plus ? 1 : 8].substr(0, kRaceNameLength);
+  if (plus && h.Server != ServerChoice::kGalaxyPlus) {
+    h.GalaxyNG = h.Server == ServerChoice::kGalaxyNG || EmulatorVersionLine(report.ReadLine());
+  }
   console.WriteLine((plus ? "* G+ " : "* Galaxy v3.5+ ") + h.GameName + " turn " +
-                    std::to_string(h.TurnNumber) + ", " + h.RaceName);
+                    std::to_string(h.TurnNumber) + ", " + h.RaceName +
+                    (h.GalaxyNG ? " (GalaxyNG)" : ""));
 }
 
 void CheckVariant(Program& p) {
@@ -57,6 +69,10 @@ void CheckVariant(Program& p) {
 void CheckReportKind(Program& p) {
   TextReader& report = Report(p);
   if (FindLine(report, "Yourvote:")) return;
-  if (FindLine(report, "StatusofPlayers")) ErrorExit(200);
+  if (FindLine(report, "StatusofPlayers")) {
+    // GalaxyNG's emulator writes no vote section.
+    if (p.header.GalaxyNG) return;
+    ErrorExit(200);
+  }
   ErrorExit(201);
 }

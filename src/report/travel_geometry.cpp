@@ -9,6 +9,11 @@ double WrapDistance(double galaxy_size, double ax, double ay, double bx, double 
   return std::sqrt(dx * dx + dy * dy);
 }
 
+double GalaxyDistance(const Galaxy& g, double ax, double ay, double bx, double by) {
+  if (g.Wraps) return WrapDistance(g.GalaxySize, ax, ay, bx, by);
+  return std::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by));
+}
+
 std::int32_t ArrivalTurns(double distance, double speed) {
   constexpr std::int32_t kNever = std::numeric_limits<std::int32_t>::max();
   // A negative distance or speed is no real flight: it arrives in no turn at all.

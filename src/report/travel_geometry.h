@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "run/model.h"
+
 double WrapDistance(double galaxy_size, double ax, double ay, double bx, double by);
 // The offset on one axis that WrapDistance uses: the least of |a - b| and the offsets with
 // one wrap. The distance is never below the offset on either axis.
@@ -14,6 +16,12 @@ inline double WrapOffset(double galaxy_size, double a, double b) {
   if (d > c) d = c;
   return d;
 }
+// The offset and the distance between two points of the galaxy G: across its edges when they
+// wrap (WrapOffset, WrapDistance), straight across a flat galaxy.
+inline double AxisOffset(const Galaxy& g, double a, double b) {
+  return g.Wraps ? WrapOffset(g.GalaxySize, a, b) : std::fabs(a - b);
+}
+double GalaxyDistance(const Galaxy& g, double ax, double ay, double bx, double by);
 // Whole part of distance / speed, plus 1. Speed 0 (or a non-finite quotient) gives a
 // number above 9, so such a trip marks nothing.
 std::int32_t ArrivalTurns(double distance, double speed);

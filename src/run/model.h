@@ -40,6 +40,9 @@ struct Galaxy {
   double MapShiftX = 0.0;
   double MapShiftY = 0.0;
   double ReachRadius = 0.0;
+  // The edges wrap around, so distances are measured across them; a GalaxyNG game that is
+  // not "spherical" has a flat square.
+  bool Wraps = true;
   // Indexed by planet number, 0 .. max(2100, PlanetCount + 1); sized by ReadGalaxySize.
   std::vector<PlanetRecord> PlanetTable;
   std::vector<std::string> EnemyRaces;  // names cut to 20 characters, table order

@@ -24,12 +24,18 @@ struct Services {
 inline constexpr const char* kDefaultOrderName = "veltam.ord";
 inline constexpr const char* kTempOrderFile = "$tmp$.ord";
 
+// Which server's reading a Galaxy Plus report gets: by the version line that GalaxyNG's
+// emulator of Galaxy Plus writes (auto), or forced by --server for reports edited by hand.
+enum class ServerChoice { kAuto, kGalaxyPlus, kGalaxyNG };
+
 // The report's header and the existing order (recognition and order check).
 struct ReportHeader {
   ReportKind Kind = ReportKind::kNone;
   std::string GameName;  // at most 10 characters
   std::uint16_t TurnNumber = 0;
   std::string RaceName;  // at most 20 characters
+  ServerChoice Server = ServerChoice::kAuto;
+  bool GalaxyNG = false;  // a Galaxy Plus report read as GalaxyNG's emulator writes it
 };
 
 struct OrderState {

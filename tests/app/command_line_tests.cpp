@@ -80,6 +80,34 @@ TEST(CommandLine, ErrorsNameTheOption) {
   EXPECT_EQ(error, "unknown option '-q'");
   Parse({"--screenshot"}, cl, error);
   EXPECT_EQ(error, "option '--screenshot' needs an argument");
+  Parse({"--server", "ng", "r"}, cl, error);
+  EXPECT_EQ(error, "--server needs auto, gplus or galaxyng, not 'ng'");
+}
+
+TEST(CommandLine, TheServerOption) {
+  const struct {
+    std::vector<std::string> args;
+    CommandLineAction action;
+    ServerChoice server;
+  } cases[] = {
+      {{"r"}, CommandLineAction::kRun, ServerChoice::kAuto},
+      {{"--server", "auto", "r"}, CommandLineAction::kRun, ServerChoice::kAuto},
+      {{"--server", "gplus", "r"}, CommandLineAction::kRun, ServerChoice::kGalaxyPlus},
+      {{"--server=galaxyng", "r"}, CommandLineAction::kRun, ServerChoice::kGalaxyNG},
+      {{"--server", "gplus", "--server", "galaxyng", "r"},  // the last one counts
+       CommandLineAction::kRun,
+       ServerChoice::kGalaxyNG},
+      {{"--server", "GalaxyNG", "r"}, CommandLineAction::kError, ServerChoice::kAuto},
+      {{"--server", "", "r"}, CommandLineAction::kError, ServerChoice::kAuto},
+      {{"--server"}, CommandLineAction::kError, ServerChoice::kAuto},
+  };
+  for (const auto& c : cases) {
+    CommandLine cl;
+    std::string error;
+    EXPECT_EQ(Parse(c.args, cl, error), c.action) << c.args[0];
+    if (c.action != CommandLineAction::kRun) continue;
+    EXPECT_EQ(cl.server, c.server) << c.args[0];
+  }
 }
 
 }  // namespace

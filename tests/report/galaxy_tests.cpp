@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "report/galaxy.h"
+#include "report/recognition.h"
 #include "report/travel_geometry.h"
 #include "support/rig.h"
 
@@ -451,21 +452,31 @@ TEST_F(GalaxyTest, PlanetNumberByNumberOrName) {
 TEST_F(GalaxyTest, BrokenReportsNeverGoOutOfBounds) {
   // Every cut of a real-looking report, and copies with bytes changed, end in a result or
   // in a numbered message; the sanitizer build checks that nothing is read out of bounds.
-  const std::string base = ReadTestData("report-galaxy/basic.rep");
-  std::vector<std::string> reports;
-  for (std::size_t cut = 0; cut < base.size(); cut += 37) reports.push_back(base.substr(0, cut));
-  std::uint32_t seed = 7;
-  for (int i = 0; i < 200; ++i) {
-    std::string r = base;
-    for (int k = 0; k < 8; ++k) {
-      seed = seed * 1103515245u + 12345u;
-      const char bytes[] = {'\n', '\r', '\t', ' ', '#', '-', '9', '\x1a', '\0', '\xff'};
-      r[(seed >> 8) % r.size()] = bytes[(seed >> 4) % sizeof bytes];
+  // GalaxyNG's real report is read the emulator's way.
+  struct Base {
+    const char* file;
+    std::size_t step;
+    bool galaxyng;
+  } bases[] = {{"report-galaxy/basic.rep", 37, false}, {"galaxyng/small.rep", 401, true}};
+  std::vector<std::pair<std::string, bool>> reports;
+  for (const Base& b : bases) {
+    const std::string base = ReadTestData(b.file);
+    for (std::size_t cut = 0; cut < base.size(); cut += b.step)
+      reports.push_back({base.substr(0, cut), b.galaxyng});
+    std::uint32_t seed = 7;
+    for (int i = 0; i < 200; ++i) {
+      std::string r = base;
+      for (int k = 0; k < 8; ++k) {
+        seed = seed * 1103515245u + 12345u;
+        const char bytes[] = {'\n', '\r', '\t', ' ', '#', '-', '9', '\x1a', '\0', '\xff'};
+        r[(seed >> 8) % r.size()] = bytes[(seed >> 4) % sizeof bytes];
+      }
+      reports.push_back({r, b.galaxyng});
     }
-    reports.push_back(r);
   }
-  for (const auto& r : reports) {
+  for (const auto& [r, galaxyng] : reports) {
     Rig run;
+    run.p.header.GalaxyNG = galaxyng;
     run.p.files.ReportFile = std::make_unique<TextReader>(r);
     int code = ExitCodeOf([&] {
       ReadGalaxySize(run.p);
@@ -475,6 +486,208 @@ TEST_F(GalaxyTest, BrokenReportsNeverGoOutOfBounds) {
       PlanetNumber(run.p, "AuriPrime");
     });
     EXPECT_TRUE(code == -1 || code == 0 || code == 1 || code == 2 || code == 3) << code;
+  }
+}
+
+// GalaxyNG's emulator of Galaxy Plus: its version line after the header, twice the side
+// (100) printed, and then OPTIONS (its Game Options table, or nothing).
+std::string EmulatorHead(const std::string& options) {
+  return "R Report for Galaxy PLUS G Turn 1\n Galaxy PLUS version 1.0-NG-GPLUS-Emulator\n\n"
+         " Size: 200  Planets: 20  Players: 3\n\n" +
+         options;
+}
+std::string GameOptions(const std::string& rows) {
+  return Section("Game Options", "N                  S",
+                 "Full bombing      OFF\n" + rows + "InitialTechLevels 1.00 1.00 1.00 1.00\n");
+}
+std::string Uninhabited(const std::string& rows) {
+  return Section("Uninhabited Planets", "#      X      Y    N     S     R    $    M", rows);
+}
+
+// The header, then the galaxy phases, read as SERVER says.
+int Read(Rig& r, const std::string& bytes, ServerChoice server = ServerChoice::kAuto) {
+  r.p.header.Server = server;
+  r.p.files.ReportFile = std::make_unique<TextReader>(bytes);
+  return ExitCodeOf([&] {
+    RecogniseReport(r.p);
+    ReadGalaxySize(r.p);
+    ReadPlayersStatus(r.p);
+    RegisterPlanets(r.p);
+    MovePlanetZero(r.p);
+  });
+}
+
+TEST_F(GalaxyTest, TheRealReportsOfGalaxyNGsEmulator) {
+  struct Case {
+    const char* file;
+    int side, planets, unidentified, unseen;
+  } cases[] = {
+      {"galaxyng/small.rep", 150, 205, 33, 93},
+      {"galaxyng/medium.rep", 250, 700, 156, 432},
+      {"galaxyng/large.rep", 400, 2000, 766, 1134},
+  };
+  for (const auto& c : cases) {
+    const std::string report = ReadTestData(c.file);
+    Rig r;
+    ASSERT_EQ(Read(r, report), -1) << c.file;
+    const Galaxy& ng = r.p.galaxy;
+    EXPECT_TRUE(r.p.header.GalaxyNG);
+    EXPECT_EQ(ng.GalaxySize, c.side) << c.file;
+    EXPECT_EQ(ng.PlanetCount, c.planets) << c.file;
+    EXPECT_DOUBLE_EQ(ng.MapScale, 450.0 / c.side) << c.file;
+    EXPECT_TRUE(ng.Wraps) << c.file;  // "Spherical Galaxy ON"
+    EXPECT_EQ(r.p.traffic.UnvisitedCount, c.unidentified + c.unseen) << c.file;
+    // Every planet is registered, and their coordinates fill the real side.
+    int targets = 0;
+    double max_x = 0, max_y = 0;
+    for (int n = 1; n <= c.planets; ++n) {
+      const PlanetRecord& rec = ng.PlanetTable[n];
+      ASSERT_NE(rec.PlanetKind, 0) << c.file << " " << n;
+      EXPECT_TRUE(rec.X >= 0 && rec.X <= c.side && rec.Y >= 0 && rec.Y <= c.side) << n;
+      max_x = std::max(max_x, rec.X);
+      max_y = std::max(max_y, rec.Y);
+      targets += rec.PlanetKind == kKindUnvisited || rec.PlanetKind == kKindFar;
+    }
+    EXPECT_EQ(targets, c.unidentified + c.unseen) << c.file;
+    EXPECT_GT(max_x, 0.9 * c.side) << c.file;
+    EXPECT_GT(max_y, 0.9 * c.side) << c.file;
+
+    // Read as the real server's report, as before: the printed size, unidentified only.
+    Rig plus;
+    ASSERT_EQ(Read(plus, report, ServerChoice::kGalaxyPlus), -1) << c.file;
+    EXPECT_FALSE(plus.p.header.GalaxyNG);
+    EXPECT_EQ(plus.p.galaxy.GalaxySize, 2 * c.side) << c.file;
+    EXPECT_EQ(plus.p.traffic.UnvisitedCount, c.unidentified) << c.file;
+  }
+}
+
+TEST_F(GalaxyTest, GalaxyNGWrapsOnlyInASphericalGame) {
+  // Home at (2, 50) with drive 1 reaches 40 units; planet 5 lies 4 units away across the
+  // left edge of the real side 100, and 96 away straight; planet 6 is 39.9 away straight.
+  const std::string tables =
+      Status(kSelf) + Own("1 2 50 Home 1000\n") + Unidentified("5 98 50\n6 41.9 50\n");
+  const std::string spherical_on = GameOptions("Spherical Galaxy  ON\n");
+  const std::string spherical_off = GameOptions("Spherical Galaxy  OFF\n");
+  struct Case {
+    const char* what;
+    std::string report;
+    ServerChoice server;
+    int side;
+    bool wraps;
+    int kind5;
+  } cases[] = {
+      {"ON", EmulatorHead(spherical_on) + tables, ServerChoice::kAuto, 100, true, 80},
+      {"OFF", EmulatorHead(spherical_off) + tables, ServerChoice::kAuto, 100, false, 40},
+      {"no options table", EmulatorHead("") + tables, ServerChoice::kAuto, 100, true, 80},
+      {"no spherical row", EmulatorHead(GameOptions("")) + tables, ServerChoice::kAuto, 100, false,
+       40},
+      {"lower case on", EmulatorHead(GameOptions("Spherical Galaxy  on\n")) + tables,
+       ServerChoice::kAuto, 100, false, 40},
+      // Read as Galaxy Plus, the table means nothing and the side is the printed 200.
+      {"forced Galaxy Plus", EmulatorHead(spherical_off) + tables, ServerChoice::kGalaxyPlus, 200,
+       true, 40},
+  };
+  for (const auto& c : cases) {
+    Rig r;
+    ASSERT_EQ(Read(r, c.report, c.server), -1) << c.what;
+    EXPECT_EQ(r.p.galaxy.GalaxySize, c.side) << c.what;
+    EXPECT_EQ(r.p.galaxy.Wraps, c.wraps) << c.what;
+    EXPECT_EQ(r.p.galaxy.PlanetTable[5].PlanetKind, c.kind5) << c.what;
+    EXPECT_EQ(r.p.galaxy.PlanetTable[6].PlanetKind, 80) << c.what;
+  }
+}
+
+TEST_F(GalaxyTest, AFlatGalaxyIsInReachOnlyBeyondItsWholeDiagonal) {
+  // Side 100: half the diagonal is 70.7, the whole diagonal 141.4.
+  struct Case {
+    const char* spherical;
+    const char* drive;
+    double reach;
+  } cases[] = {
+      {"ON", "2.5", 0.0}, {"OFF", "2.5", 100.0}, {"OFF", "3.5", 140.0}, {"OFF", "3.6", 0.0}};
+  for (const auto& c : cases) {
+    Rig r;
+    r.p.header.GalaxyNG = true;
+    r.p.files.ReportFile = std::make_unique<TextReader>(
+        EmulatorHead(GameOptions(std::string("Spherical Galaxy ") + c.spherical + "\n")) +
+        Status(std::string("R ") + c.drive + " 1 1 1 1 1 1 -\n"));
+    ASSERT_EQ(ExitCodeOf([&] {
+                ReadGalaxySize(r.p);
+                ReadPlayersStatus(r.p);
+              }),
+              -1);
+    EXPECT_DOUBLE_EQ(r.p.galaxy.ReachRadius, c.reach) << c.spherical << " " << c.drive;
+  }
+}
+
+TEST_F(GalaxyTest, GalaxyNGsUninhabitedPlanetsNeverSeenAreDroneTargets) {
+  const std::string uninhabited = Uninhabited(
+      " 6  12.00  14.00 6     0      0    0    0\n"        // never seen, in reach
+      " 7  60.00  60.00 Far   0      0    0    0\n"        // never seen, out of reach
+      " 8  11.00  11.00 8     9.48   0.62 0.00 0.00\n"     // seen
+      " 9  12.00  12.00 9     0.00   0.00 0.00 0.00\n"     // seen, with nothing on it
+      "10  13.00  13.00 10    0      0    0\n"             // not the emulator's row
+      "11  10.00  30.00 Big   1300.00 1.00 0.00 0.00\n");  // seen, size tier 2
+  const std::string head = EmulatorHead("") + Status(kSelf) + Own(kHome);
+  struct Expect {
+    int n, kind;
+    const char* name;
+  };
+  const Expect ng[] = {{5, 80, "Unident."}, {6, 80, "6"},   {7, 40, "Far"}, {8, 20, "8"},
+                       {9, 20, "9"},        {10, 20, "10"}, {11, 22, "Big"}};
+  const Expect plus[] = {{5, 80, "Unident."}, {6, 20, "6"}, {7, 20, "Far"}, {11, 22, "Big"}};
+  struct Case {
+    const char* what;
+    std::string report;
+    ServerChoice server;
+    int code, count;
+    std::vector<Expect> planets;
+  } cases[] = {
+      {"unidentified first",
+       head + Unidentified(kOneUnknown) + uninhabited,
+       ServerChoice::kAuto,
+       -1,
+       3,
+       {std::begin(ng), std::end(ng)}},
+      {"uninhabited first",
+       head + uninhabited + Unidentified(kOneUnknown),
+       ServerChoice::kAuto,
+       -1,
+       3,
+       {std::begin(ng), std::end(ng)}},
+      {"no unidentified section",
+       head + uninhabited,
+       ServerChoice::kAuto,
+       -1,
+       2,
+       {std::begin(ng) + 1, std::end(ng)}},
+      {"nothing never seen",
+       head + Uninhabited(" 8 11 11 8 9.48 0.62 0.00 0.00\n"),
+       ServerChoice::kAuto,
+       3,
+       0,
+       {}},
+      {"read as Galaxy Plus",
+       head + Unidentified(kOneUnknown) + uninhabited,
+       ServerChoice::kGalaxyPlus,
+       -1,
+       1,
+       {std::begin(plus), std::end(plus)}},
+      {"Galaxy Plus without unidentified planets",
+       head + uninhabited,
+       ServerChoice::kGalaxyPlus,
+       3,
+       0,
+       {}},
+  };
+  for (const auto& c : cases) {
+    Rig r;
+    EXPECT_EQ(Read(r, c.report, c.server), c.code) << c.what;
+    EXPECT_EQ(r.p.traffic.UnvisitedCount, c.count) << c.what;
+    for (const Expect& e : c.planets) {
+      EXPECT_EQ(r.p.galaxy.PlanetTable[e.n].PlanetKind, e.kind) << c.what << " " << e.n;
+      EXPECT_EQ(r.p.galaxy.PlanetTable[e.n].Name, e.name) << c.what << " " << e.n;
+    }
   }
 }
 

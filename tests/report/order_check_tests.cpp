@@ -79,6 +79,47 @@ TEST_F(OrderTest, CheckOrderValidatesTheHeaderAndFindsTheCommandLines) {
   }
 }
 
+TEST_F(OrderTest, GalaxyNGsOrderForTheNextTurn) {
+  // With GalaxyNG's report (turn 12) the order is GalaxyNG's own: its turn, when given, is
+  // the one the orders are for; its race and password are not compared.
+  struct Case {
+    std::string order;
+    int code, header, end;
+  };
+  const Case cases[] = {
+      {"#GALAXY Testgame Testers secret 13\ns 1 #2 1\n#END\n", -1, 1, 3},
+      {"; my orders\n#galaxy Testgame Somebody pw\n#end\n", -1, 2, 3},  // no turn: no check
+      {"#Galaxy Testgame Testers\nS 1 #2\n", -1, 1, 2},                 // no password either
+      {"#GALAXY Testgame Testers pw 13 FinalOrders\n#END\n", -1, 1, 2},
+      {"#GALAXY Testgame Testers pw 12\n#END\n", 10, 0, 0},  // the report's own turn
+      {"#GALAXY Testgame Testers pw 14\n", 10, 0, 0},
+      {"#GALAXY Testgame Testers pw x\n", 10, 0, 0},
+      {"#GALAXY Othergame Testers pw 13\n", 9, 0, 0},
+      {"#GALAXY testgame Testers pw 13\n", 9, 0, 0},
+      // An order of Galaxy Plus is still read as one.
+      {"#ORDER Testgame x TURN 12\n#END\n", -1, 1, 2},
+      {"#ORDER Testgame x TURN 13\n#END\n", 10, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Rig fresh;
+    Program& q = fresh.p;
+    q.header = p.header;
+    q.header.GalaxyNG = true;
+    q.order.OrderName = "my.ord";
+    fresh.files.files["my.ord"] = c.order;
+    EXPECT_EQ(ExitCodeOf([&] { CheckOrder(q); }), c.code) << c.order;
+    EXPECT_EQ(q.order.OrderExists, c.code == -1) << c.order;
+    if (c.code != -1) continue;
+    EXPECT_EQ(q.order.HeaderLine, c.header) << c.order;
+    EXPECT_EQ(q.order.EndLine, c.end) << c.order;
+  }
+  // The report's turn 65535 has the next turn 65536.
+  p.header.GalaxyNG = true;
+  p.header.TurnNumber = 65535;
+  EXPECT_EQ(Check("#GALAXY Testgame Testers pw 65536\n"), -1);
+  EXPECT_EQ(Check("#GALAXY Testgame Testers pw 0\n"), 10);
+}
+
 TEST_F(OrderTest, NamesFromTheReportCompareAfterTheirCut) {
   // The report keeps the game's first 10 and the race's first 20 characters.
   p.header.GameName = "Longgamena";

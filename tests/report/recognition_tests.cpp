@@ -128,4 +128,66 @@ TEST_F(RecognitionTest, ReportKindByTitles) {
   }
 }
 
+TEST_F(RecognitionTest, GalaxyNGsEmulatorByItsVersionLineOrByChoice) {
+  const std::string header = "         Aurigans Report for Galaxy PLUS Small Turn 5\n";
+  const std::string emulator = "                Galaxy PLUS version 1.0-NG-GPLUS-Emulator\n";
+  const std::string g35 = "Galaxy Game Small Turn 5 Report for Aurigans\n";
+  const ServerChoice any = ServerChoice::kAuto;
+  struct Case {
+    const char* what;
+    std::string report;
+    ServerChoice server;
+    bool galaxyng;
+  } cases[] = {
+      {"the emulator's line", header + emulator + "\n Size: 300\n", any, true},
+      {"with CR LF and tabs",
+       "x\r\nA Report for Galaxy PLUS Small Turn 5\r\n\tGalaxy\tPLUS "
+       "version  1.0-NG-GPLUS-Emulator \r\n",
+       any, true},
+      {"the real server's line", header + "                Galaxy PLUS version 1.0\n", any, false},
+      {"not right after the header", header + "\n" + emulator, any, false},
+      {"above the header", emulator + header, any, false},
+      {"with more words", header + "Galaxy PLUS version 1.0-NG-GPLUS-Emulator 2\n", any, false},
+      {"in another letter case", header + "Galaxy Plus version 1.0-NG-GPLUS-Emulator\n", any,
+       false},
+      {"the header ends the file", "x\nA Report for Galaxy PLUS Small Turn 5", any, false},
+      {"forced Galaxy Plus", header + emulator, ServerChoice::kGalaxyPlus, false},
+      {"forced GalaxyNG", header + "\n", ServerChoice::kGalaxyNG, true},
+      // GalaxyNG's own format is another dialect, which the choice does not change.
+      {"Galaxy 3.5", g35 + emulator, any, false},
+      {"Galaxy 3.5 forced", g35, ServerChoice::kGalaxyNG, false},
+  };
+  for (const auto& c : cases) {
+    Rig r;
+    r.p.header.Server = c.server;
+    r.p.files.ReportFile = std::make_unique<TextReader>(c.report);
+    ASSERT_EQ(ExitCodeOf([&] { RecogniseReport(r.p); }), -1) << c.what;
+    EXPECT_EQ(r.p.header.GalaxyNG, c.galaxyng) << c.what;
+    const std::string out = r.Out();
+    EXPECT_EQ(out.substr(out.size() - 12) == " (GalaxyNG)\n", c.galaxyng) << c.what << out;
+  }
+  Recognise(header + emulator);
+  EXPECT_EQ(rig.Out(), std::string(kFound) + "* G+ Small turn 5, Aurigans (GalaxyNG)\n");
+}
+
+TEST_F(RecognitionTest, GalaxyNGsReportNeedsNoVoteSection) {
+  // The emulator writes none; its players' status is enough.
+  struct Case {
+    const char* report;
+    int code;
+  } cases[] = {
+      {"head\n\t\tStatus of Players\n", -1},
+      {"head\n\t\tYour vote:\nRace\n\n\t\tStatus of Players\n", -1},
+      {"head\n\t\tStatus of Players:\n", 201},
+      {"", 201},
+  };
+  for (const auto& c : cases) {
+    Rig r;
+    r.p.header.Kind = ReportKind::kGalaxyPlus;
+    r.p.header.GalaxyNG = true;
+    r.p.files.ReportFile = std::make_unique<TextReader>(c.report);
+    EXPECT_EQ(ExitCodeOf([&] { CheckReportKind(r.p); }), c.code) << c.report;
+  }
+}
+
 }  // namespace

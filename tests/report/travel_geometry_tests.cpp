@@ -27,6 +27,27 @@ TEST(WrapDistance, ShortestWayAcrossTheEdges) {
   }
 }
 
+TEST(GalaxyDistance, AcrossTheEdgesOnlyWhenTheyWrap) {
+  struct Case {
+    double ax, ay, bx, by, wrapping, flat;
+  } cases[] = {
+      {5, 50, 95, 50, 10, 90},
+      {0, 0, 99, 99, std::sqrt(2.0), 99 * std::sqrt(2.0)},
+      {10, 10, 40, 50, 50, 50},
+      {0, 0, 250, 0, 150, 250},
+  };
+  Galaxy g;
+  g.GalaxySize = 100;
+  for (const auto& c : cases) {
+    for (bool wraps : {true, false}) {
+      g.Wraps = wraps;
+      const double want = wraps ? c.wrapping : c.flat;
+      EXPECT_DOUBLE_EQ(GalaxyDistance(g, c.ax, c.ay, c.bx, c.by), want) << c.ax << " " << wraps;
+      EXPECT_DOUBLE_EQ(GalaxyDistance(g, c.bx, c.by, c.ax, c.ay), want) << "swapped";
+    }
+  }
+}
+
 TEST(ArrivalTurns, WholeTurnsOfFlightPlusOne) {
   struct Case {
     double distance, speed;
