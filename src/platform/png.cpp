@@ -1,13 +1,28 @@
-// The screen as a PNG file: 8-bit RGB, the colours the DAC shows now.
-#include <png.h>
+// The screen as a PNG file: 8-bit RGB, the colours the DAC shows now. The encoder is stb's
+// header-only PNG writer, the same on every platform, so every build writes the same bytes.
+// Its code is compiled here, private to this file; the file itself is written below.
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#define STBI_WRITE_NO_STDIO
+#include <stb_image_write.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/errors.h"
 #include "platform/graphics.h"
+
+namespace {
+
+void Append(void* context, void* data, int size) {
+  static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                             static_cast<std::size_t>(size));
+}
+
+}  // namespace
 
 void SavePng(const Graphics& gfx, const std::string& file_name) {
   std::vector<unsigned char> rgb(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 3);
@@ -19,21 +34,14 @@ void SavePng(const Graphics& gfx, const std::string& file_name) {
     rgb[3 * i] = c.r, rgb[3 * i + 1] = c.g, rgb[3 * i + 2] = c.b;
   }
 
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = kScreenWidth;
-  image.height = kScreenHeight;
-  image.format = PNG_FORMAT_RGB;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_get_memory_size(image, size, 0, rgb.data(), 0, nullptr))
-    throw IoError{"cannot encode " + file_name + ": " + image.message};
-  std::vector<unsigned char> bytes(size);
-  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr))
-    throw IoError{"cannot encode " + file_name + ": " + image.message};
+  std::string bytes;
+  if (!stbi_write_png_to_func(Append, &bytes, kScreenWidth, kScreenHeight, 3, rgb.data(),
+                              kScreenWidth * 3))
+    throw IoError{"cannot encode " + file_name + ": out of memory"};
 
   std::FILE* f = std::fopen(file_name.c_str(), "wb");
   if (!f) throw IoError{"cannot create " + file_name + ": " + std::strerror(errno)};
-  bool ok = std::fwrite(bytes.data(), 1, size, f) == size;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   int saved = errno;
   if (std::fclose(f) != 0 && ok) ok = false, saved = errno;
   if (!ok) throw IoError{"write error on " + file_name + ": " + std::strerror(saved)};

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "platform/cp866.h"
@@ -103,6 +104,12 @@ unsigned ButtonBit(std::uint8_t button) {
   }
 }
 
+bool HasVideoDriver(std::string_view name) {
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+    if (name == SDL_GetVideoDriver(i)) return true;
+  return false;
+}
+
 int ClampX(int x) {
   return std::clamp(x, 0, kScreenWidth - 1);
 }
@@ -129,10 +136,18 @@ void SdlBackend::Open() {
   if (win_) return;
   auto w = std::make_unique<Window>();
   // Only drivers that show something to somebody. Wayland is tried only when a compositor is
-  // announced, since its client library complains on stderr when there is none.
-  if (!SDL_getenv("SDL_VIDEODRIVER"))
-    SDL_SetHint(SDL_HINT_VIDEODRIVER,
-                SDL_getenv("WAYLAND_DISPLAY") ? "x11,wayland,kmsdrm" : "x11,kmsdrm");
+  // announced, since its client library complains on stderr when there is none. An SDL
+  // without these drivers (the Windows build) keeps its own choice.
+  if (!SDL_getenv("SDL_VIDEODRIVER")) {
+    std::string drivers;
+    for (const char* d : {"x11", "wayland", "kmsdrm"}) {
+      if (std::string_view(d) == "wayland" && !SDL_getenv("WAYLAND_DISPLAY")) continue;
+      if (HasVideoDriver(d)) drivers += (drivers.empty() ? "" : ",") + std::string(d);
+    }
+    if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  }
+  // The program has its own main; SDL needs no entry point of its own for the window.
+  SDL_SetMainReady();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw NoDisplay{std::string("cannot open a window, no display: ") + SDL_GetError()};
   w->video.active = true;
