@@ -8,8 +8,6 @@
 // А..Щ and а..щ from the second (Cyrillic complex) and the letters that file lacks from the third,
 // which holds a full alphabet in a phonetic order; э, Ё and ё are made from neighbouring letters.
 // Every other CP866 code (pseudographics, signs) is traced from its 8 x 8 glyph.
-#include <iconv.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp866_table.h"
 #include "platform/font_data.h"
 
 namespace {
@@ -38,17 +37,7 @@ std::string ReadFile(const std::string& name) {
 
 // The Unicode code point of a CP866 byte.
 std::uint32_t UnicodeOf(unsigned char c) {
-  if (c < 128) return c;
-  iconv_t cd = iconv_open("UTF-32LE", "CP866");
-  if (cd == reinterpret_cast<iconv_t>(-1)) Fail("iconv has no CP866");
-  char in[1] = {static_cast<char>(c)};
-  unsigned char out[4] = {};
-  char* src = in;
-  char* dst = reinterpret_cast<char*>(out);
-  std::size_t src_left = 1, dst_left = 4;
-  if (iconv(cd, &src, &src_left, &dst, &dst_left) == static_cast<std::size_t>(-1)) Fail("iconv");
-  iconv_close(cd);
-  return out[0] | out[1] << 8 | out[2] << 16 | static_cast<std::uint32_t>(out[3]) << 24;
+  return c < 128 ? c : kCp866Upper[c - 128];
 }
 
 struct Bitmap {
