@@ -5,11 +5,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
 // Long options only take effect on their own; each short one has its long twin.
-enum { kOptVersion = 1000, kOptScript, kOptScreenshot, kOptScale, kOptFullscreen };
+enum { kOptVersion = 1000, kOptScript, kOptScreenshot, kOptScale, kOptFullscreen, kOptPlan };
 
 const option kOptions[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -18,6 +19,7 @@ const option kOptions[] = {
     {"screenshot", required_argument, nullptr, kOptScreenshot},
     {"scale", required_argument, nullptr, kOptScale},
     {"fullscreen", no_argument, nullptr, kOptFullscreen},
+    {"plan", required_argument, nullptr, kOptPlan},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -66,6 +68,16 @@ CommandLineAction ParseCommandLine(int argc, char** argv, CommandLine& cl, std::
       case kOptFullscreen:
         cl.fullscreen = true;
         break;
+      case kOptPlan:
+        if (std::strcmp(optarg, "greedy") == 0) {
+          cl.plan = SendPlan::kGreedy;
+        } else if (std::strcmp(optarg, "best") == 0) {
+          cl.plan = SendPlan::kBest;
+        } else {
+          error = std::string("--plan takes greedy or best, not '") + optarg + "'";
+          return CommandLineAction::kError;
+        }
+        break;
       case ':':
         error = std::string("option '") + argv[optind - 1] + "' needs an argument";
         return CommandLineAction::kError;
@@ -99,6 +111,9 @@ std::string UsageText() {
          "      --screenshot PNG write the screen as PNG when the program leaves it\n"
          "      --scale N        enlarge the 640x480 screen N times (default: fit)\n"
          "      --fullscreen     start in full screen (Alt+Enter toggles)\n"
+         "      --plan WAY       how drones are paired with planets: greedy (default) pass\n"
+         "                       by pass, shortest trips first; best: as many planets as\n"
+         "                       the chosen groups reach, in the fewest turns in all\n"
          "\n"
          "Exit codes: 0 done (also every message of the program), 1 read or write error,\n"
          "2 bad option, 3 script ended while waiting for input, 4 no screen.\n";

@@ -3,6 +3,8 @@
 // ends them.
 #include <string>
 
+#include "run/program.h"
+
 struct CommandLine {
   std::string report;      // empty when not given
   std::string order;       // empty when not given
@@ -10,6 +12,7 @@ struct CommandLine {
   std::string screenshot;  // --screenshot FILE: PNG of the screen when it is left
   int scale = 0;           // --scale N; 0 picks the largest factor that fits
   bool fullscreen = false;
+  SendPlan plan = SendPlan::kGreedy;  // --plan greedy|best
 };
 
 enum class CommandLineAction { kRun, kHelp, kVersion, kError };

@@ -1,0 +1,121 @@
+#include "dispatch/best_plan.h"
+
+#include <array>
+#include <map>
+
+#include "dispatch/flow_network.h"
+#include "report/travel_geometry.h"
+
+namespace {
+
+// By group index 1..5: the first pass in which the group reaches a planet, 0 for none.
+using PassByGroup = std::array<std::uint8_t, 6>;
+
+// Planets that every group reaches in the same pass are alike to the plan: they make one
+// node of the network, which stays small however many planets there are.
+struct PlanetClass {
+  PassByGroup turns{};
+  std::vector<int> planets;                // highest number first
+  int edge[6] = {-1, -1, -1, -1, -1, -1};  // by group: the edge group -> class
+};
+
+struct Candidate {
+  int planet;
+  int cls;
+};
+
+int GroupCount(const Program& p) {
+  int n = p.session.SourceCount;
+  return n < 0 ? 0 : n > 5 ? 5 : n;
+}
+
+}  // namespace
+
+BestPlan PlanBestSends(const Program& p) {
+  const Galaxy& galaxy = p.galaxy;
+  const int n = GroupCount(p);
+  const int max_turns = p.session.MaxTurns > 9 ? 9 : p.session.MaxTurns;
+  const double size = galaxy.GalaxySize;
+  const GroupRecord* groups = p.session.SourceGroups;
+  const int table_top = static_cast<int>(galaxy.PlanetTable.size()) - 1;
+  const int top = galaxy.PlanetCount < table_top ? galaxy.PlanetCount : table_top;
+
+  BestPlan plan;
+  plan.group.assign(galaxy.PlanetTable.size(), 0);
+  plan.turns.assign(galaxy.PlanetTable.size(), 0);
+
+  // The planets nothing flies to, highest number first (the order of the tie-break), with
+  // the pass in which each group reaches them, by the test the passes use.
+  std::vector<PlanetClass> classes;
+  std::vector<Candidate> candidates;
+  std::map<PassByGroup, int> class_of;
+  for (int planet = top; planet >= 1; --planet) {
+    const PlanetRecord& rec = galaxy.PlanetTable[static_cast<std::size_t>(planet)];
+    if (rec.PlanetKind != kKindUnvisited) continue;
+    PassByGroup turns{};
+    bool reached = false;
+    for (int g = 1; g <= n; ++g) {
+      if (groups[g].Ships == 0) continue;
+      const double d = WrapDistance(size, rec.X, rec.Y, groups[g].X, groups[g].Y);
+      for (int t = 1; t <= max_turns && turns[g] == 0; ++t)
+        if (ReachableWithin(d, groups[g].Speed, t)) turns[g] = static_cast<std::uint8_t>(t);
+      reached = reached || turns[g] != 0;
+    }
+    if (!reached) continue;
+    auto [it, fresh] = class_of.try_emplace(turns, static_cast<int>(classes.size()));
+    if (fresh) classes.push_back({turns, {}});
+    classes[static_cast<std::size_t>(it->second)].planets.push_back(planet);
+    candidates.push_back({planet, it->second});
+  }
+
+  // Source -> group (its drones) -> class (its arrival turn) -> sink (one drone a planet).
+  const int source = 0, sink = n + 1 + static_cast<int>(classes.size());
+  FlowNetwork net = MakeFlowNetwork(sink + 1);
+  for (int g = 1; g <= n; ++g) AddFlowEdge(net, source, g, groups[g].Ships, 0);
+  for (std::size_t c = 0; c < classes.size(); ++c) {
+    PlanetClass& cls = classes[c];
+    const int node = n + 1 + static_cast<int>(c);
+    const int count = static_cast<int>(cls.planets.size());
+    for (int g = 1; g <= n; ++g)
+      if (cls.turns[g] != 0) cls.edge[g] = AddFlowEdge(net, g, node, count, cls.turns[g]);
+    AddFlowEdge(net, node, sink, count, 0);
+  }
+  MaxFlowMinCost(net, source, sink);
+
+  // The flow gives the best count and turns; of the plans that have both, group after
+  // group takes its planets from the highest number down. A group sends to a planet of a
+  // class when the flow can be moved, without loss, so that the group sends to one planet
+  // more of that class than it already has; otherwise no later planet of that class can
+  // be its either. What a group got is then fixed for the groups after it.
+  for (int g = 1; g <= n; ++g) {
+    int left = groups[g].Ships;
+    std::vector<char> closed(classes.size(), 0);
+    for (const Candidate& cand : candidates) {
+      if (left == 0) break;
+      PlanetClass& cls = classes[static_cast<std::size_t>(cand.cls)];
+      const int e = cls.edge[g];
+      if (e < 0 || closed[static_cast<std::size_t>(cand.cls)] ||
+          plan.group[static_cast<std::size_t>(cand.planet)] != 0)
+        continue;
+      FlowEdge& edge = net.edges[static_cast<std::size_t>(e)];
+      if (edge.flow > edge.low || RaiseAlongZeroCostCycle(net, e)) {
+        ++edge.low;
+        plan.group[static_cast<std::size_t>(cand.planet)] = static_cast<std::uint8_t>(g);
+        plan.turns[static_cast<std::size_t>(cand.planet)] = cls.turns[g];
+        ++plan.drones[g];
+        ++plan.planets;
+        plan.total_turns += cls.turns[g];
+        --left;
+      } else {
+        closed[static_cast<std::size_t>(cand.cls)] = 1;
+        edge.cap = edge.low;
+      }
+    }
+    for (PlanetClass& cls : classes)
+      if (cls.edge[g] >= 0) {
+        FlowEdge& edge = net.edges[static_cast<std::size_t>(cls.edge[g])];
+        edge.cap = edge.low;
+      }
+  }
+  return plan;
+}
