@@ -24,6 +24,18 @@ struct Candidate {
   int cls;
 };
 
+// The first pass t of 1 .. MAX_TURNS with ReachableWithin (d, v, t), 0 for none: the pass
+// in which the greedy would first find the planet in reach. v * t only grows with t, so
+// the quotient's guess, set right by the test itself, is that pass.
+int FirstPass(double d, double v, int max_turns) {
+  if (max_turns < 1 || !ReachableWithin(d, v, max_turns)) return 0;
+  const double q = d / v;
+  int t = q >= 0.0 && q < max_turns ? static_cast<int>(q) + 1 : max_turns;
+  while (t > 1 && ReachableWithin(d, v, t - 1)) --t;
+  while (!ReachableWithin(d, v, t)) ++t;
+  return t;
+}
+
 int GroupCount(const Program& p) {
   int n = p.session.SourceCount;
   return n < 0 ? 0 : n > 5 ? 5 : n;
@@ -48,21 +60,20 @@ BestPlan PlanBestSends(const Program& p) {
   // the pass in which each group reaches them, by the test the passes use.
   std::vector<PlanetClass> classes;
   std::vector<Candidate> candidates;
-  std::map<PassByGroup, int> class_of;
+  std::map<int, int> class_of;  // by the passes as a decimal number
   for (int planet = top; planet >= 1; --planet) {
     const PlanetRecord& rec = galaxy.PlanetTable[static_cast<std::size_t>(planet)];
     if (rec.PlanetKind != kKindUnvisited) continue;
     PassByGroup turns{};
-    bool reached = false;
-    for (int g = 1; g <= n; ++g) {
+    int key = 0;
+    for (int g = n; g >= 1; --g) {
       if (groups[g].Ships == 0) continue;
       const double d = WrapDistance(size, rec.X, rec.Y, groups[g].X, groups[g].Y);
-      for (int t = 1; t <= max_turns && turns[g] == 0; ++t)
-        if (ReachableWithin(d, groups[g].Speed, t)) turns[g] = static_cast<std::uint8_t>(t);
-      reached = reached || turns[g] != 0;
+      turns[g] = static_cast<std::uint8_t>(FirstPass(d, groups[g].Speed, max_turns));
+      key = key * 10 + turns[g];
     }
-    if (!reached) continue;
-    auto [it, fresh] = class_of.try_emplace(turns, static_cast<int>(classes.size()));
+    if (key == 0) continue;
+    auto [it, fresh] = class_of.try_emplace(key, static_cast<int>(classes.size()));
     if (fresh) classes.push_back({turns, {}});
     classes[static_cast<std::size_t>(it->second)].planets.push_back(planet);
     candidates.push_back({planet, it->second});
@@ -90,6 +101,7 @@ BestPlan PlanBestSends(const Program& p) {
   for (int g = 1; g <= n; ++g) {
     int left = groups[g].Ships;
     std::vector<char> closed(classes.size(), 0);
+    std::vector<char> hopeless;
     for (const Candidate& cand : candidates) {
       if (left == 0) break;
       PlanetClass& cls = classes[static_cast<std::size_t>(cand.cls)];
@@ -98,7 +110,12 @@ BestPlan PlanBestSends(const Program& p) {
           plan.group[static_cast<std::size_t>(cand.planet)] != 0)
         continue;
       FlowEdge& edge = net.edges[static_cast<std::size_t>(e)];
-      if (edge.flow > edge.low || RaiseAlongZeroCostCycle(net, e)) {
+      bool more = edge.flow > edge.low;
+      if (!more && RaiseAlongZeroCostCycle(net, e, hopeless)) {
+        more = true;
+        hopeless.assign(hopeless.size(), 0);
+      }
+      if (more) {
         ++edge.low;
         plan.group[static_cast<std::size_t>(cand.planet)] = static_cast<std::uint8_t>(g);
         plan.turns[static_cast<std::size_t>(cand.planet)] = cls.turns[g];

@@ -56,6 +56,58 @@ int LeastRoom(const FlowNetwork& net, const std::vector<int>& path) {
   return room;
 }
 
+// A maximum flow from SOURCE to SINK over the arcs with room and reduced cost 0 (Dinic:
+// levels by breadth, then paths that go one level down at each step).
+int FlowOverFreeArcs(FlowNetwork& net, int source, int sink) {
+  const std::size_t n = net.arcs_from.size();
+  auto free = [&](int arc) { return Room(net, arc) > 0 && ReducedCost(net, arc) == 0; };
+  int total = 0;
+  for (;;) {
+    std::vector<int> level(n, -1);
+    std::vector<int> todo = {source};
+    level[static_cast<std::size_t>(source)] = 0;
+    for (std::size_t i = 0; i < todo.size(); ++i)
+      for (int arc : net.arcs_from[static_cast<std::size_t>(todo[i])]) {
+        const int head = Head(net, arc);
+        if (level[static_cast<std::size_t>(head)] >= 0 || !free(arc)) continue;
+        level[static_cast<std::size_t>(head)] = level[static_cast<std::size_t>(todo[i])] + 1;
+        todo.push_back(head);
+      }
+    if (level[static_cast<std::size_t>(sink)] < 0) return total;
+    // Depth first along the levels; an arc that led nowhere is not tried again.
+    std::vector<std::size_t> next(n, 0);
+    std::vector<int> path;
+    int node = source;
+    for (;;) {
+      if (node == sink) {
+        const int amount = LeastRoom(net, path);
+        for (int arc : path) Push(net, arc, amount);
+        total += amount;
+        path.clear();
+        node = source;
+        continue;
+      }
+      const std::vector<int>& arcs = net.arcs_from[static_cast<std::size_t>(node)];
+      std::size_t& k = next[static_cast<std::size_t>(node)];
+      while (k < arcs.size() &&
+             !(free(arcs[k]) && level[static_cast<std::size_t>(Head(net, arcs[k]))] ==
+                                    level[static_cast<std::size_t>(node)] + 1))
+        ++k;
+      if (k < arcs.size()) {
+        path.push_back(arcs[k]);
+        node = Head(net, arcs[k]);
+      } else if (path.empty()) {
+        break;
+      } else {
+        // A dead end: step back and pass over the arc that came here.
+        node = Tail(net, path.back());
+        path.pop_back();
+        ++next[static_cast<std::size_t>(node)];
+      }
+    }
+  }
+}
+
 }  // namespace
 
 FlowNetwork MakeFlowNetwork(int nodes) {
@@ -78,52 +130,53 @@ int MaxFlowMinCost(FlowNetwork& net, int source, int sink) {
   // With no flow every arc with room runs forward at a cost of at least 0.
   net.potential.assign(n, 0);
   int total = 0;
-  using Entry = std::pair<std::int64_t, int>;
   for (;;) {
-    // Dijkstra on the reduced costs, which are never negative.
+    // Dijkstra on the reduced costs, which are never negative and small whole numbers: a
+    // bucket of nodes for each distance does for a queue.
     std::vector<std::int64_t> dist(n, kUnreached);
-    std::vector<int> via(n, -1);
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
+    std::vector<std::vector<int>> buckets(1, std::vector<int>{source});
     dist[static_cast<std::size_t>(source)] = 0;
-    queue.push({0, source});
-    while (!queue.empty()) {
-      const auto [d, node] = queue.top();
-      queue.pop();
-      if (d != dist[static_cast<std::size_t>(node)]) continue;
-      for (int arc : net.arcs_from[static_cast<std::size_t>(node)]) {
-        if (Room(net, arc) <= 0) continue;
-        const int head = Head(net, arc);
-        const std::int64_t nd = d + ReducedCost(net, arc);
-        if (nd < dist[static_cast<std::size_t>(head)]) {
+    for (std::size_t d = 0; d < buckets.size(); ++d) {
+      for (std::size_t i = 0; i < buckets[d].size(); ++i) {
+        const int node = buckets[d][i];
+        if (dist[static_cast<std::size_t>(node)] != static_cast<std::int64_t>(d)) continue;
+        for (int arc : net.arcs_from[static_cast<std::size_t>(node)]) {
+          if (Room(net, arc) <= 0) continue;
+          const int head = Head(net, arc);
+          const std::int64_t nd = static_cast<std::int64_t>(d) + ReducedCost(net, arc);
+          if (nd >= dist[static_cast<std::size_t>(head)]) continue;
           dist[static_cast<std::size_t>(head)] = nd;
-          via[static_cast<std::size_t>(head)] = arc;
-          queue.push({nd, head});
+          if (buckets.size() <= static_cast<std::size_t>(nd))
+            buckets.resize(static_cast<std::size_t>(nd) + 1);
+          buckets[static_cast<std::size_t>(nd)].push_back(head);
         }
       }
     }
     const std::int64_t to_sink = dist[static_cast<std::size_t>(sink)];
     if (to_sink == kUnreached) break;
     // Nodes beyond the sink's distance count at that distance, so that every arc with room
-    // keeps a reduced cost of at least 0, also the arcs the push below opens.
+    // keeps a reduced cost of at least 0, also the arcs that pushes open. Every path from
+    // the source to the sink over arcs of reduced cost 0 is then a shortest one: they all
+    // take their flow at once, as a maximum flow over those arcs alone.
     for (std::size_t v = 0; v < n; ++v) net.potential[v] += std::min(dist[v], to_sink);
-    const std::vector<int> path = PathTo(net, via, sink);
-    const int amount = LeastRoom(net, path);
-    for (int arc : path) Push(net, arc, amount);
-    total += amount;
+    total += FlowOverFreeArcs(net, source, sink);
   }
   return total;
 }
 
-bool RaiseAlongZeroCostCycle(FlowNetwork& net, int edge) {
+bool RaiseAlongZeroCostCycle(FlowNetwork& net, int edge, std::vector<char>& hopeless) {
   const int arc = 2 * edge;
   if (Room(net, arc) <= 0 || ReducedCost(net, arc) != 0) return false;
   // Every arc with room costs at least 0 in reduced terms, and a cycle costs what its
   // reduced costs add up to: a cycle that costs nothing uses only arcs of reduced cost 0.
   // Search for a way back from the head of the edge to its tail over those.
   const int start = Head(net, arc), goal = Tail(net, arc);
+  hopeless.resize(net.arcs_from.size(), 0);
+  if (hopeless[static_cast<std::size_t>(start)]) return false;
   std::vector<int> via(net.arcs_from.size(), -1);
   std::vector<char> seen(net.arcs_from.size(), 0);
   std::vector<int> todo = {start};
+  std::vector<int> visited = {start};
   seen[static_cast<std::size_t>(start)] = 1;
   while (!todo.empty() && !seen[static_cast<std::size_t>(goal)]) {
     const int node = todo.back();
@@ -132,13 +185,18 @@ bool RaiseAlongZeroCostCycle(FlowNetwork& net, int edge) {
       // Taking the edge's own flow back would undo the raise.
       if (next == (arc ^ 1) || Room(net, next) <= 0 || ReducedCost(net, next) != 0) continue;
       const int head = Head(net, next);
-      if (seen[static_cast<std::size_t>(head)]) continue;
+      if (seen[static_cast<std::size_t>(head)] || hopeless[static_cast<std::size_t>(head)])
+        continue;
       seen[static_cast<std::size_t>(head)] = 1;
       via[static_cast<std::size_t>(head)] = next;
       todo.push_back(head);
+      visited.push_back(head);
     }
   }
-  if (!seen[static_cast<std::size_t>(goal)]) return false;
+  if (!seen[static_cast<std::size_t>(goal)]) {
+    for (int node : visited) hopeless[static_cast<std::size_t>(node)] = 1;
+    return false;
+  }
   std::vector<int> cycle = PathTo(net, via, goal);
   cycle.push_back(arc);
   const int amount = LeastRoom(net, cycle);

@@ -34,4 +34,9 @@ int MaxFlowMinCost(FlowNetwork& net, int source, int sink);
 // within every edge's bounds; false when there is no such cycle. Needs the potentials of
 // MaxFlowMinCost, which stay right afterwards, also when caps are lowered or lows raised
 // to the flow an edge has.
-bool RaiseAlongZeroCostCycle(FlowNetwork& net, int edge);
+//
+// HOPELESS (by node) marks the nodes from which no such way leads back to the edge's tail:
+// a failed search adds the nodes it saw. The marks hold for further searches towards the
+// same tail while no flow moves, since lowering caps and raising lows only takes room away;
+// clear them when this returns true.
+bool RaiseAlongZeroCostCycle(FlowNetwork& net, int edge, std::vector<char>& hopeless);
