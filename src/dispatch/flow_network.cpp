@@ -1,10 +1,7 @@
 #include "dispatch/flow_network.h"
 
 #include <algorithm>
-#include <functional>
 #include <limits>
-#include <queue>
-#include <utility>
 
 namespace {
 

@@ -11,7 +11,9 @@ struct FlowEdge {
   int cap = 0;  // the flow never rises above it
   int low = 0;  // nor drops below it
   int flow = 0;
-  int cost = 0;  // per unit of flow; not negative
+  // Per unit of flow; not negative, and small, since the shortest-path search keeps a list
+  // of nodes for each distance.
+  int cost = 0;
 };
 
 // Edge k is seen from both ends: arc 2k runs forward along it (room: cap - flow), arc
