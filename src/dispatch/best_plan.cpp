@@ -15,7 +15,7 @@ using PassByGroup = std::array<std::uint8_t, 6>;
 // node of the network, which stays small however many planets there are.
 struct PlanetClass {
   PassByGroup turns{};
-  std::vector<int> planets;                // highest number first
+  int planets = 0;
   int edge[6] = {-1, -1, -1, -1, -1, -1};  // by group: the edge group -> class
 };
 
@@ -74,8 +74,8 @@ BestPlan PlanBestSends(const Program& p) {
     }
     if (key == 0) continue;
     auto [it, fresh] = class_of.try_emplace(key, static_cast<int>(classes.size()));
-    if (fresh) classes.push_back({turns, {}});
-    classes[static_cast<std::size_t>(it->second)].planets.push_back(planet);
+    if (fresh) classes.push_back({turns});
+    ++classes[static_cast<std::size_t>(it->second)].planets;
     candidates.push_back({planet, it->second});
   }
 
@@ -86,18 +86,17 @@ BestPlan PlanBestSends(const Program& p) {
   for (std::size_t c = 0; c < classes.size(); ++c) {
     PlanetClass& cls = classes[c];
     const int node = n + 1 + static_cast<int>(c);
-    const int count = static_cast<int>(cls.planets.size());
     for (int g = 1; g <= n; ++g)
-      if (cls.turns[g] != 0) cls.edge[g] = AddFlowEdge(net, g, node, count, cls.turns[g]);
-    AddFlowEdge(net, node, sink, count, 0);
+      if (cls.turns[g] != 0) cls.edge[g] = AddFlowEdge(net, g, node, cls.planets, cls.turns[g]);
+    AddFlowEdge(net, node, sink, cls.planets, 0);
   }
   MaxFlowMinCost(net, source, sink);
 
-  // The flow gives the best count and turns; of the plans that have both, group after
-  // group takes its planets from the highest number down. A group sends to a planet of a
-  // class when the flow can be moved, without loss, so that the group sends to one planet
-  // more of that class than it already has; otherwise no later planet of that class can
-  // be its either. What a group got is then fixed for the groups after it.
+  // The flow has the most planets in the fewest turns. Among the plans that have both, the
+  // groups now choose one after another, each its planets from the highest number down: a
+  // planet is the group's when the flow can be moved, at no cost, so that the group takes
+  // one planet more of that class than it has taken so far; if not, no later planet of the
+  // class can be its either. The flow a group ends with is then fixed.
   for (int g = 1; g <= n; ++g) {
     int left = groups[g].Ships;
     std::vector<char> closed(classes.size(), 0);
