@@ -5,11 +5,20 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
 // Long options only take effect on their own; each short one has its long twin.
-enum { kOptVersion = 1000, kOptScript, kOptScreenshot, kOptScale, kOptFullscreen, kOptServer };
+enum {
+  kOptVersion = 1000,
+  kOptScript,
+  kOptScreenshot,
+  kOptScale,
+  kOptFullscreen,
+  kOptServer,
+  kOptPlan,
+};
 
 const option kOptions[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -19,6 +28,7 @@ const option kOptions[] = {
     {"scale", required_argument, nullptr, kOptScale},
     {"fullscreen", no_argument, nullptr, kOptFullscreen},
     {"server", required_argument, nullptr, kOptServer},
+    {"plan", required_argument, nullptr, kOptPlan},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -86,6 +96,16 @@ CommandLineAction ParseCommandLine(int argc, char** argv, CommandLine& cl, std::
           return CommandLineAction::kError;
         }
         break;
+      case kOptPlan:
+        if (std::strcmp(optarg, "greedy") == 0) {
+          cl.plan = SendPlan::kGreedy;
+        } else if (std::strcmp(optarg, "best") == 0) {
+          cl.plan = SendPlan::kBest;
+        } else {
+          error = std::string("--plan takes greedy or best, not '") + optarg + "'";
+          return CommandLineAction::kError;
+        }
+        break;
       case ':':
         error = std::string("option '") + argv[optind - 1] + "' needs an argument";
         return CommandLineAction::kError;
@@ -121,6 +141,9 @@ std::string UsageText() {
          "      --fullscreen     start in full screen (Alt+Enter toggles)\n"
          "      --server S       read the report as the server S wrote it: auto (default: by\n"
          "                       its version line), gplus, or galaxyng (GalaxyNG's emulator)\n"
+         "      --plan WAY       how drones are paired with planets: greedy (default) pass\n"
+         "                       by pass, shortest trips first; best: as many planets as\n"
+         "                       the chosen groups reach, in the fewest turns in all\n"
          "\n"
          "Exit codes: 0 done (also every message of the program), 1 read or write error,\n"
          "2 bad option, 3 script ended while waiting for input, 4 no screen.\n";

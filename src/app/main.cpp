@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
   Services io{files, console, gfx, *keyboard, *pointer, *display};
   Program p(io);
   p.header.Server = cl.server;
+  p.session.Plan = cl.plan;
   int code = RunProgram(p, cl.report, cl.order, &error);
   if (!error.empty()) std::fprintf(stderr, "veltamir: %s\n", error.c_str());
   return code;

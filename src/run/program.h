@@ -73,10 +73,15 @@ enum class ScreenMode : std::uint8_t {
   kResult = 10,
 };
 
+// How the send phase pairs drones with planets: pass by pass, each group taking what it
+// reaches (the default), or by the plan that reaches the most planets in the fewest turns.
+enum class SendPlan { kGreedy, kBest };
+
 // The interactive session: chosen source groups and the settings of the menu.
 struct Session {
   GroupRecord SourceGroups[6];  // [1..5] used
   std::int16_t SourceCount = 0;
+  SendPlan Plan = SendPlan::kGreedy;  // --plan
   std::int16_t MarkedGroup = 0;
   std::uint8_t MaxTurns = 0;
   ::ScreenMode ScreenMode = ::ScreenMode::kText;

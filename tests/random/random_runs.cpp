@@ -1,8 +1,9 @@
 // Whole-program random runs: the built program in script mode on generated reports, driven
-// by random key and click sequences biased toward the keys of each screen. After every
-// run the program must have ended on a handled path (exit 0, or 3 when the script ran
-// out), without a sanitizer report, leaving the order either as it was or as the old
-// commands plus one well-formed new section, and no temporary order behind.
+// by random key and click sequences biased toward the keys of each screen, about half of
+// them with --plan best. After every run the program must have ended on a handled path
+// (exit 0, or 3 when the script ran out), without a sanitizer report, leaving the order
+// either as it was or as the old commands plus one well-formed new section, and no
+// temporary order behind.
 //
 //   random_runs --exe PROGRAM --gen GENERATOR [--runs N] [--seed S] [--jobs J] [--work DIR]
 #include <getopt.h>
@@ -219,6 +220,9 @@ std::string OneRun(const Options& o, const fs::path& inputs, const Game& game, i
   }
   std::string script = rng() % 100 < 70 ? GuidedScript(rng) : RandomScript(rng);
   WriteDiskFile((dir / "run.script").string(), script);
+  // About half the runs send by the best plan; chosen by the script, not by a draw, so that
+  // a seed still gives the scripts it always gave.
+  if (script.size() % 2 == 1) args.insert(args.begin(), {"--plan", "best"});
   args.push_back("r.rep");
   if (order_mode != 1) args.push_back(order_name);
   RunResult res = RunExecutable(o.exe, args, dir.string(), 300);
