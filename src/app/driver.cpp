@@ -27,6 +27,7 @@ void Complain(Program& p, std::string* error, const std::string& text) {
 
 // The rest of the run once the report is open: the reading phases, then the screen.
 [[noreturn]] void ReadAndRun(Program& p) {
+  RefuseForeignTemp(p);
   p.io.console.Write(Cp866("Щас проверим типа, што эта за репа такая... "));
   p.io.console.Flush();
   RunReadingPhases(p);

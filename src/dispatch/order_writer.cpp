@@ -82,18 +82,6 @@ bool SameAs(Program& p, const std::string& name, const std::string& other) {
                            Cp866("), ничего не записано."));
 }
 
-// "$tmp$.ord" that this run did not make may be the only complete copy of an order an
-// earlier run wrote, or the file of another run working in this folder.
-[[noreturn]] void RefuseForeignTemp(const Program& p) {
-  const std::string& order = p.order.OrderName;
-  throw IoError{std::string(kTempOrderFile) +
-                " is already there: an earlier run left it (it may hold the only complete copy "
-                "of an order it wrote) or another run is working in this folder; compare it "
-                "with " +
-                order + ", keep the one you want and remove " + kTempOrderFile +
-                ", then run again. Nothing was written"};
-}
-
 // Copies the player's order (as it was checked) into the output, up to its end marker.
 void CopyPlayersOrder(Program& p) {
   const std::string& order = p.order.OrderName;
@@ -187,6 +175,16 @@ void PutOrderInPlace(Program& p) {
 
 }  // namespace
 
+void RefuseForeignTemp(Program& p) {
+  if (p.io.files.Probe(kTempOrderFile).kind == FileStatus::kMissing) return;
+  throw IoError{std::string(kTempOrderFile) +
+                " is already there: an earlier run left it (it may hold the only complete copy "
+                "of an order it wrote) or another run is working in this folder; compare it "
+                "with " +
+                p.order.OrderName + ", keep the one you want and remove " + kTempOrderFile +
+                ", then run again. Nothing was written"};
+}
+
 void ClaimOutput(Program& p) {
   OrderState& o = p.order;
   if (p.files.Output) return;
@@ -200,9 +198,10 @@ void ClaimOutput(Program& p) {
   } else if (SameAs(p, o.OrderName, o.ReportName)) {
     CannotWrite(p, o.OrderName, "это репа");
   }
-  if (files.Probe(kTempOrderFile).kind != FileStatus::kMissing) RefuseForeignTemp(p);
+  RefuseForeignTemp(p);
   NewFile out =
       o.OrderExists ? files.CreateNewFile(kTempOrderFile) : files.CreateTempFile(o.OrderName);
+  // Another run made it since the look above.
   if (out.status.kind == FileStatus::kExists && o.OrderExists) RefuseForeignTemp(p);
   if (!out.writer) CannotWrite(p, o.OrderExists ? kTempOrderFile : o.OrderName, out.status.why);
   if (o.OrderExists) {

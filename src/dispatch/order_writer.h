@@ -3,6 +3,10 @@
 
 #include "run/program.h"
 
+// "$tmp$.ord" that this run did not make may be the only complete copy of an order an
+// earlier run wrote, or the file of another run working in this folder: while it is there,
+// the run stops at its start (IoError) and touches nothing.
+void RefuseForeignTemp(Program& p);
 // Creates the files the send will write ("$tmp$.ord" for an existing order, a temporary
 // file beside a new one) before the session, so that what would stop the send stops the run
 // before the player has done any work. OpenOutput claims them itself when that was not done.
