@@ -166,7 +166,16 @@ void PutOrderInPlace(Program& p) {
     RewritePlayersOrder(p, written);
     return;
   }
-  const FileStatus status = p.io.files.ReplaceFile(p.files.NewOrderTemp, p.order.OrderName);
+  // A file that has appeared under a new order's name since the order check is somebody's:
+  // it is not replaced, and the new order stays in its temporary file.
+  const std::string& order = p.order.OrderName;
+  if (order != kDefaultOrderName && p.io.files.Probe(order).kind != FileStatus::kMissing) {
+    const std::string temp = p.files.NewOrderTemp;
+    p.files.NewOrderTemp.clear();
+    throw IoError{order + " was made by something else while the program ran" + Untouched(p) +
+                  "; the new order is in " + temp};
+  }
+  const FileStatus status = p.io.files.ReplaceFile(p.files.NewOrderTemp, order);
   if (!status)
     throw IoError{"cannot rename " + p.files.NewOrderTemp + " to " + p.order.OrderName + ": " +
                   status.why + Untouched(p)};
@@ -176,7 +185,14 @@ void PutOrderInPlace(Program& p) {
 }  // namespace
 
 void RefuseForeignTemp(Program& p) {
-  if (p.io.files.Probe(kTempOrderFile).kind == FileStatus::kMissing) return;
+  FileService& files = p.io.files;
+  if (files.Probe(kTempOrderFile).kind == FileStatus::kMissing) return;
+  std::string bytes;
+  if (files.ReadFile(kTempOrderFile, bytes) && bytes.empty())
+    throw IoError{std::string(kTempOrderFile) +
+                  " is already there, empty: a run that was stopped outright left it, or "
+                  "another run is working in this folder; remove it when none is, then run "
+                  "again. Nothing was written"};
   throw IoError{std::string(kTempOrderFile) +
                 " is already there: an earlier run left it (it may hold the only complete copy "
                 "of an order it wrote) or another run is working in this folder; compare it "

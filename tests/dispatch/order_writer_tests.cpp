@@ -244,8 +244,8 @@ class ClosingDisplay : public ScriptBackend {
 };
 
 // Closed before the order was put in place: the run ends as the quit does, and the
-// earlier file (an order being extended, or an earlier result under a new order's name)
-// is byte for byte as it was, with no temporary file left.
+// earlier file (an order being extended, or an earlier result under the default name) is
+// byte for byte as it was, with no temporary file left.
 TEST(OrderWriter, ClosedDuringTheSendLeavesTheEarlierFile) {
   const std::string old = "#order G\r\nS 1 #2 1\r\n#end\r\n";
   for (bool existing : {true, false}) {
@@ -254,10 +254,11 @@ TEST(OrderWriter, ClosedDuringTheSendLeavesTheEarlierFile) {
     ClosingDisplay display(r.gfx, {});
     Services io{r.files, r.console, r.gfx, r.input, r.input, display};
     Program q(io);
+    const std::string name = existing ? kOrder : kDefaultOrderName;
     r.files.files["rep.txt"] = "report";
-    r.files.files[kOrder] = old;
+    r.files.files[name] = old;
     q.order.ReportName = "rep.txt";
-    q.order.OrderName = kOrder;
+    q.order.OrderName = name;
     if (existing) {
       q.order.OrderExists = true;
       q.order.HeaderLine = 1;
@@ -461,33 +462,73 @@ TEST(OrderWriter, NoFailurePointLosesTheOrder) {
   }
 }
 
-// A new order under the name of an earlier file: whatever fails, the earlier file stays
-// byte for byte, or the complete new order has replaced it, and no temporary file is left.
+// A file that appears under a new order's name while the program runs is somebody's: it
+// is not replaced, and the complete new order is kept in its temporary file.
+TEST(OrderWriter, AFileThatAppearedUnderANewNameIsNotReplaced) {
+  Rig r;
+  NewOrder(r, kOrder);
+  r.Script("key Esc");
+  OpenOutput(r.p);
+  WriteHeading(r.p, 1, false);
+  r.files.files[kOrder] = "the player saved this meanwhile\r\n";
+  try {
+    FinishOutput(r.p);
+    ADD_FAILURE() << "no IoError";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.message,
+              "my.ord was made by something else while the program ran; my.ord was not touched; "
+              "the new order is in my.ord.tmp1");
+  }
+  CloseOrderFiles(r.p, true);
+  EXPECT_EQ(r.files.files[kOrder], "the player saved this meanwhile\r\n");
+  EXPECT_EQ(Lines(r.files.files["my.ord.tmp1"]),
+            (std::vector<std::string>{kCreated, "#To come in one turn...", "#end"}));
+}
+
+// An empty "$tmp$.ord" is what a run stopped outright leaves: the message says so.
+TEST(OrderWriter, AnEmptyForeignTemporaryFileIsNamedAsSuch) {
+  Rig r;
+  ExistingOrder(r, "#order G\r\n#end\r\n");
+  r.files.files[kTemp] = "";
+  try {
+    RefuseForeignTemp(r.p);
+    ADD_FAILURE() << "not refused";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.message,
+              "$tmp$.ord is already there, empty: a run that was stopped outright left it, or "
+              "another run is working in this folder; remove it when none is, then run again. "
+              "Nothing was written");
+  }
+  EXPECT_TRUE(r.files.Exists(kTemp));
+}
+
+// A new order under the default name, where an earlier result is: whatever fails, the
+// earlier file stays byte for byte, and no temporary file is left.
 TEST(OrderWriter, NoFailurePointLosesAnEarlierFile) {
   const std::string earlier = "#This order was created earlier\r\n#end\r\n";
   std::string want_new;
   long total_writes = 0;
   {
     Rig r;
-    NewOrder(r, kOrder);
-    r.files.files[kOrder] = earlier;
+    NewOrder(r);
+    r.files.files[kDefaultOrderName] = earlier;
     r.Script("key Esc");
     ASSERT_EQ(ExitCodeOf([&] { WriteExample(r.p, true); }), 255);
-    want_new = r.files.files[kOrder];
+    want_new = r.files.files[kDefaultOrderName];
     total_writes = r.files.writes;
   }
   for (long at = 0; at <= total_writes; ++at) {
     SCOPED_TRACE(at ? ::testing::Message() << "write " << at << " fails"
                     : ::testing::Message() << "closing the temporary file fails");
     Rig r;
-    NewOrder(r, kOrder);
-    r.files.files[kOrder] = earlier;
+    NewOrder(r);
+    r.files.files[kDefaultOrderName] = earlier;
     r.files.fail_write_at = at;
-    if (at == 0) r.files.fail_close.insert(std::string(kOrder) + ".tmp1");
+    if (at == 0) r.files.fail_close.insert(std::string(kDefaultOrderName) + ".tmp1");
     r.Script("key Esc");
     EXPECT_THROW(WriteExample(r.p, true), IoError);
     CloseOrderFiles(r.p, true);
-    EXPECT_EQ(r.files.files[kOrder], earlier);
+    EXPECT_EQ(r.files.files[kDefaultOrderName], earlier);
     EXPECT_EQ(r.files.files.size(), 2u);  // the report and the order
   }
 }

@@ -142,9 +142,15 @@ TEST(OrderSafety, EveryStateOfTheFolderBeforeARun) {
        "game.ord", 1, ForeignTemp("game.ord"), ""},
       {"$tmp$.ord of another user",
        [&](Folder& f) {
-         WriteDiskFile(f.Path("$tmp$.ord"), "");  // the test's own user, not the program's
+         WriteDiskFile(f.Path("$tmp$.ord"), made);  // the test's own user, not the program's
        },
        "game.ord", 1, ForeignTemp("game.ord"), "", true},
+      {"an empty $tmp$.ord, left by a run that was killed",
+       [&](Folder& f) { f.Put("$tmp$.ord", ""); }, "game.ord", 1,
+       "veltamir: $tmp$.ord is already there, empty: a run that was stopped outright left it, "
+       "or another run is working in this folder; remove it when none is, then run again. "
+       "Nothing was written\n",
+       ""},
       {"the order unreadable", [](Folder& f) { chmod(f.Path("game.ord").c_str(), 0); }, "game.ord",
        1, "veltamir: cannot read the order game.ord: Permission denied; nothing was written\n", ""},
       {"the order a directory",
