@@ -128,9 +128,9 @@ CommandLineAction ParseCommandLine(int argc, char** argv, CommandLine& cl, std::
 std::string UsageText() {
   return "Usage: veltamir [options] REPORT [ORDER]\n"
          "Sends single ships (drones) of your groups to the unidentified planets of a\n"
-         "Galaxy Plus turn report and writes the send commands into the order ORDER\n"
-         "(default veltam.ord): appended to an existing order of the same game, turn and\n"
-         "race, or as a new file.\n"
+         "Galaxy Plus turn report and writes the send commands into the order ORDER:\n"
+         "appended to an existing order of the same game and turn, or written as a new\n"
+         "file. The default veltam.ord is the program's own file, replaced every run.\n"
          "\n"
          "Options (before REPORT; -- ends them):\n"
          "  -h, --help           show this text and exit\n"
@@ -145,8 +145,10 @@ std::string UsageText() {
          "                       by pass, shortest trips first; best: as many planets as\n"
          "                       the chosen groups reach, in the fewest turns in all\n"
          "\n"
-         "Exit codes: 0 done (also every message of the program), 1 read or write error,\n"
-         "2 bad option, 3 script ended while waiting for input, 4 no screen.\n";
+         "Exit codes: 0 done (also every message of the program), 1 a file that cannot\n"
+         "be used safely, or a read or write error (nothing lost; stderr says what is\n"
+         "where), 2 bad option or script, 3 script ended while waiting for input,\n"
+         "4 no screen.\n";
 }
 
 std::string VersionText() {

@@ -44,17 +44,21 @@ struct OrderState {
   bool OrderExists = false;
   int HeaderLine = 0;  // line numbers from 1
   int EndLine = 0;
+  // Set while this run owns "$tmp$.ord" and the player's order does not depend on it: the
+  // exits erase it then. Clear while it holds the only complete copy of the new order.
   bool TempInUse = false;
 };
 
 // Open files. The order reader is the OrderFile handle of the order check; the writers
 // belong to the order writer (the output and, while an existing order is rewritten, the
-// player's order written anew).
+// player's order written anew). A new order is written into a temporary file beside it,
+// NewOrderTemp, until it is renamed into place.
 struct OpenFiles {
   std::unique_ptr<TextReader> ReportFile;
   std::unique_ptr<TextReader> OrderFile;
   std::unique_ptr<TextWriter> Output;
   std::unique_ptr<TextWriter> PlayerOrder;
+  std::string NewOrderTemp;
 };
 
 // The candidate walk over the groups table.
