@@ -5,11 +5,20 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
 // Long options only take effect on their own; each short one has its long twin.
-enum { kOptVersion = 1000, kOptScript, kOptScreenshot, kOptScale, kOptFullscreen, kOptServer };
+enum {
+  kOptVersion = 1000,
+  kOptScript,
+  kOptScreenshot,
+  kOptScale,
+  kOptFullscreen,
+  kOptServer,
+  kOptPlan,
+};
 
 const option kOptions[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -19,6 +28,7 @@ const option kOptions[] = {
     {"scale", required_argument, nullptr, kOptScale},
     {"fullscreen", no_argument, nullptr, kOptFullscreen},
     {"server", required_argument, nullptr, kOptServer},
+    {"plan", required_argument, nullptr, kOptPlan},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -86,6 +96,16 @@ CommandLineAction ParseCommandLine(int argc, char** argv, CommandLine& cl, std::
           return CommandLineAction::kError;
         }
         break;
+      case kOptPlan:
+        if (std::strcmp(optarg, "greedy") == 0) {
+          cl.plan = SendPlan::kGreedy;
+        } else if (std::strcmp(optarg, "best") == 0) {
+          cl.plan = SendPlan::kBest;
+        } else {
+          error = std::string("--plan takes greedy or best, not '") + optarg + "'";
+          return CommandLineAction::kError;
+        }
+        break;
       case ':':
         error = std::string("option '") + argv[optind - 1] + "' needs an argument";
         return CommandLineAction::kError;
@@ -108,9 +128,9 @@ CommandLineAction ParseCommandLine(int argc, char** argv, CommandLine& cl, std::
 std::string UsageText() {
   return "Usage: veltamir [options] REPORT [ORDER]\n"
          "Sends single ships (drones) of your groups to the unidentified planets of a\n"
-         "Galaxy Plus turn report and writes the send commands into the order ORDER\n"
-         "(default veltam.ord): appended to an existing order of the same game, turn and\n"
-         "race, or as a new file.\n"
+         "Galaxy Plus turn report and writes the send commands into the order ORDER:\n"
+         "appended to an existing order of the same game and turn, or written as a new\n"
+         "file. The default veltam.ord is the program's own file, replaced every run.\n"
          "\n"
          "Options (before REPORT; -- ends them):\n"
          "  -h, --help           show this text and exit\n"
@@ -121,9 +141,14 @@ std::string UsageText() {
          "      --fullscreen     start in full screen (Alt+Enter toggles)\n"
          "      --server S       read the report as the server S wrote it: auto (default: by\n"
          "                       its version line), gplus, or galaxyng (GalaxyNG's emulator)\n"
+         "      --plan WAY       how drones are paired with planets: greedy (default) pass\n"
+         "                       by pass, shortest trips first; best: as many planets as\n"
+         "                       the chosen groups reach, in the fewest turns in all\n"
          "\n"
-         "Exit codes: 0 done (also every message of the program), 1 read or write error,\n"
-         "2 bad option, 3 script ended while waiting for input, 4 no screen.\n";
+         "Exit codes: 0 done (also every message of the program), 1 a file that cannot\n"
+         "be used safely, or a read or write error (nothing lost; stderr says what is\n"
+         "where), 2 bad option or script, 3 script ended while waiting for input,\n"
+         "4 no screen.\n";
 }
 
 std::string VersionText() {

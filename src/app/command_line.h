@@ -13,6 +13,7 @@ struct CommandLine {
   int scale = 0;           // --scale N; 0 picks the largest factor that fits
   bool fullscreen = false;
   ServerChoice server = ServerChoice::kAuto;  // --server auto|gplus|galaxyng
+  SendPlan plan = SendPlan::kGreedy;          // --plan greedy|best
 };
 
 enum class CommandLineAction { kRun, kHelp, kVersion, kError };

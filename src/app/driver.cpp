@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/exit_steps.h"
+#include "dispatch/order_writer.h"
 #include "platform/cp866.h"
 #include "platform/errors.h"
 #include "report/galaxy.h"
@@ -26,9 +27,11 @@ void Complain(Program& p, std::string* error, const std::string& text) {
 
 // The rest of the run once the report is open: the reading phases, then the screen.
 [[noreturn]] void ReadAndRun(Program& p) {
+  RefuseForeignTemp(p);
   p.io.console.Write(Cp866("Щас проверим типа, што эта за репа такая... "));
   p.io.console.Flush();
   RunReadingPhases(p);
+  ClaimOutput(p);
   RunInteractivePhase(p);
 }
 
@@ -62,12 +65,20 @@ int RunProgram(Program& p, const std::string& report_name, const std::string& or
   }
   p.order.ReportName = report_name;
   p.order.OrderName = order_name.empty() ? kDefaultOrderName : order_name;
+  std::string bytes;
+  FileStatus status;
   try {
-    p.files.ReportFile = OpenTextFile(p.io.files, report_name);
+    status = p.io.files.ReadFile(report_name, bytes);
   } catch (const IoError& e) {
     Complain(p, error, e.message);
     return 1;
   }
+  // A FIFO or a device is no report; reading it might never end.
+  if (status.kind == FileStatus::kNotRegular) {
+    Complain(p, error, FileProblem("read", report_name, status));
+    return 1;
+  }
+  if (status) p.files.ReportFile = std::make_unique<TextReader>(std::move(bytes));
   if (!p.files.ReportFile) {
     Say(p,
         Cp866("Типа эта... Репка эта, типа ") + Cp866(report_name) + Cp866(", не нашлась аднака."));

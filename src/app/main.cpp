@@ -1,17 +1,18 @@
 // veltamir [options] REPORT [ORDER]: reads the options, builds the services and runs.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/driver.h"
+#include "app/output_check.h"
 #include "platform/disk_files.h"
+#include "platform/errors.h"
 #include "platform/graphics.h"
 #include "platform/script/script_backend.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/stdout_console.h"
+#include "platform/stop_signal.h"
 #include "run/program.h"
 
 namespace {
@@ -21,12 +22,18 @@ int BadUsage(const std::string& error) {
   return 2;
 }
 
-bool LoadScript(const std::string& file, std::vector<ScriptEvent>& events, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
+// A script may be a file, a pipe or a device such as /dev/null; not a directory.
+bool LoadScript(FileService& files, const std::string& file, std::vector<ScriptEvent>& events,
+                std::string& error) {
   std::string text;
-  if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in.is_open() || in.bad()) {
-    error = "cannot read the script " + file;
+  try {
+    const FileStatus status = files.ReadStream(file, text);
+    if (!status) {
+      error = FileProblem("read the script", file, status);
+      return false;
+    }
+  } catch (const IoError& e) {
+    error = "cannot read the script: " + e.message;
     return false;
   }
   std::string parse_error;
@@ -40,6 +47,7 @@ bool LoadScript(const std::string& file, std::vector<ScriptEvent>& events, std::
 }  // namespace
 
 int main(int argc, char** argv) {
+  CatchStopSignals();
   CommandLine cl;
   std::string error;
   switch (ParseCommandLine(argc, argv, cl, error)) {
@@ -55,10 +63,11 @@ int main(int argc, char** argv) {
       break;
   }
 
-  std::vector<ScriptEvent> events;
-  if (!cl.script.empty() && !LoadScript(cl.script, events, error)) return BadUsage(error);
-
   DiskFiles files;
+  std::vector<ScriptEvent> events;
+  if (!cl.script.empty() && !LoadScript(files, cl.script, events, error)) return BadUsage(error);
+  if (!CheckPictureFiles(files, cl, events, error)) return BadUsage(error);
+
   StdoutConsole console;
   Graphics gfx;
   // Script mode replaces the window; both are the keyboard, the pointer and the display.
@@ -82,6 +91,7 @@ int main(int argc, char** argv) {
   Services io{files, console, gfx, *keyboard, *pointer, *display};
   Program p(io);
   p.header.Server = cl.server;
+  p.session.Plan = cl.plan;
   int code = RunProgram(p, cl.report, cl.order, &error);
   if (!error.empty()) std::fprintf(stderr, "veltamir: %s\n", error.c_str());
   return code;

@@ -13,26 +13,40 @@
 
 namespace {
 
-// Counts the bytes that reach the file, so that the temporary order can be checked to be
-// whole on disk before the player's order is replaced by it.
-class CountingWriter : public TextWriter {
+// Keeps every byte that goes into the file, so that what the disk gives back can be
+// compared with it whole before the player's order is replaced.
+class RecordingWriter : public TextWriter {
  public:
-  explicit CountingWriter(std::unique_ptr<TextWriter> file) : file_(std::move(file)) {}
+  explicit RecordingWriter(std::unique_ptr<TextWriter> file) : file_(std::move(file)) {}
   void WriteLine(const std::string& line) override {
     file_->WriteLine(line);
-    bytes_ += line.size() + 2;  // CR LF
+    bytes_ += line;
+    bytes_ += "\r\n";
   }
   void Close() override { file_->Close(); }
-  std::size_t Bytes() const { return bytes_; }
+  const std::string& Bytes() const { return bytes_; }
 
  private:
   std::unique_ptr<TextWriter> file_;
-  std::size_t bytes_ = 0;
+  std::string bytes_;
 };
+
+// The file the new order is being written into.
+std::string OutputName(const Program& p) {
+  return p.order.OrderExists ? std::string(kTempOrderFile) : p.files.NewOrderTemp;
+}
+
+std::string Untouched(const Program& p) {
+  return "; " + p.order.OrderName + " was not touched";
+}
 
 void Write(Program& p, const std::string& line) {
   if (!p.files.Output) throw IoError{"the order output is not open"};
-  p.files.Output->WriteLine(line);
+  try {
+    p.files.Output->WriteLine(line);
+  } catch (const IoError& e) {
+    throw IoError{e.message + Untouched(p)};
+  }
 }
 
 void CloseQuietly(std::unique_ptr<TextWriter>& file) {
@@ -51,76 +65,174 @@ bool IsEndMarker(const std::string& raw_line) {
 // True when writing NAME would overwrite a file the run still needs: the report, or (for
 // the temporary order) the player's order itself under another name.
 bool SameAs(Program& p, const std::string& name, const std::string& other) {
-  return !other.empty() && (name == other || p.io.files.SameFile(name, other));
+  return !other.empty() && p.io.files.SamePlace(name, other);
 }
 
-void OpenExistingOrder(Program& p) {
+// A file the run needs cannot be used: LINE says which and why, then comes the generic
+// message of code 0. Nothing was written.
+[[noreturn]] void StopBeforeWriting(Program& p, const std::string& cp866_line) {
+  p.io.console.WriteLine(cp866_line);
+  ErrorExit(0);
+}
+
+[[noreturn]] void CannotWrite(Program& p, const std::string& name, const std::string& why) {
+  StopBeforeWriting(p, Cp866("Эта... Файл ") + Cp866(name) + Cp866(" не записать (") + Cp866(why) +
+                           Cp866("), ничего не записано."));
+}
+
+// Copies the player's order (as it was checked) into the output, up to its end marker.
+void CopyPlayersOrder(Program& p) {
   const std::string& order = p.order.OrderName;
-  // The rewrite replaces TempOrderFile first; an order that is that file, or the report,
-  // would be destroyed before it was copied.
-  if (SameAs(p, kTempOrderFile, order) || SameAs(p, kTempOrderFile, p.order.ReportName))
-    ErrorExit(0);
-  p.files.OrderFile.reset();
-  std::unique_ptr<TextWriter> temp = p.io.files.CreateFile(kTempOrderFile);
-  if (!temp) ErrorExit(0);
-  p.files.Output = std::make_unique<CountingWriter>(std::move(temp));
-  std::unique_ptr<TextReader> old = OpenTextFile(p.io.files, order);
-  if (!old) ErrorExit(0);
+  std::string bytes;
+  const FileStatus status = p.io.files.ReadFile(order, bytes);
+  if (!status)
+    StopBeforeWriting(p, Cp866("Эта... Ордер ") + Cp866(order) + Cp866(" не прочитать (") +
+                             Cp866(status.why) + Cp866("), ничего не записано."));
+  if (p.files.OrderFile && p.files.OrderFile->Bytes() != bytes)
+    throw IoError{order + " was changed while the program ran" + Untouched(p)};
+  p.files.OrderFile = std::make_unique<TextReader>(std::move(bytes));
+  TextReader& old = *p.files.OrderFile;
+  old.Rewind();
   // The end marker counts only after the header line: a note such as "#end of last turn"
-  // above the header would otherwise drop the header and every command.
-  for (int n = 1; !old->AtEnd(); ++n) {
-    std::string line = old->ReadLine();
+  // above the header would otherwise drop the header and every command. Lines are copied
+  // whole, however long: a diplomatic message is the player's text, not a command.
+  for (int n = 1; !old.AtEnd(); ++n) {
+    std::string line = old.ReadWholeLine();
     if (n > p.order.HeaderLine && IsEndMarker(line)) break;
     Write(p, line);
   }
   Write(p, "");
-  p.order.TempInUse = true;
   Write(p, "#The following section by VELTAMIR(tm). Happy conquering!");
 }
 
-void OpenNewOrder(Program& p) {
-  if (SameAs(p, p.order.OrderName, p.order.ReportName)) ErrorExit(0);
-  p.files.OrderFile.reset();
-  std::unique_ptr<TextWriter> out = p.io.files.CreateFile(p.order.OrderName);
-  if (!out) ErrorExit(0);
-  p.files.Output = std::make_unique<CountingWriter>(std::move(out));
-  Write(p, "#This order was created with VELTAMIR(tm). Happy conquering!");
+// Closes the output and reads it back: it must hold exactly what was written.
+void CheckOutputOnDisk(Program& p, const std::string& written) {
+  const std::string name = OutputName(p);
+  try {
+    p.files.Output->Close();
+    p.files.Output.reset();
+    std::string back;
+    const FileStatus status = p.io.files.ReadFile(name, back);
+    if (!status) throw IoError{FileProblem("read back", name, status)};
+    if (back != written) throw IoError{name + " does not read back as it was written"};
+  } catch (const IoError& e) {
+    throw IoError{e.message + Untouched(p)};
+  }
 }
 
-// Copies the finished TempOrderFile over the player's order. The temporary file was closed
-// (flushed) and is read back and checked whole before the order is touched; from the moment
-// the order is created anew until its copy is closed, TempInUse is clear, so that no exit
-// erases the one complete copy of the new order.
-void PutOrderInPlace(Program& p, std::size_t expected_bytes) {
+// Copies the checked new order over the player's order. The order keeps being the same
+// file (its links and permissions); while it is rewritten TempInUse is clear, so that no
+// exit erases "$tmp$.ord", the one complete copy, and the message says where it is.
+void RewritePlayersOrder(Program& p, const std::string& written) {
   const std::string& order = p.order.OrderName;
-  std::unique_ptr<TextReader> temp = OpenTextFile(p.io.files, kTempOrderFile);
-  if (!temp)
-    throw IoError{std::string("cannot read back ") + kTempOrderFile + "; " + order +
-                  " was left as it was"};
-  if (temp->Bytes().size() != expected_bytes)
-    throw IoError{std::string(kTempOrderFile) + " is incomplete on disk; " + order +
-                  " was left as it was"};
+  const std::string kept = std::string(": the complete new order is kept in ") + kTempOrderFile +
+                           "; copy it over " + order + ", then remove " + kTempOrderFile;
+  const std::string made =
+      std::string("; the new order, made from its earlier text, is in ") + kTempOrderFile;
   p.order.TempInUse = false;
-  const std::string kept = std::string("; the complete new order is kept in ") + kTempOrderFile;
+  std::string now;
+  const FileStatus before = p.io.files.ReadFile(order, now);
+  if (!before) throw IoError{FileProblem("read", order, before) + " again" + Untouched(p) + made};
+  if (!p.files.OrderFile || now != p.files.OrderFile->Bytes())
+    throw IoError{order + " was changed while the program ran" + Untouched(p) + made};
+  NewFile out = p.io.files.CreateFile(order);
+  if (!out.writer)
+    throw IoError{FileProblem("rewrite", order, out.status) + "; it was not touched" + kept};
   try {
-    p.files.PlayerOrder = p.io.files.CreateFile(order);
-    if (!p.files.PlayerOrder) throw IoError{"cannot create " + order};
-    while (!temp->AtEnd()) p.files.PlayerOrder->WriteLine(temp->ReadLine());
+    p.files.PlayerOrder = std::move(out.writer);
+    TextReader copy(written);
+    while (!copy.AtEnd()) p.files.PlayerOrder->WriteLine(copy.ReadWholeLine());
     p.files.PlayerOrder->Close();
     p.files.PlayerOrder.reset();
+    std::string back;
+    if (!p.io.files.ReadFile(order, back) || back != written)
+      throw IoError{order + " does not read back as it was written"};
   } catch (const IoError& e) {
-    throw IoError{e.message + kept};
+    throw IoError{e.message + "; " + order + " is now incomplete" + kept};
   }
   p.order.TempInUse = true;
 }
 
+// Puts the finished order in place, before the result screen says where it is. Until
+// here a closed window, a stop signal or a failure leaves the player's files as they were.
+void PutOrderInPlace(Program& p) {
+  const auto* recording = dynamic_cast<const RecordingWriter*>(p.files.Output.get());
+  const std::string written = recording ? recording->Bytes() : std::string();
+  CheckOutputOnDisk(p, written);
+  p.io.display.CheckClosed();
+  if (p.order.OrderExists) {
+    RewritePlayersOrder(p, written);
+    return;
+  }
+  // A file that has appeared under a new order's name since the order check is somebody's:
+  // it is not replaced, and the new order stays in its temporary file.
+  const std::string& order = p.order.OrderName;
+  if (order != kDefaultOrderName && p.io.files.Probe(order).kind != FileStatus::kMissing) {
+    const std::string temp = p.files.NewOrderTemp;
+    p.files.NewOrderTemp.clear();
+    throw IoError{order + " was made by something else while the program ran" + Untouched(p) +
+                  "; the new order is in " + temp};
+  }
+  const FileStatus status = p.io.files.ReplaceFile(p.files.NewOrderTemp, order);
+  if (!status)
+    throw IoError{"cannot rename " + p.files.NewOrderTemp + " to " + p.order.OrderName + ": " +
+                  status.why + Untouched(p)};
+  p.files.NewOrderTemp.clear();
+}
+
 }  // namespace
 
+void RefuseForeignTemp(Program& p) {
+  FileService& files = p.io.files;
+  if (files.Probe(kTempOrderFile).kind == FileStatus::kMissing) return;
+  std::string bytes;
+  if (files.ReadFile(kTempOrderFile, bytes) && bytes.empty())
+    throw IoError{std::string(kTempOrderFile) +
+                  " is already there, empty: a run that was stopped outright left it, or "
+                  "another run is working in this folder; remove it when none is, then run "
+                  "again. Nothing was written"};
+  throw IoError{std::string(kTempOrderFile) +
+                " is already there: an earlier run left it (it may hold the only complete copy "
+                "of an order it wrote) or another run is working in this folder; compare it "
+                "with " +
+                p.order.OrderName + ", keep the one you want and remove " + kTempOrderFile +
+                ", then run again. Nothing was written"};
+}
+
+void ClaimOutput(Program& p) {
+  OrderState& o = p.order;
+  if (p.files.Output) return;
+  p.io.display.CheckClosed();
+  FileService& files = p.io.files;
+  // The rewrite goes through "$tmp$.ord"; an order that is that file, or the report, would
+  // be destroyed before it was copied. A new order must not be the report.
+  if (o.OrderExists) {
+    if (SameAs(p, kTempOrderFile, o.OrderName) || SameAs(p, kTempOrderFile, o.ReportName))
+      CannotWrite(p, kTempOrderFile, "это ордер или репа");
+  } else if (SameAs(p, o.OrderName, o.ReportName)) {
+    CannotWrite(p, o.OrderName, "это репа");
+  }
+  RefuseForeignTemp(p);
+  NewFile out =
+      o.OrderExists ? files.CreateNewFile(kTempOrderFile) : files.CreateTempFile(o.OrderName);
+  // Another run made it since the look above.
+  if (out.status.kind == FileStatus::kExists && o.OrderExists) RefuseForeignTemp(p);
+  if (!out.writer) CannotWrite(p, o.OrderExists ? kTempOrderFile : o.OrderName, out.status.why);
+  if (o.OrderExists) {
+    o.TempInUse = true;
+  } else {
+    p.files.NewOrderTemp = out.name;
+  }
+  p.files.Output = std::make_unique<RecordingWriter>(std::move(out.writer));
+}
+
 void OpenOutput(Program& p) {
-  if (p.order.OrderExists)
-    OpenExistingOrder(p);
-  else
-    OpenNewOrder(p);
+  ClaimOutput(p);
+  if (p.order.OrderExists) {
+    CopyPlayersOrder(p);
+  } else {
+    Write(p, "#This order was created with VELTAMIR(tm). Happy conquering!");
+  }
 }
 
 void WriteHeading(Program& p, int turns, bool several) {
@@ -141,13 +253,7 @@ void FinishOutput(Program& p) {
   g.Bar(455, 70, 640, 450);
   g.SetTextJustify(kCenterText, kBottomText);
   Write(p, "#end");
-  // The output is flushed and closed before the screen says that all was sent, so that a
-  // full disk is reported at once.
-  std::size_t written = 0;
-  if (auto* counting = dynamic_cast<CountingWriter*>(p.files.Output.get()))
-    written = counting->Bytes();
-  p.files.Output->Close();
-  p.files.Output.reset();
+  PutOrderInPlace(p);
 
   DrawLabel(p, 545, 100, kTriplexFont, 0, 5, 1, 1, 1, 1, Cp866("Все"));
   DrawLabel(p, 545, 120, kTriplexFont, 0, 5, 1, 1, 1, 1, Cp866("посланы!"));
@@ -156,10 +262,13 @@ void FinishOutput(Program& p) {
             Cp866("Результат в ") + Cp866(p.order.OrderName));
   DrawLabel(p, 545, 400, kTriplexFont, 0, 12, 1, 1, 1, 1, Cp866("Жмите ESC"));
   p.session.ScreenMode = ScreenMode::kResult;
-  while (WaitCommand(p) != kKeyEsc) {
+  // The order is in place already: closing the window (or a stop signal) here ends the
+  // run as Esc does.
+  try {
+    while (WaitCommand(p) != kKeyEsc) {
+    }
+  } catch (const WindowClosed&) {
   }
-
-  if (p.order.OrderExists) PutOrderInPlace(p, written);
   ErrorExit(255);
 }
 
@@ -167,11 +276,13 @@ void CloseOrderFiles(Program& p, bool erase_temp) {
   p.files.OrderFile.reset();
   CloseQuietly(p.files.Output);
   CloseQuietly(p.files.PlayerOrder);
-  // TempInUse is clear while TempOrderFile is the only complete copy of the new order.
-  if (erase_temp && p.order.TempInUse) {
-    try {
-      p.io.files.EraseFile(kTempOrderFile);
-    } catch (...) {
-    }
+  FileService& files = p.io.files;
+  try {
+    // TempInUse is clear while TempOrderFile is the only complete copy of the new order.
+    if (erase_temp && p.order.TempInUse) files.EraseFile(kTempOrderFile);
+    // A new order's temporary file that was not renamed holds no finished order.
+    if (!p.files.NewOrderTemp.empty()) files.EraseFile(p.files.NewOrderTemp);
+  } catch (...) {
   }
+  p.files.NewOrderTemp.clear();
 }

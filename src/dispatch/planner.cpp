@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "dispatch/best_plan.h"
 #include "dispatch/order_writer.h"
 #include "platform/cp866.h"
 #include "report/travel_geometry.h"
@@ -153,7 +154,12 @@ void OrderSourceGroups(Program& p, SortMode mode, double tolerance, double score
   for (int i = 1; i <= n; ++i) gr[i] = work[i];
 }
 
-void SendDrones(Program& p, int group_index, int turns) {
+namespace {
+
+// One group's turn in one pass. Without a plan the group sends to every planet nothing flies
+// to that it reaches; with one, only to the planets the plan gives it for this pass, and
+// it asks about planets something flies to only with the drones the plan leaves over.
+void SendPass(Program& p, int group_index, int turns, BestPlan* plan) {
   if (group_index < 1 || group_index > GroupCount(p)) return;
   GroupRecord& group = p.session.SourceGroups[group_index];
   const double v = group.Speed;
@@ -168,9 +174,14 @@ void SendDrones(Program& p, int group_index, int turns) {
       if (ReachableWithin(d, v, turns)) {
         // Below v * (t - 1) the planet was already in reach in the previous pass, where the
         // player was asked about it.
-        bool send = kind == kKindUnvisited ||
-                    (NotReachableWithin(d, v, turns - 1) && AskToSend(p, planet, kind, turns));
+        bool send;
+        if (kind == kKindUnvisited)
+          send = !plan || (plan->group[planet] == group_index && plan->turns[planet] == turns);
+        else
+          send = (!plan || group.Ships > plan->drones[group_index]) &&
+                 NotReachableWithin(d, v, turns - 1) && AskToSend(p, planet, kind, turns);
         if (send) {
+          if (plan && kind == kKindUnvisited) --plan->drones[group_index];
           --group.Ships;
           WriteSendCommand(p, group.GroupNo, planet);
           CountDrone(p, *rec, kind, k);
@@ -182,22 +193,36 @@ void SendDrones(Program& p, int group_index, int turns) {
   }
 }
 
+}  // namespace
+
+void SendDrones(Program& p, int group_index, int turns) {
+  SendPass(p, group_index, turns, nullptr);
+}
+
+void SendPlannedDrones(Program& p, BestPlan& plan, int group_index, int turns) {
+  SendPass(p, group_index, turns, &plan);
+}
+
 void RunDispatch(Program& p) {
   OpenOutput(p);
   const int n = GroupCount(p);
   const int max_turns = p.session.MaxTurns;
-  if (n <= 1) {
-    for (int t = 1; t <= max_turns; ++t) {
-      WriteHeading(p, t, false);
-      if (n == 1) SendDrones(p, 1, t);
-    }
-  } else {
+  if (n >= 2) {
     SortChoice choice = AskSortMode(p);
     double scores[6];
     OrderSourceGroups(p, choice.mode, choice.tolerance, scores);
-    for (int t = 1; t <= max_turns; ++t) {
-      WriteHeading(p, t, true);
-      for (int g = 1; g <= n; ++g) SendDrones(p, g, t);
+  }
+  // The plan is made for the groups in the order the sort dialog gave them.
+  const bool best = p.session.Plan == SendPlan::kBest;
+  BestPlan plan;
+  if (best) plan = PlanBestSends(p);
+  for (int t = 1; t <= max_turns; ++t) {
+    WriteHeading(p, t, n >= 2);
+    for (int g = 1; g <= n; ++g) {
+      if (best)
+        SendPlannedDrones(p, plan, g, t);
+      else
+        SendDrones(p, g, t);
     }
   }
   FinishOutput(p);

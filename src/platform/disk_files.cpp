@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <random>
 
 #include "platform/errors.h"
 
@@ -13,6 +14,23 @@ namespace {
 
 std::string SystemError(const char* what, const std::string& name, int err) {
   return std::string(what) + " " + name + ": " + std::strerror(err);
+}
+
+FileStatus FromErrno(int err) {
+  return {err == ENOENT ? FileStatus::kMissing : FileStatus::kFailed, std::strerror(err)};
+}
+
+FileStatus NotRegular(const char* what) {
+  return {FileStatus::kNotRegular, what};
+}
+
+// What a name that is no regular file is, for the messages.
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "a special file";
 }
 
 // Buffers the lines and writes them in large pieces; every failure of the system becomes
@@ -82,21 +100,25 @@ class DiskWriter : public TextWriter {
   std::string buffer_;
 };
 
-}  // namespace
-
-bool DiskFiles::ReadFile(const std::string& name, std::string& bytes) {
-  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+// Loads NAME. A name is looked at before it is opened, so that a FIFO with no writer is
+// refused instead of blocking the program; the opened file is looked at again, in case
+// the name changed in between. STREAM allows anything but a directory.
+FileStatus Load(const std::string& name, std::string& bytes, bool stream) {
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::stat(name.c_str(), &st) != 0) return FromErrno(errno);
+  if (S_ISDIR(st.st_mode) || (!stream && !S_ISREG(st.st_mode)))
+    return NotRegular(KindOf(st.st_mode));
+  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | (stream ? 0 : O_NONBLOCK));
+  if (fd < 0) return FromErrno(errno);
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || (!stream && !S_ISREG(st.st_mode))) {
     ::close(fd);
-    return false;
+    return NotRegular(KindOf(st.st_mode));
   }
   std::string data;
   if (S_ISREG(st.st_mode) && st.st_size > 0) {
-    data.reserve(static_cast<std::size_t>(st.st_size) < kMaxFileSize
+    data.reserve(static_cast<std::size_t>(st.st_size) < DiskFiles::kMaxFileSize
                      ? static_cast<std::size_t>(st.st_size)
-                     : kMaxFileSize);
+                     : DiskFiles::kMaxFileSize);
   }
   char buf[1 << 16];
   for (;;) {
@@ -108,7 +130,7 @@ bool DiskFiles::ReadFile(const std::string& name, std::string& bytes) {
       ::close(fd);
       throw IoError{SystemError("read error on", name, err)};
     }
-    if (data.size() + static_cast<std::size_t>(n) > kMaxFileSize) {
+    if (data.size() + static_cast<std::size_t>(n) > DiskFiles::kMaxFileSize) {
       ::close(fd);
       throw IoError{"read error on " + name + ": file too large"};
     }
@@ -116,13 +138,94 @@ bool DiskFiles::ReadFile(const std::string& name, std::string& bytes) {
   }
   ::close(fd);
   bytes = std::move(data);
-  return true;
+  return {};
 }
 
-std::unique_ptr<TextWriter> DiskFiles::CreateFile(const std::string& name) {
-  int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
-  return std::make_unique<DiskWriter>(fd, name);
+NewFile Create(const std::string& name, int flags) {
+  NewFile f;
+  f.name = name;
+  int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666);
+  if (fd < 0) {
+    int err = errno;
+    f.status = {err == EEXIST ? FileStatus::kExists : FileStatus::kFailed, std::strerror(err)};
+    return f;
+  }
+  f.writer = std::make_unique<DiskWriter>(fd, name);
+  return f;
+}
+
+// The folder part of NAME ("." for a bare name) and the name within it.
+std::string FolderOf(const std::string& name) {
+  std::size_t slash = name.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+std::string LastPart(const std::string& name) {
+  std::size_t slash = name.rfind('/');
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+bool SameInode(const std::string& a, const std::string& b) {
+  struct stat sa {
+  }, sb{};
+  if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
+
+FileStatus DiskFiles::ReadFile(const std::string& name, std::string& bytes) {
+  return Load(name, bytes, false);
+}
+
+FileStatus DiskFiles::ReadStream(const std::string& name, std::string& bytes) {
+  return Load(name, bytes, true);
+}
+
+FileStatus DiskFiles::Probe(const std::string& name) {
+  struct stat st {};
+  if (::stat(name.c_str(), &st) != 0) {
+    int err = errno;
+    // A link to nothing is there all the same: creating its name would follow it.
+    if (err == ENOENT && ::lstat(name.c_str(), &st) == 0) return NotRegular("a link to nothing");
+    return FromErrno(err);
+  }
+  return S_ISREG(st.st_mode) ? FileStatus{} : NotRegular(KindOf(st.st_mode));
+}
+
+NewFile DiskFiles::CreateFile(const std::string& name) {
+  return Create(name, O_TRUNC);
+}
+
+NewFile DiskFiles::CreateNewFile(const std::string& name) {
+  return Create(name, O_EXCL);
+}
+
+NewFile DiskFiles::CreateTempFile(const std::string& name) {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device seed;
+  std::mt19937 pick(seed() ^ static_cast<unsigned>(::getpid()));
+  NewFile f;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string temp = name + ".tmp-";
+    for (int i = 0; i < 6; ++i) temp += kLetters[pick() % (sizeof kLetters - 1)];
+    f = Create(temp, O_EXCL);
+    if (f.status.kind != FileStatus::kExists) return f;
+  }
+  return f;
+}
+
+FileStatus DiskFiles::ReplaceFile(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return {FileStatus::kFailed, std::strerror(errno)};
+  // The new name is in place; syncing its folder makes it survive a crash of the system.
+  // Where a folder cannot be synced the rename still stands, so that is not reported.
+  int dir = ::open(FolderOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return {};
 }
 
 void DiskFiles::EraseFile(const std::string& name) {
@@ -130,8 +233,14 @@ void DiskFiles::EraseFile(const std::string& name) {
 }
 
 bool DiskFiles::SameFile(const std::string& a, const std::string& b) {
+  return SameInode(a, b);
+}
+
+bool DiskFiles::SamePlace(const std::string& a, const std::string& b) {
+  if (a == b || SameInode(a, b)) return true;
   struct stat sa {
   }, sb{};
-  if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  // One of them is there and the other not: two files.
+  if (::lstat(a.c_str(), &sa) == 0 || ::lstat(b.c_str(), &sb) == 0) return false;
+  return LastPart(a) == LastPart(b) && SameInode(FolderOf(a), FolderOf(b));
 }

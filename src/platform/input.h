@@ -52,4 +52,7 @@ class Display {
   virtual ~Display() = default;
   virtual void Open() = 0;   // enter graphics mode; throws when no screen can be opened
   virtual void Close() = 0;  // back to the text screen; harmless when not open
+  // Throws WindowClosed when the player closed the window or a stop signal came, as the
+  // next input poll would; the order writer asks just before it puts the order in place.
+  virtual void CheckClosed() {}
 };

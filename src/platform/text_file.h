@@ -17,6 +17,8 @@ class TextReader {
   // The same line as ReadLine, without a copy: a view into the reader's own bytes, valid as
   // long as the reader lives. The finders scan whole reports with it.
   std::string_view ReadLineView();
+  // The next line whatever its length: the player's own lines are copied whole.
+  std::string ReadWholeLine();
   bool AtEnd() const;  // no more bytes before the end (or Ctrl-Z)
   void Rewind() { pos_ = 0; }
   // The reading position as a byte offset, so that an index can jump back to a line.
@@ -25,6 +27,7 @@ class TextReader {
   const std::string& Bytes() const { return data_; }
 
  private:
+  std::string_view NextLine(std::size_t limit);
   std::string data_;
   std::size_t end_;  // first byte not read: Ctrl-Z or the size
   std::size_t pos_ = 0;
@@ -39,19 +42,58 @@ class TextWriter {
   virtual void Close() = 0;
 };
 
+// What became of a file operation. WHY is the reason in the system's words ("Permission
+// denied"), or for kNotRegular what the name is instead ("a directory", "a FIFO").
+struct FileStatus {
+  enum Kind { kOk, kMissing, kExists, kNotRegular, kFailed };
+  Kind kind = kOk;
+  std::string why;
+  explicit operator bool() const { return kind == kOk; }
+};
+
+// A file being created: its writer, or why there is none; NAME is the name it got.
+struct NewFile {
+  std::unique_ptr<TextWriter> writer;
+  FileStatus status;
+  std::string name;
+};
+
 class FileService {
  public:
   virtual ~FileService() = default;
-  // Loads the file; false when it cannot be opened (missing, a directory, no access).
-  // A failure while reading an opened file throws IoError.
-  virtual bool ReadFile(const std::string& name, std::string& bytes) = 0;
-  // Creates the file empty, replacing a file of that name; nullptr when that fails.
-  virtual std::unique_ptr<TextWriter> CreateFile(const std::string& name) = 0;
+  // Loads the regular file NAME whole. kMissing only when there is no file of that name;
+  // kNotRegular for a directory, FIFO, device or socket, which is never opened for reading
+  // (nothing blocks); kFailed when it is there but cannot be opened. A failure while
+  // reading an opened file throws IoError.
+  virtual FileStatus ReadFile(const std::string& name, std::string& bytes) = 0;
+  // The same for a script, which may also be a pipe or a device read to its end; only a
+  // directory is kNotRegular.
+  virtual FileStatus ReadStream(const std::string& name, std::string& bytes) = 0;
+  // What NAME is, without opening it: kOk for a regular file (or a link to one), kMissing,
+  // kNotRegular, kFailed.
+  virtual FileStatus Probe(const std::string& name) = 0;
+  // Creates NAME empty, replacing the contents of a file of that name; the file itself
+  // (its links, owner and permissions) stays.
+  virtual NewFile CreateFile(const std::string& name) = 0;
+  // Creates NAME only when there is no file of that name (kExists otherwise), so that two
+  // runs can never both own it.
+  virtual NewFile CreateNewFile(const std::string& name) = 0;
+  // Creates a file of a fresh name in the folder of NAME, to be renamed to NAME later.
+  virtual NewFile CreateTempFile(const std::string& name) = 0;
+  // Renames FROM to TO in one step, replacing TO; TO never exists half-written.
+  virtual FileStatus ReplaceFile(const std::string& from, const std::string& to) = 0;
   // Deletes the file; the outcome is not reported.
   virtual void EraseFile(const std::string& name) = 0;
   // True when both names reach the same existing file (the same name, or a link).
   virtual bool SameFile(const std::string& a, const std::string& b) = 0;
+  // True when writing A would write B: the same existing file, or the same name in the
+  // same folder when there is no file yet.
+  virtual bool SamePlace(const std::string& a, const std::string& b) = 0;
 };
 
-// Opens NAME for reading; nullptr when it cannot be opened.
+// Opens NAME for reading; nullptr when there is no such file. Any other failure to open it
+// throws IoError naming the file and the reason.
 std::unique_ptr<TextReader> OpenTextFile(FileService& files, const std::string& name);
+// The message of a failed file operation: "cannot VERB NAME: WHY", or "NAME is a FIFO, not a
+// file" for a name that is no regular file.
+std::string FileProblem(const char* verb, const std::string& name, const FileStatus& status);

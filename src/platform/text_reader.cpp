@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "platform/errors.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -13,7 +14,7 @@ TextReader::TextReader(std::string bytes) : data_(std::move(bytes)) {
   if (end_ == std::string::npos) end_ = data_.size();
 }
 
-std::string_view TextReader::ReadLineView() {
+std::string_view TextReader::NextLine(std::size_t limit) {
   const char* data = data_.data();
   std::size_t start = pos_;
   std::size_t stop = start;
@@ -23,13 +24,13 @@ std::string_view TextReader::ReadLineView() {
   while (stop < end_) {
     std::size_t n = end_ - stop < kWindow ? end_ - stop : kWindow;
     const char* lf = static_cast<const char*>(std::memchr(data + stop, '\n', n));
-    std::size_t limit = lf ? static_cast<std::size_t>(lf - data) : stop + n;
-    const char* cr = static_cast<const char*>(std::memchr(data + stop, '\r', limit - stop));
+    std::size_t limit_at = lf ? static_cast<std::size_t>(lf - data) : stop + n;
+    const char* cr = static_cast<const char*>(std::memchr(data + stop, '\r', limit_at - stop));
     if (cr) {
       stop = static_cast<std::size_t>(cr - data);
       break;
     }
-    stop = limit;
+    stop = limit_at;
     if (lf) break;
   }
   pos_ = stop;
@@ -38,19 +39,34 @@ std::string_view TextReader::ReadLineView() {
     if (data[pos_] == '\r' && pos_ + 1 < end_ && data[pos_ + 1] == '\n') ++pos_;
     ++pos_;
   }
-  return std::string_view(data + start, (stop - start) < kMaxLine ? stop - start : kMaxLine);
+  return std::string_view(data + start, (stop - start) < limit ? stop - start : limit);
+}
+
+std::string_view TextReader::ReadLineView() {
+  return NextLine(kMaxLine);
 }
 
 std::string TextReader::ReadLine() {
-  return std::string(ReadLineView());
+  return std::string(NextLine(kMaxLine));
+}
+
+std::string TextReader::ReadWholeLine() {
+  return std::string(NextLine(std::string::npos));
 }
 
 bool TextReader::AtEnd() const {
   return pos_ >= end_;
 }
 
+std::string FileProblem(const char* verb, const std::string& name, const FileStatus& status) {
+  if (status.kind == FileStatus::kNotRegular) return name + " is " + status.why + ", not a file";
+  return std::string("cannot ") + verb + " " + name + ": " + status.why;
+}
+
 std::unique_ptr<TextReader> OpenTextFile(FileService& files, const std::string& name) {
   std::string bytes;
-  if (!files.ReadFile(name, bytes)) return nullptr;
+  const FileStatus status = files.ReadFile(name, bytes);
+  if (status.kind == FileStatus::kMissing) return nullptr;
+  if (!status) throw IoError{FileProblem("read", name, status)};
   return std::make_unique<TextReader>(std::move(bytes));
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/cp866.h"
+#include "platform/errors.h"
 #include "report/galaxy.h"
 #include "report/groups.h"
 #include "report/travel_geometry.h"
@@ -51,11 +52,23 @@ void CheckOrder(Program& p) {
   OrderState& o = p.order;
   o.OrderExists = false;
   if (o.OrderName.empty()) o.OrderName = kDefaultOrderName;
-  std::unique_ptr<TextReader> file = OpenTextFile(p.io.files, o.OrderName);
-  // The default name is the program's own result of an earlier run: it is overwritten, not
-  // extended.
-  if (!file || o.OrderName == kDefaultOrderName) return;
-  p.files.OrderFile = std::move(file);
+  FileService& files = p.io.files;
+  // The default name is the program's own result of an earlier run: it is replaced, not
+  // extended, and not read; it only has to be a file that can be replaced.
+  if (o.OrderName == kDefaultOrderName) {
+    const FileStatus status = files.Probe(o.OrderName);
+    if (status.kind == FileStatus::kNotRegular)
+      throw IoError{FileProblem("replace", o.OrderName, status) + "; nothing was written"};
+    return;
+  }
+  // Only a missing file means that there is no order yet. An order that is there but cannot
+  // be read is never taken for none: that would replace it by the new section alone.
+  std::string bytes;
+  const FileStatus status = files.ReadFile(o.OrderName, bytes);
+  if (status.kind == FileStatus::kMissing) return;
+  if (!status)
+    throw IoError{FileProblem("read the order", o.OrderName, status) + "; nothing was written"};
+  p.files.OrderFile = std::make_unique<TextReader>(std::move(bytes));
   TextReader& order = *p.files.OrderFile;
   p.io.console.WriteLine(Cp866("Типа эта... Щас проверим ваш ордер..."));
 

@@ -18,6 +18,9 @@ std::int32_t ArrivalTurns(double distance, double speed) {
   constexpr std::int32_t kNever = std::numeric_limits<std::int32_t>::max();
   // A negative distance or speed is no real flight: it arrives in no turn at all.
   if (distance < 0.0 || speed < 0.0) return 0;
+  // A group that cannot fly never arrives; dividing by its speed 0 would give the same
+  // answer through infinity or NaN.
+  if (speed == 0.0) return kNever;
   double q = distance / speed;
   if (!std::isfinite(q) || q >= static_cast<double>(kNever - 1)) return kNever;
   return static_cast<std::int32_t>(q) + 1;

@@ -44,17 +44,21 @@ struct OrderState {
   bool OrderExists = false;
   int HeaderLine = 0;  // line numbers from 1
   int EndLine = 0;
+  // Set while this run owns "$tmp$.ord" and the player's order does not depend on it: the
+  // exits erase it then. Clear while it holds the only complete copy of the new order.
   bool TempInUse = false;
 };
 
 // Open files. The order reader is the OrderFile handle of the order check; the writers
 // belong to the order writer (the output and, while an existing order is rewritten, the
-// player's order written anew).
+// player's order written anew). A new order is written into a temporary file beside it,
+// NewOrderTemp, until it is renamed into place.
 struct OpenFiles {
   std::unique_ptr<TextReader> ReportFile;
   std::unique_ptr<TextReader> OrderFile;
   std::unique_ptr<TextWriter> Output;
   std::unique_ptr<TextWriter> PlayerOrder;
+  std::string NewOrderTemp;
 };
 
 // The candidate walk over the groups table.
@@ -73,10 +77,15 @@ enum class ScreenMode : std::uint8_t {
   kResult = 10,
 };
 
+// How the send phase pairs drones with planets: pass by pass, each group taking what it
+// reaches (the default), or by the plan that reaches the most planets in the fewest turns.
+enum class SendPlan { kGreedy, kBest };
+
 // The interactive session: chosen source groups and the settings of the menu.
 struct Session {
   GroupRecord SourceGroups[6];  // [1..5] used
   std::int16_t SourceCount = 0;
+  SendPlan Plan = SendPlan::kGreedy;  // --plan
   std::int16_t MarkedGroup = 0;
   std::uint8_t MaxTurns = 0;
   ::ScreenMode ScreenMode = ::ScreenMode::kText;

@@ -12,6 +12,7 @@ struct Case {
   std::string report, order, script, screenshot;
   int scale;
   bool fullscreen;
+  SendPlan plan = SendPlan::kGreedy;
 };
 
 CommandLineAction Parse(std::vector<std::string> args, CommandLine& cl, std::string& error) {
@@ -52,6 +53,12 @@ TEST(CommandLine, OptionsComeBeforeTheReport) {
       {{"--scale", "0", "r"}, A::kError, "", "", "", "", 0, false},
       {{"--scale", "2x", "r"}, A::kError, "", "", "", "", 0, false},
       {{"--help=yes"}, A::kError, "", "", "", "", 0, false},
+      {{"--plan", "best", "r"}, A::kRun, "r", "", "", "", 0, false, SendPlan::kBest},
+      {{"--plan=greedy", "r"}, A::kRun, "r", "", "", "", 0, false, SendPlan::kGreedy},
+      {{"--plan", "best", "--plan", "greedy", "r"}, A::kRun, "r", "", "", "", 0, false},
+      {{"--plan", "Best", "r"}, A::kError, "", "", "", "", 0, false},
+      {{"--plan", "", "r"}, A::kError, "", "", "", "", 0, false},
+      {{"--plan"}, A::kError, "", "", "", "", 0, false},
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -68,6 +75,7 @@ TEST(CommandLine, OptionsComeBeforeTheReport) {
     EXPECT_EQ(cl.screenshot, c.screenshot) << joined;
     EXPECT_EQ(cl.scale, c.scale) << joined;
     EXPECT_EQ(cl.fullscreen, c.fullscreen) << joined;
+    EXPECT_EQ(cl.plan, c.plan) << joined;
   }
 }
 
@@ -82,6 +90,8 @@ TEST(CommandLine, ErrorsNameTheOption) {
   EXPECT_EQ(error, "option '--screenshot' needs an argument");
   Parse({"--server", "ng", "r"}, cl, error);
   EXPECT_EQ(error, "--server needs auto, gplus or galaxyng, not 'ng'");
+  Parse({"--plan", "fast", "r"}, cl, error);
+  EXPECT_EQ(error, "--plan takes greedy or best, not 'fast'");
 }
 
 TEST(CommandLine, TheServerOption) {

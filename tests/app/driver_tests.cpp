@@ -86,18 +86,55 @@ TEST(RunProgram, AWriteErrorIsExitCode1AndLeavesThePlayersOrderWhole) {
   const long lines = good->files.writes / 2;
 
   // Failing while the temporary order is written: the player's order is as it was.
+  // The cut "$tmp$.ord" is no copy of anything and goes.
   auto early = run(1, error);
-  EXPECT_EQ(error, "write error on $tmp$.ord: No space left on device");
+  EXPECT_EQ(error, "write error on $tmp$.ord: No space left on device; my.ord was not touched");
   EXPECT_EQ(early->files.files["my.ord"], order);
+  EXPECT_FALSE(early->files.Exists("$tmp$.ord"));
 
   // Failing while it is copied over the order: the complete new order stays in $tmp$.ord.
   error.clear();
   auto late = run(lines + 2, error);
-  EXPECT_NE(error.find("write error on my.ord: No space left on device"), std::string::npos)
+  EXPECT_NE(error.find("write error on my.ord: No space left on device; my.ord is now "
+                       "incomplete: the complete new order is kept in $tmp$.ord"),
+            std::string::npos)
       << error;
   EXPECT_NE(late->files.files["my.ord"], new_order);
   ASSERT_TRUE(late->files.Exists("$tmp$.ord"));
   EXPECT_EQ(late->files.files["$tmp$.ord"], new_order);
+}
+
+// A file service whose "$tmp$.ord" is changed by someone else between the writing and
+// the reading back: the same size, other bytes (another run writing the same name).
+class TamperedTemp : public MemoryFiles {
+ public:
+  FileStatus ReadFile(const std::string& name, std::string& bytes) override {
+    if (name == "$tmp$.ord" && files.count(name)) {
+      std::string& temp = files[name];
+      temp.replace(temp.find("#order Tiny"), 11, "#order Dema");
+    }
+    return MemoryFiles::ReadFile(name, bytes);
+  }
+};
+
+TEST(RunProgram, ATemporaryOrderChangedBeforeItIsReadBackLeavesTheOrder) {
+  const std::string order = ReadTestData("e2e/tiny.ord");
+  TamperedTemp files;
+  CaptureConsole console;
+  Graphics gfx;
+  ScriptBackend input{gfx, {}};
+  Services io{files, console, gfx, input, input, input};
+  Program p{io};
+  files.files["r.rep"] = ReadTestData("e2e/tiny.rep");
+  files.files["my.ord"] = order;
+  std::vector<ScriptEvent> events;
+  std::string error;
+  ASSERT_TRUE(ParseScript("key D\nkey Esc\nkey p\nkey Enter\ntext nnnn\nkey Esc\n", events, error));
+  input.Add(events);
+  EXPECT_EQ(RunProgram(p, "r.rep", "my.ord", &error), 1);
+  EXPECT_EQ(error, "$tmp$.ord does not read back as it was written; my.ord was not touched");
+  EXPECT_EQ(files.files["my.ord"], order);
+  EXPECT_FALSE(files.Exists("$tmp$.ord"));
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ void Prepare(Rig& r, bool order_exists, bool temp_in_use) {
   r.p.order.TempInUse = temp_in_use;
   r.p.files.ReportFile = std::make_unique<TextReader>("report");
   r.p.files.OrderFile = std::make_unique<TextReader>("order");
-  r.p.files.Output = r.files.CreateFile("$tmp$.ord");
+  r.p.files.Output = r.files.CreateFile("$tmp$.ord").writer;
   r.p.files.Output->WriteLine("S 1 #2 1");
   r.input.Open();
   r.gfx.InitGraph();

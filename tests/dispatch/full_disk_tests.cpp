@@ -89,9 +89,12 @@ TEST_F(FullDisk, OrderSurvivesEveryShortage) {
   LeaveFree(2);
   RunResult no_temp = Send();
   EXPECT_EQ(no_temp.exit_code, 1) << no_temp.out << no_temp.err;
-  EXPECT_NE(no_temp.err.find("No space left on device"), std::string::npos) << no_temp.err;
+  EXPECT_EQ(no_temp.err,
+            "veltamir: write error on $tmp$.ord: No space left on device; game.ord was not "
+            "touched\n");
   EXPECT_EQ(ReadDiskFile(order), old);
-  unlink(temp.c_str());
+  // The part of the temporary file that fitted is no copy of anything: it is gone.
+  EXPECT_FALSE(DiskFileExists(temp));
   unlink((disk_ + "/filler").c_str());
 
   // Room for the temporary file but not for the longer order: the order is cut short, and
@@ -100,21 +103,34 @@ TEST_F(FullDisk, OrderSurvivesEveryShortage) {
   LeaveFree(3);
   RunResult no_copy = Send();
   EXPECT_EQ(no_copy.exit_code, 1) << no_copy.out << no_copy.err;
-  EXPECT_NE(no_copy.err.find("$tmp$.ord"), std::string::npos) << no_copy.err;
+  EXPECT_EQ(no_copy.err,
+            "veltamir: write error on game.ord: No space left on device; game.ord is now "
+            "incomplete: the complete new order is kept in $tmp$.ord; copy it over game.ord, "
+            "then remove $tmp$.ord\n");
   ASSERT_TRUE(DiskFileExists(temp));
   EXPECT_EQ(ReadDiskFile(temp), want);
   const std::string cut = ReadDiskFile(order);
   EXPECT_NE(cut, want);
   EXPECT_EQ(want.compare(0, cut.size(), cut), 0);
+
+  // The player makes room and runs again: the cut order still has its header, but the run
+  // stops before it touches anything, so the only complete copy is never lost.
+  unlink((disk_ + "/filler").c_str());
+  RunResult again = Send();
+  EXPECT_EQ(again.exit_code, 1) << again.out << again.err;
+  EXPECT_NE(again.err.find("$tmp$.ord is already there"), std::string::npos) << again.err;
+  EXPECT_EQ(ReadDiskFile(temp), want);
+  EXPECT_EQ(ReadDiskFile(order), cut);
 }
 
 TEST_F(FullDisk, OrderNamedLikeTheTemporaryFileIsRefused) {
   const std::string old = PaddedOrder(300);
   WriteDiskFile(disk_ + "/$tmp$.ord", old);
   ASSERT_EQ(link((disk_ + "/$tmp$.ord").c_str(), (disk_ + "/game.ord").c_str()), 0);
+  // "$tmp$.ord" is there before the run: the run stops at its start and says so.
   RunResult r = Send();
-  EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_NE(r.out.find("Случилося штойта"), std::string::npos) << r.out;
+  EXPECT_EQ(r.exit_code, 1) << r.out;
+  EXPECT_NE(r.err.find("$tmp$.ord is already there"), std::string::npos) << r.err;
   EXPECT_EQ(ReadDiskFile(disk_ + "/game.ord"), old);
 }
 

@@ -102,17 +102,21 @@ TEST(OrderWriter, HeadingsAndSendCommands) {
   r.p.galaxy.PlanetZeroMoved = true;  // the galaxy numbers from 0: index 50 is planet 0
   WriteSendCommand(r.p, 12, 50);
   WriteSendCommand(r.p, 12, 49);
+  r.Script("key Esc");
+  EXPECT_EQ(ExitCodeOf([&] { FinishOutput(r.p); }), 255);
   EXPECT_EQ(Lines(r.files.files["h.ord"]),
             (std::vector<std::string>{kCreated, "#To come in one turn...", "#To come in 2 turns...",
                                       "#To come in 9 turns...", "#Ships to come in one turn...",
                                       "#Ships to come in 3 turns...", "S 65535 #50 1", "S 1 #1 1",
-                                      "S 12 #0 1", "S 12 #49 1"}));
+                                      "S 12 #0 1", "S 12 #49 1", "#end"}));
 }
 
 // What of the player's order is carried over: everything before the first line whose raw
 // first four characters upper-case to "#END".
 TEST(OrderWriter, CopiesTheOrderUpToItsEndMarker) {
-  const std::string long_line = "S 1 #2 3 " + std::string(300, 'x');
+  // A diplomatic message of the player's, CP866 and far longer than a command.
+  const std::string long_line =
+      "; " + Cp866(std::string(120, 'x') + " Дорогие соседи! ") + std::string(900, 'y');
   struct Case {
     const char* name;
     std::string order;
@@ -139,9 +143,12 @@ TEST(OrderWriter, CopiesTheOrderUpToItsEndMarker) {
        2},
       {"LF and lone CR endings become CR LF", "#order G\nA\rB\r\n#end", {"#order G", "A", "B"}},
       {"empty lines are kept", "#order G\r\n\r\n\r\n#end\r\n", {"#order G", "", ""}},
-      {"a line over 255 bytes is cut",
+      {"a line over 255 bytes is kept whole",
        "#order G\r\n" + long_line + "\r\n#end\r\n",
-       {"#order G", long_line.substr(0, 255)}},
+       {"#order G", long_line}},
+      {"a long last line without its line end is kept whole",
+       "#order G\r\n" + long_line,
+       {"#order G", long_line}},
       {"Ctrl-Z ends the order",
        std::string("#order G\r\nA\r\n\x1a#end junk\r\n"),
        {"#order G", "A"}},
@@ -167,23 +174,105 @@ TEST(OrderWriter, CopiesTheOrderUpToItsEndMarker) {
   }
 }
 
-TEST(OrderWriter, ResultScreenWaitsForEscBeforeTheOrderIsReplaced) {
-  Rig r;
+// A keyboard whose window was closed by the player: every poll ends the wait.
+class ClosedKeyboard : public Keyboard {
+ public:
+  bool KeyPressed() override { throw WindowClosed{}; }
+  std::uint8_t ReadKey() override { throw WindowClosed{}; }
+  bool ShiftHeld() override { return false; }
+};
+
+// The result screen names the order: the order holds the result before the screen is up,
+// for a new order as for an existing one, whatever ends the screen.
+TEST(OrderWriter, TheOrderIsInPlaceBeforeTheResultScreen) {
   const std::string old = "#order G\r\nS 1 #2 1\r\n#end\r\n";
-  ExistingOrder(r, old);
-  r.p.galaxy.GalaxySize = 100;
-  r.p.galaxy.MapScale = 4.5;
-  r.p.galaxy.PlanetTable.assign(10, PlanetRecord{});
-  r.gfx.InitGraph();
-  // Keys, panel presses and a press on the map: none of them ends the screen.
-  r.Script("key a\nkey Enter\nclick 600 300\nclick 500 120\nkey F1\nclick 100 100");
-  EXPECT_THROW(WriteExample(r.p, true), ScriptEnded);
-  EXPECT_EQ(r.p.session.ScreenMode, ScreenMode::kResult);
-  EXPECT_EQ(r.files.files[kOrder], old);
-  // The run ends as the quit does: the order stays as it was, the temporary file goes.
-  NormalEndFiles(r.p);
-  EXPECT_EQ(r.files.files[kOrder], old);
-  EXPECT_FALSE(r.files.Exists(kTemp));
+  for (bool existing : {true, false}) {
+    std::string want;
+    {
+      Rig r;
+      existing ? ExistingOrder(r, old) : NewOrder(r, kOrder);
+      r.Script("key Esc");
+      ASSERT_EQ(ExitCodeOf([&] { WriteExample(r.p, true); }), 255);
+      want = r.files.files[kOrder];
+    }
+    SCOPED_TRACE(existing ? "existing order" : "new order");
+    // Keys, panel presses and a press on the map do not end the screen; the script runs
+    // out there, and the order is the new one all the same.
+    Rig r;
+    existing ? ExistingOrder(r, old) : NewOrder(r, kOrder);
+    r.p.galaxy.GalaxySize = 100;
+    r.p.galaxy.MapScale = 4.5;
+    r.p.galaxy.PlanetTable.assign(10, PlanetRecord{});
+    r.gfx.InitGraph();
+    r.Script("key a\nkey Enter\nclick 600 300\nclick 500 120\nkey F1\nclick 100 100");
+    EXPECT_THROW(WriteExample(r.p, true), ScriptEnded);
+    EXPECT_EQ(r.p.session.ScreenMode, ScreenMode::kResult);
+    EXPECT_EQ(r.files.files[kOrder], want);
+    NormalEndFiles(r.p);
+    EXPECT_EQ(r.files.files[kOrder], want);
+    EXPECT_FALSE(r.files.Exists(kTemp));
+
+    // Closing the window on the result screen ends the run as Esc does.
+    Rig closing;
+    ClosedKeyboard keys;
+    Services io{closing.files, closing.console, closing.gfx, keys, closing.input, closing.input};
+    Program q(io);
+    closing.files.files["rep.txt"] = "report";
+    q.order.ReportName = "rep.txt";
+    q.order.OrderName = kOrder;
+    if (existing) {
+      closing.files.files[kOrder] = old;
+      q.order.OrderExists = true;
+      q.order.HeaderLine = 1;
+      q.files.OrderFile = OpenTextFile(closing.files, kOrder);
+    }
+    EXPECT_EQ(ExitCodeOf([&] { WriteExample(q, true); }), 255);
+    CloseOrderFiles(q, q.order.OrderExists && q.order.TempInUse);
+    EXPECT_EQ(closing.files.files[kOrder], want);
+    EXPECT_EQ(closing.files.files.size(), 2u);  // the report and the order, nothing else
+  }
+}
+
+// A display that reports the window closed (or a stop signal) once the send has begun.
+class ClosingDisplay : public ScriptBackend {
+ public:
+  using ScriptBackend::ScriptBackend;
+  bool closed = false;
+  void CheckClosed() override {
+    if (closed) throw WindowClosed{};
+  }
+};
+
+// Closed before the order was put in place: the run ends as the quit does, and the
+// earlier file (an order being extended, or an earlier result under the default name) is
+// byte for byte as it was, with no temporary file left.
+TEST(OrderWriter, ClosedDuringTheSendLeavesTheEarlierFile) {
+  const std::string old = "#order G\r\nS 1 #2 1\r\n#end\r\n";
+  for (bool existing : {true, false}) {
+    SCOPED_TRACE(existing ? "existing order" : "new order");
+    Rig r;
+    ClosingDisplay display(r.gfx, {});
+    Services io{r.files, r.console, r.gfx, r.input, r.input, display};
+    Program q(io);
+    const std::string name = existing ? kOrder : kDefaultOrderName;
+    r.files.files["rep.txt"] = "report";
+    r.files.files[name] = old;
+    q.order.ReportName = "rep.txt";
+    q.order.OrderName = name;
+    if (existing) {
+      q.order.OrderExists = true;
+      q.order.HeaderLine = 1;
+      q.files.OrderFile = OpenTextFile(r.files, kOrder);
+    }
+    const auto before = r.files.files;
+    OpenOutput(q);
+    WriteHeading(q, 1, false);
+    WriteSendCommand(q, 3, 4);
+    display.closed = true;
+    EXPECT_THROW(FinishOutput(q), WindowClosed);
+    CloseOrderFiles(q, q.order.OrderExists && q.order.TempInUse);  // the quit's file step
+    EXPECT_EQ(r.files.files, before);
+  }
 }
 
 TEST(OrderWriter, ResultScreen) {
@@ -211,32 +300,39 @@ TEST(OrderWriter, ResultScreen) {
 
 // Failures before anything of the player's order could be lost: ErrorExit 0, the order as
 // it was.
+// Failures before anything of the player's order could be lost: one line that says what
+// and why, ErrorExit 0, the order as it was, and no "$tmp$.ord" left behind (when the run
+// had made one, its exit removes it).
 TEST(OrderWriter, RefusesOrFailsBeforeTheOrderIsTouched) {
   const std::string old = "#order G\r\nS 1 #2 1\r\n#end\r\n";
   struct Case {
     const char* name;
     void (*setup)(Rig&);
-    bool temp_left;  // an empty TempOrderFile stays behind
+    bool claimed;      // the run had made $tmp$.ord
+    const char* line;  // the console line before the message of code 0
   } cases[] = {
-      {"temporary file cannot be created", [](Rig& r) { r.files.uncreatable.insert(kTemp); },
-       false},
-      {"order cannot be reopened", [](Rig& r) { r.files.unreadable.insert(kOrder); }, true},
+      {"temporary file cannot be created", [](Rig& r) { r.files.uncreatable.insert(kTemp); }, false,
+       "Эта... Файл $tmp$.ord не записать (Permission denied), ничего не записано.\n"},
+      {"order cannot be reopened", [](Rig& r) { r.files.unreadable.insert(kOrder); }, true,
+       "Эта... Ордер my.ord не прочитать (Permission denied), ничего не записано.\n"},
       {"order is named $tmp$.ord",
-       [](Rig& r) { ExistingOrder(r, "#order G\r\nS 1 #2 1\r\n#end\r\n", kTemp); }, false},
+       [](Rig& r) { ExistingOrder(r, "#order G\r\nS 1 #2 1\r\n#end\r\n", kTemp); }, false,
+       "Эта... Файл $tmp$.ord не записать (это ордер или репа), ничего не записано.\n"},
       {"order is a link to $tmp$.ord",
        [](Rig& r) {
          r.files.files[kTemp] = r.files.files[kOrder];
          r.files.files.erase(kOrder);
          r.files.links[kOrder] = kTemp;
        },
-       false},
-      {"$tmp$.ord is a link to the order", [](Rig& r) { r.files.links[kTemp] = kOrder; }, false},
+       false, "Эта... Файл $tmp$.ord не записать (это ордер или репа), ничего не записано.\n"},
+      {"$tmp$.ord is a link to the order", [](Rig& r) { r.files.links[kTemp] = kOrder; }, false,
+       "Эта... Файл $tmp$.ord не записать (это ордер или репа), ничего не записано.\n"},
       {"the report is $tmp$.ord",
        [](Rig& r) {
          r.files.files[kTemp] = "report";
          r.p.order.ReportName = kTemp;
        },
-       false},
+       false, "Эта... Файл $tmp$.ord не записать (это ордер или репа), ничего не записано.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -246,14 +342,36 @@ TEST(OrderWriter, RefusesOrFailsBeforeTheOrderIsTouched) {
     const auto before = r.files.files;
     r.Script("key Esc");
     EXPECT_EQ(ExitCodeOf([&] { WriteExample(r.p, true); }), 0);
-    EXPECT_FALSE(r.p.order.TempInUse);
+    EXPECT_EQ(r.p.order.TempInUse, c.claimed);
+    EXPECT_EQ(r.Out(), c.line);
     NormalEndFiles(r.p);
-    auto after = r.files.files;
-    if (c.temp_left) {
-      EXPECT_EQ(after[kTemp], "");
-      after.erase(kTemp);
+    EXPECT_EQ(r.files.files, before);
+  }
+}
+
+// "$tmp$.ord" that this run did not make may be the only complete copy of an earlier
+// order: the run stops before it writes anything, and says what to do.
+TEST(OrderWriter, AForeignTemporaryFileIsNeverTouched) {
+  for (bool existing : {true, false}) {
+    SCOPED_TRACE(existing ? "existing order" : "new order");
+    Rig r;
+    existing ? ExistingOrder(r, "#order G\r\n#end\r\n") : NewOrder(r, kOrder);
+    r.files.files[kTemp] = "#order G\r\nS 9 #9 1\r\n#end\r\n";
+    const auto before = r.files.files;
+    try {
+      ClaimOutput(r.p);
+      ADD_FAILURE() << "not refused";
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.message,
+                "$tmp$.ord is already there: an earlier run left it (it may hold the only "
+                "complete copy of an order it wrote) or another run is working in this folder; "
+                "compare it with my.ord, keep the one you want and remove $tmp$.ord, then run "
+                "again. Nothing was written");
     }
-    EXPECT_EQ(after, before);
+    EXPECT_FALSE(r.p.order.TempInUse);
+    CloseOrderFiles(r.p, true);
+    EXPECT_EQ(r.files.files, before);
+    EXPECT_TRUE(r.files.erased.empty());
   }
 }
 
@@ -329,32 +447,120 @@ TEST(OrderWriter, NoFailurePointLosesTheOrder) {
         EXPECT_EQ(want_new.compare(0, order.size(), order), 0) << order;
         ASSERT_TRUE(r.files.Exists(kTemp));
         EXPECT_EQ(r.files.files[kTemp], want_new);
-        EXPECT_NE(message.find("the complete new order is kept in $tmp$.ord"), std::string::npos)
+        EXPECT_NE(message.find("my.ord is now incomplete: the complete new order is kept in "
+                               "$tmp$.ord; copy it over my.ord, then remove $tmp$.ord"),
+                  std::string::npos)
             << message;
+      } else {
+        // A "$tmp$.ord" cut short by its own failure is no copy of anything: it goes.
+        EXPECT_NE(message.find("my.ord was not touched"), std::string::npos) << message;
+        if (exit_erases) {
+          EXPECT_FALSE(r.files.Exists(kTemp));
+        }
       }
     }
   }
 }
 
-TEST(OrderWriter, TemporaryFileShortOrUnreadableOnDiskLeavesTheOrder) {
+// A file that appears under a new order's name while the program runs is somebody's: it
+// is not replaced, and the complete new order is kept in its temporary file.
+TEST(OrderWriter, AFileThatAppearedUnderANewNameIsNotReplaced) {
+  Rig r;
+  NewOrder(r, kOrder);
+  r.Script("key Esc");
+  OpenOutput(r.p);
+  WriteHeading(r.p, 1, false);
+  r.files.files[kOrder] = "the player saved this meanwhile\r\n";
+  try {
+    FinishOutput(r.p);
+    ADD_FAILURE() << "no IoError";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.message,
+              "my.ord was made by something else while the program ran; my.ord was not touched; "
+              "the new order is in my.ord.tmp1");
+  }
+  CloseOrderFiles(r.p, true);
+  EXPECT_EQ(r.files.files[kOrder], "the player saved this meanwhile\r\n");
+  EXPECT_EQ(Lines(r.files.files["my.ord.tmp1"]),
+            (std::vector<std::string>{kCreated, "#To come in one turn...", "#end"}));
+}
+
+// An empty "$tmp$.ord" is what a run stopped outright leaves: the message says so.
+TEST(OrderWriter, AnEmptyForeignTemporaryFileIsNamedAsSuch) {
+  Rig r;
+  ExistingOrder(r, "#order G\r\n#end\r\n");
+  r.files.files[kTemp] = "";
+  try {
+    RefuseForeignTemp(r.p);
+    ADD_FAILURE() << "not refused";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.message,
+              "$tmp$.ord is already there, empty: a run that was stopped outright left it, or "
+              "another run is working in this folder; remove it when none is, then run again. "
+              "Nothing was written");
+  }
+  EXPECT_TRUE(r.files.Exists(kTemp));
+}
+
+// A new order under the default name, where an earlier result is: whatever fails, the
+// earlier file stays byte for byte, and no temporary file is left.
+TEST(OrderWriter, NoFailurePointLosesAnEarlierFile) {
+  const std::string earlier = "#This order was created earlier\r\n#end\r\n";
+  std::string want_new;
+  long total_writes = 0;
+  {
+    Rig r;
+    NewOrder(r);
+    r.files.files[kDefaultOrderName] = earlier;
+    r.Script("key Esc");
+    ASSERT_EQ(ExitCodeOf([&] { WriteExample(r.p, true); }), 255);
+    want_new = r.files.files[kDefaultOrderName];
+    total_writes = r.files.writes;
+  }
+  for (long at = 0; at <= total_writes; ++at) {
+    SCOPED_TRACE(at ? ::testing::Message() << "write " << at << " fails"
+                    : ::testing::Message() << "closing the temporary file fails");
+    Rig r;
+    NewOrder(r);
+    r.files.files[kDefaultOrderName] = earlier;
+    r.files.fail_write_at = at;
+    if (at == 0) r.files.fail_close.insert(std::string(kDefaultOrderName) + ".tmp1");
+    r.Script("key Esc");
+    EXPECT_THROW(WriteExample(r.p, true), IoError);
+    CloseOrderFiles(r.p, true);
+    EXPECT_EQ(r.files.files[kDefaultOrderName], earlier);
+    EXPECT_EQ(r.files.files.size(), 2u);  // the report and the order
+  }
+}
+
+// "$tmp$.ord" is compared whole with what was written before the order is touched: a
+// file cut short, one that cannot be read, and one of the same size with other bytes (as
+// another run writing the same name would leave it) all leave the order as it was.
+TEST(OrderWriter, TemporaryFileNotAsWrittenLeavesTheOrder) {
   const std::string old = "#order G\r\nS 1 #2 1\r\n#end\r\n";
-  for (bool unreadable : {false, true}) {
-    SCOPED_TRACE(unreadable ? "unreadable" : "short");
+  enum Change { kShort, kUnreadable, kOtherBytes };
+  for (Change change : {kShort, kUnreadable, kOtherBytes}) {
+    SCOPED_TRACE(change);
     Rig r;
     ExistingOrder(r, old);
     r.Script("key Esc");
     OpenOutput(r.p);
     WriteHeading(r.p, 1, false);
     WriteSendCommand(r.p, 3, 4);
-    if (unreadable) {
-      r.files.unreadable.insert(kTemp);
-    } else {
-      std::string& temp = r.files.files[kTemp];
-      temp.resize(temp.size() - 5);  // the disk lost the end of what was written
+    std::string& temp = r.files.files[kTemp];
+    if (change == kUnreadable) r.files.unreadable.insert(kTemp);
+    if (change == kShort) temp.resize(temp.size() - 5);      // the disk lost the end of it
+    if (change == kOtherBytes) temp[temp.size() - 5] = '7';  // S 3 #4 1 became S 3 #7 1
+    try {
+      FinishOutput(r.p);
+      ADD_FAILURE() << "no IoError";
+    } catch (const IoError& e) {
+      EXPECT_NE(e.message.find("$tmp$.ord"), std::string::npos) << e.message;
+      EXPECT_NE(e.message.find("my.ord was not touched"), std::string::npos) << e.message;
     }
-    EXPECT_THROW(FinishOutput(r.p), IoError);
-    CloseOrderFiles(r.p, false);
+    CloseOrderFiles(r.p, true);
     EXPECT_EQ(r.files.files[kOrder], old);
+    EXPECT_FALSE(r.files.Exists(kTemp));
   }
 }
 

@@ -186,22 +186,29 @@ TEST_F(ConsolePhase, BadFilesGetTheirMessageAndNeverACrash) {
   Put("long.rep", std::string(10 << 20, 'x'));
   Put("ctrlz.rep", "\x1a" + ReadTestData("e2e/tiny.rep"));
   mkdir((dir_ + "/folder.rep").c_str(), 0755);
+  mkfifo((dir_ + "/fifo.rep").c_str(), 0644);
+  // What is not a file at all is refused with one line on stderr, before anything is
+  // opened for reading: a FIFO with no writer never blocks the program.
   struct FileCase {
     const char* name;
     std::string out;
+    int code = 0;
+    std::string err = "";
   } cases[] = {
       {"binary.rep", kNoReport},
       {"empty.rep", kNoReport},
       {"long.rep", kNoReport},
       {"ctrlz.rep", kNoReport},  // Ctrl-Z ends the file before the report starts
-      {"folder.rep", "Типа эта... Репка эта, типа folder.rep, не нашлась аднака.\n"},
       {"missing.rep", "Типа эта... Репка эта, типа missing.rep, не нашлась аднака.\n"},
+      {"folder.rep", "", 1, "veltamir: folder.rep is a directory, not a file\n"},
+      {"fifo.rep", "", 1, "veltamir: fifo.rep is a FIFO, not a file\n"},
+      {"/dev/zero", "", 1, "veltamir: /dev/zero is a device, not a file\n"},
   };
   for (const FileCase& c : cases) {
     RunResult r = RunScripted({c.name});
-    EXPECT_EQ(r.exit_code, 0) << c.name;
+    EXPECT_EQ(r.exit_code, c.code) << c.name;
     EXPECT_EQ(r.out, kBanner + c.out) << c.name;
-    EXPECT_EQ(r.err, "") << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
   }
 }
 

@@ -114,3 +114,88 @@ TEST_F(ExitPaths, ANormalEndNamesTheOrderFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Smaller faults of the edges, one shape: the arguments, the exit code and the first line of
+// stderr; the order is never changed by any of them, and no picture is written over a file.
+TEST_F(ExitPaths, TheEdgesOfTheProgram) {
+  const std::string order = ReadTestData("e2e/tiny.ord");
+  const std::string send = "key D\nkey Esc\nkey p\nkey Enter\ntext nnnn\nkey Esc\n";
+  Put("send.script", send);
+  Put("bom.script", "\xEF\xBB\xBFkey Esc\n");
+  Put("snap-order.script", "snap ./my.ord\n" + send);
+  Put("snap-temp.script", "key D\nsnap $tmp$.ord\n");
+  mkdir((dir_ + "/scripts").c_str(), 0755);
+  symlink("my.ord", (dir_ + "/link.ord").c_str());
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    int code;
+    std::string err;  // the first line of stderr
+  } cases[] = {
+      {"a directory as the script",
+       {"--script", "scripts", "r.rep", "my.ord"},
+       2,
+       "veltamir: scripts is a directory, not a file"},
+      {"a script that cannot be read",
+       {"--script", "/proc/self/mem", "r.rep", "my.ord"},
+       2,
+       "veltamir: cannot read the script: read error on /proc/self/mem: Input/output error"},
+      {"a byte-order mark before the first line", {"--script", "bom.script", "r.rep"}, 0, ""},
+      {"the screenshot named like the order",
+       {"--script", "send.script", "--screenshot", "my.ord", "r.rep", "my.ord"},
+       2,
+       "veltamir: --screenshot my.ord would overwrite my.ord"},
+      {"the screenshot a link to the order",
+       {"--script", "send.script", "--screenshot", "link.ord", "r.rep", "my.ord"},
+       2,
+       "veltamir: --screenshot link.ord would overwrite my.ord"},
+      {"the screenshot the report",
+       {"--script", "send.script", "--screenshot", "./r.rep", "r.rep", "my.ord"},
+       2,
+       "veltamir: --screenshot ./r.rep would overwrite r.rep"},
+      {"the screenshot the default order, not there yet",
+       {"--script", "send.script", "--screenshot", "veltam.ord", "r.rep"},
+       2,
+       "veltamir: --screenshot veltam.ord would overwrite veltam.ord"},
+      {"a snap of the order",
+       {"--script", "snap-order.script", "r.rep", "my.ord"},
+       2,
+       "veltamir: script snap-order.script: line 1: snap ./my.ord would overwrite my.ord"},
+      {"a snap of the temporary order",
+       {"--script", "snap-temp.script", "r.rep", "my.ord"},
+       2,
+       "veltamir: script snap-temp.script: line 2: snap $tmp$.ord would overwrite $tmp$.ord"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Put("my.ord", order);
+    RunResult r = RunVeltamir(c.args, dir_);
+    EXPECT_EQ(r.exit_code, c.code) << r.out << r.err;
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.err);
+    EXPECT_EQ(scratch_.Get("my.ord"), order);
+    EXPECT_FALSE(Exists("veltam.ord"));
+    EXPECT_FALSE(Exists("$tmp$.ord"));
+  }
+  // The byte-order mark was no part of the first line: its Esc gave up the choice.
+  EXPECT_TRUE(
+      EndsWith(RunVeltamir({"--script", "bom.script", "r.rep"}, dir_).out, "до встреч! Вот.\n"));
+}
+
+// A console whose reader has gone (a closed pipe) loses the progress text only: the order is
+// written and the run ends as always.
+TEST_F(ExitPaths, AClosedConsoleLosesOnlyItsText) {
+  Put("my.ord", ReadTestData("e2e/tiny.ord"));
+  Put("send.script", "key D\nkey Esc\nkey p\nkey Enter\ntext nnnn\nkey Esc\n");
+  RunResult r =
+      RunVeltamir({"--script", "send.script", "r.rep", "my.ord"}, dir_, 60, RunOptions{true, -1});
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(scratch_.Get("my.ord").find("#The following section by VELTAMIR(tm)"),
+            std::string::npos);
+  EXPECT_FALSE(Exists("$tmp$.ord"));
+}
+
+}  // namespace

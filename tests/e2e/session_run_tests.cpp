@@ -94,11 +94,14 @@ const char* kGiveUpLine = "Ну типа не хотите - не нада! Ти
 struct ScriptedRun {
   ScratchDir work;
   RunResult result;
-  // Runs the program on REPORT (and ORDER as "my.ord" when given) with SCRIPT.
-  ScriptedRun(const std::string& report, const std::string& script, const std::string& order = "") {
+  // Runs the program on REPORT (and ORDER as "my.ord" when given) with SCRIPT, and OPTIONS
+  // before the others.
+  ScriptedRun(const std::string& report, const std::string& script, const std::string& order = "",
+              std::vector<std::string> options = {}) {
     work.Put("t.rep", report);
     work.Put("s.txt", script);
-    std::vector<std::string> args = {"--script", "s.txt", "t.rep"};
+    std::vector<std::string> args = options;
+    args.insert(args.end(), {"--script", "s.txt", "t.rep"});
     if (!order.empty()) {
       work.Put("my.ord", order);
       args.push_back("my.ord");
@@ -268,6 +271,53 @@ TEST(SessionRun, ClicksOnEveryButton) {
   EXPECT_EQ(run.work.Get("veltam.ord"),
             kNewOrder + Lines({"#Ships to come in one turn...", "S 1 #9 1", "S 1 #4 1", "S 1 #3 1",
                                "#Ships to come in 2 turns...", "S 1 #7 1", "S 2 #5 1", "#end"}));
+}
+
+TEST(SessionRun, ThePlanOption) {
+  // One ship each of a fast group at Colony that reaches every planet in one turn and of a
+  // slow one at Home that reaches only planet 9, kept in that order, one turn. The greedy's
+  // fast group takes 9, the highest number; the best plan leaves 9 to the slow one.
+  const std::string groups = kBrowserGroups + Row(5, 6, "Rocket", "Colony", "75.00", "1.00") +
+                             Row(6, 6, "Slug", "Home", "3.00", "1.00");
+  const std::string script =
+      "key U\nkey Backspace\ntext 5\nkey Enter\n"
+      "key R\nkey Backspace\nkey Backspace\ntext 1\nkey Enter\nkey D\n"
+      "key U\nkey Backspace\ntext 6\nkey Enter\n"
+      "key R\nkey Backspace\nkey Backspace\ntext 1\nkey Enter\nkey D\nkey Esc\n"
+      "key p\nkey Backspace\nkey 1\nkey Enter\nkey J\nkey Enter\nkey Esc\n";
+  const std::string greedy =
+      kNewOrder + Lines({"#Ships to come in one turn...", "S 5 #9 1", "#end"});
+  const std::string best =
+      kNewOrder + Lines({"#Ships to come in one turn...", "S 5 #8 1", "S 6 #9 1", "#end"});
+  ScriptedRun plain(Report(groups), script, "", {"--screenshot", "end.png"});
+  const struct {
+    std::vector<std::string> options;
+    std::string order;
+  } cases[] = {
+      {{"--plan", "greedy"}, greedy},
+      {{"--plan=best"}, best},
+      {{"--plan", "best", "--plan", "greedy"}, greedy},
+  };
+  EXPECT_EQ(plain.result.exit_code, 0) << plain.result.err;
+  EXPECT_EQ(plain.work.Get("veltam.ord"), greedy);
+  EXPECT_FALSE(plain.work.Get("end.png").empty());
+  for (const auto& c : cases) {
+    std::vector<std::string> options = c.options;
+    options.insert(options.end(), {"--screenshot", "end.png"});
+    ScriptedRun run(Report(groups), script, "", options);
+    SCOPED_TRACE(options[1]);
+    EXPECT_EQ(run.result.exit_code, 0) << run.result.err;
+    EXPECT_TRUE(run.EndsWith(kByeLine)) << run.result.out;
+    EXPECT_EQ(run.work.Get("veltam.ord"), c.order);
+    // The greedy by name is the program without the option, console and screen alike.
+    if (c.order == greedy) {
+      EXPECT_EQ(run.result.out, plain.result.out);
+      EXPECT_EQ(run.work.Get("end.png"), plain.work.Get("end.png"));
+    }
+  }
+  ScriptedRun bad(Report(groups), script, "", {"--plan", "fast"});
+  EXPECT_EQ(bad.result.exit_code, 2);
+  EXPECT_FALSE(bad.work.Exists("veltam.ord"));
 }
 
 TEST(SessionRun, AnExistingOrderIsExtended) {

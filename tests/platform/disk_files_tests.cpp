@@ -36,12 +36,68 @@ TEST_F(DiskFilesTest, ReadsTheWholeFileByteForByte) {
   EXPECT_EQ(got, "");
 }
 
-TEST_F(DiskFilesTest, WhatCannotBeOpenedIsNoFile) {
-  std::string got;
-  EXPECT_FALSE(files.ReadFile(Path("missing.rep"), got));
-  EXPECT_FALSE(files.ReadFile(dir_, got));  // a directory
-  EXPECT_FALSE(files.ReadFile("", got));
-  EXPECT_EQ(OpenTextFile(files, dir_), nullptr);
+// Only a missing name is "no file"; what is there but is no regular file, or cannot be
+// opened, says so, and nothing of it is opened for reading (a FIFO with no writer would
+// block the program for ever).
+TEST_F(DiskFilesTest, WhatCannotBeReadSaysWhy) {
+  ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0644), 0);
+  Put("locked.ord", "x");
+  chmod(Path("locked.ord").c_str(), 0);
+  const bool root = geteuid() == 0;  // root reads a file without permissions all the same
+  struct Case {
+    std::string name;
+    FileStatus::Kind kind;
+    std::string why;
+  } cases[] = {
+      {Path("missing.rep"), FileStatus::kMissing, "No such file or directory"},
+      {"", FileStatus::kMissing, "No such file or directory"},
+      {dir_, FileStatus::kNotRegular, "a directory"},
+      {Path("fifo"), FileStatus::kNotRegular, "a FIFO"},
+      {"/dev/null", FileStatus::kNotRegular, "a device"},
+      {Path("missing/x.ord"), FileStatus::kMissing, "No such file or directory"},
+      {Path("locked.ord"), root ? FileStatus::kOk : FileStatus::kFailed,
+       root ? "" : "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    std::string got = "old";
+    const FileStatus status = files.ReadFile(c.name, got);
+    EXPECT_EQ(status.kind, c.kind) << c.name;
+    EXPECT_EQ(status.why, c.why) << c.name;
+    if (c.kind != FileStatus::kOk) {
+      EXPECT_EQ(got, "old") << c.name;
+    }
+    // Probe tells the same without opening anything (a file it cannot read is still a file).
+    EXPECT_EQ(files.Probe(c.name).kind, c.kind == FileStatus::kFailed ? FileStatus::kOk : c.kind)
+        << c.name;
+  }
+  EXPECT_EQ(OpenTextFile(files, Path("missing.rep")), nullptr);
+  try {
+    OpenTextFile(files, dir_);
+    FAIL() << "no IoError";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.message, dir_ + " is a directory, not a file");
+  }
+  // A link to nothing is there all the same: creating its name would follow it.
+  ASSERT_EQ(symlink(Path("nowhere").c_str(), Path("dangling").c_str()), 0);
+  EXPECT_EQ(files.Probe(Path("dangling")).kind, FileStatus::kNotRegular);
+}
+
+// A script may come from a pipe or a device; only a directory is refused.
+TEST_F(DiskFilesTest, AStreamIsReadToItsEnd) {
+  std::string got = "old";
+  EXPECT_TRUE(files.ReadStream("/dev/null", got));
+  EXPECT_EQ(got, "");
+  Put("s.txt", "key Esc\n");
+  EXPECT_TRUE(files.ReadStream(Path("s.txt"), got));
+  EXPECT_EQ(got, "key Esc\n");
+  EXPECT_EQ(files.ReadStream(dir_, got).kind, FileStatus::kNotRegular);
+  int pipe_fds[2];
+  ASSERT_EQ(pipe(pipe_fds), 0);
+  ASSERT_EQ(write(pipe_fds[1], "key D\n", 6), 6);
+  close(pipe_fds[1]);
+  EXPECT_TRUE(files.ReadStream("/proc/self/fd/" + std::to_string(pipe_fds[0]), got));
+  close(pipe_fds[0]);
+  EXPECT_EQ(got, "key D\n");
 }
 
 TEST_F(DiskFilesTest, AReadFailureOnAnOpenedFileIsAnIoError) {
@@ -78,7 +134,7 @@ TEST_F(DiskFilesTest, AFileAboveTheSizeLimitIsAnIoErrorNotAnEndlessRead) {
 
 TEST_F(DiskFilesTest, WritesLinesWithCrLfAndReplacesTheOldFile) {
   Put("o.ord", "old contents that must go\r\n");
-  auto w = files.CreateFile(Path("o.ord"));
+  auto w = files.CreateFile(Path("o.ord")).writer;
   ASSERT_NE(w, nullptr);
   w->WriteLine("#order x");
   w->WriteLine("");
@@ -89,7 +145,7 @@ TEST_F(DiskFilesTest, WritesLinesWithCrLfAndReplacesTheOldFile) {
 }
 
 TEST_F(DiskFilesTest, ManyLinesReachTheDisk) {
-  auto w = files.CreateFile(Path("big.ord"));
+  auto w = files.CreateFile(Path("big.ord")).writer;
   ASSERT_NE(w, nullptr);
   std::string expected;
   for (int i = 0; i < 20000; ++i) {
@@ -103,7 +159,7 @@ TEST_F(DiskFilesTest, ManyLinesReachTheDisk) {
 
 TEST_F(DiskFilesTest, AWriterDroppedWithoutCloseKeepsItsLines) {
   {
-    auto w = files.CreateFile(Path("d.ord"));
+    auto w = files.CreateFile(Path("d.ord")).writer;
     ASSERT_NE(w, nullptr);
     w->WriteLine("kept");
   }
@@ -111,13 +167,59 @@ TEST_F(DiskFilesTest, AWriterDroppedWithoutCloseKeepsItsLines) {
 }
 
 TEST_F(DiskFilesTest, CreateFailsWhereNoFileCanBeMade) {
-  EXPECT_EQ(files.CreateFile(Path("no/such/dir.ord")), nullptr);
-  EXPECT_EQ(files.CreateFile(dir_), nullptr);
+  EXPECT_EQ(files.CreateFile(Path("no/such/dir.ord")).writer, nullptr);
+  EXPECT_EQ(files.CreateFile(dir_).writer, nullptr);
+  NewFile f = files.CreateNewFile(Path("no/such/dir.ord"));
+  EXPECT_EQ(f.writer, nullptr);
+  EXPECT_EQ(f.status.kind, FileStatus::kFailed);
+  EXPECT_EQ(f.status.why, "No such file or directory");
+  EXPECT_EQ(files.CreateTempFile(Path("no/such/dir.ord")).writer, nullptr);
+}
+
+// The file a run owns is created only where there is none: an existing one, even a link to
+// nothing, is left exactly as it was.
+TEST_F(DiskFilesTest, ANewFileIsNeverOneThatWasThere) {
+  Put("$tmp$.ord", "someone else's");
+  NewFile taken = files.CreateNewFile(Path("$tmp$.ord"));
+  EXPECT_EQ(taken.writer, nullptr);
+  EXPECT_EQ(taken.status.kind, FileStatus::kExists);
+  EXPECT_EQ(Get("$tmp$.ord"), "someone else's");
+  ASSERT_EQ(symlink(Path("target").c_str(), Path("link").c_str()), 0);
+  EXPECT_EQ(files.CreateNewFile(Path("link")).status.kind, FileStatus::kExists);
+  EXPECT_FALSE(Exists("target"));
+
+  NewFile made = files.CreateNewFile(Path("new.ord"));
+  ASSERT_NE(made.writer, nullptr);
+  made.writer->WriteLine("#end");
+  made.writer->Close();
+  EXPECT_EQ(Get("new.ord"), "#end\r\n");
+}
+
+// A new order is written beside its final name and renamed over it in one step.
+TEST_F(DiskFilesTest, ATemporaryFileIsRenamedIntoPlace) {
+  Put("veltam.ord", "an earlier result\r\n");
+  NewFile a = files.CreateTempFile(Path("veltam.ord"));
+  NewFile b = files.CreateTempFile(Path("veltam.ord"));
+  ASSERT_NE(a.writer, nullptr);
+  ASSERT_NE(b.writer, nullptr);
+  EXPECT_NE(a.name, b.name);
+  EXPECT_EQ(a.name.rfind(Path("veltam.ord.tmp-"), 0), 0u) << a.name;
+  a.writer->WriteLine("#end");
+  a.writer->Close();
+  EXPECT_EQ(Get("veltam.ord"), "an earlier result\r\n");
+  EXPECT_TRUE(files.ReplaceFile(a.name, Path("veltam.ord")));
+  EXPECT_EQ(Get("veltam.ord"), "#end\r\n");
+  EXPECT_FALSE(DiskFileExists(a.name));
+  b.writer.reset();
+  files.EraseFile(b.name);
+  const FileStatus gone = files.ReplaceFile(a.name, Path("veltam.ord"));
+  EXPECT_EQ(gone.kind, FileStatus::kFailed);
+  EXPECT_EQ(Get("veltam.ord"), "#end\r\n");
 }
 
 TEST_F(DiskFilesTest, AFullDiskIsAnIoErrorNamingTheFile) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-  auto w = files.CreateFile("/dev/full");
+  auto w = files.CreateFile("/dev/full").writer;
   ASSERT_NE(w, nullptr);
   try {
     w->WriteLine("S 1 #2 1");
@@ -147,6 +249,20 @@ TEST_F(DiskFilesTest, SameFileSeesThroughLinks) {
   EXPECT_FALSE(files.SameFile(Path("a.ord"), Path("b.ord")));
   EXPECT_FALSE(files.SameFile(Path("a.ord"), Path("missing.ord")));
   EXPECT_FALSE(files.SameFile(Path("missing.ord"), Path("missing.ord")));
+}
+
+// An output name that has no file yet is the same place as another spelling of it.
+TEST_F(DiskFilesTest, SamePlaceSeesNamesThatHaveNoFileYet) {
+  Put("a.ord", "a");
+  mkdir(Path("sub").c_str(), 0755);
+  ASSERT_EQ(symlink(dir_.c_str(), Path("here").c_str()), 0);
+  EXPECT_TRUE(files.SamePlace(Path("a.ord"), Path("here/a.ord")));
+  EXPECT_TRUE(files.SamePlace(Path("new.ord"), Path("new.ord")));
+  EXPECT_TRUE(files.SamePlace(Path("new.ord"), Path("sub/../new.ord")));
+  EXPECT_TRUE(files.SamePlace(Path("new.ord"), Path("here/new.ord")));
+  EXPECT_FALSE(files.SamePlace(Path("new.ord"), Path("sub/new.ord")));
+  EXPECT_FALSE(files.SamePlace(Path("new.ord"), Path("a.ord")));
+  EXPECT_FALSE(files.SamePlace(Path("new.ord"), Path("other.ord")));
 }
 
 }  // namespace

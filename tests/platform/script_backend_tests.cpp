@@ -80,6 +80,22 @@ TEST(ParseScript, OtherEventsAndLayout) {
   EXPECT_EQ(e[4].line, 8);
 }
 
+// A UTF-8 byte-order mark (as Windows editors write it) starts the file, not line 1; one
+// anywhere else is no part of the script format.
+TEST(ParseScript, AByteOrderMarkAtTheStartIsNoPartOfTheFirstLine) {
+  std::vector<ScriptEvent> e = Parse("\xEF\xBB\xBFkey Esc\n");
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0].key, 27);
+  EXPECT_EQ(e[0].line, 1);
+  e = Parse("\xEF\xBB\xBF# a comment\nkey D\n");
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0].line, 2);
+  std::vector<ScriptEvent> events;
+  std::string error;
+  EXPECT_FALSE(ParseScript("key D\n\xEF\xBB\xBFkey Esc\n", events, error));
+  EXPECT_EQ(error, "line 2: unknown event '\xEF\xBB\xBFkey'");
+}
+
 TEST(ParseScript, BadLinesNameTheLine) {
   const char* bad[] = {
       "key",     "key Enterr",  "key ab",    "key ☺",       "text a☺",     "text \xff",

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/cp866.h"
+#include "platform/errors.h"
 #include "platform/text_file.h"
 #include "support/memory_files.h"
 
@@ -99,7 +100,9 @@ TEST(TextReader, SeekStopsAtCtrlZ) {
   EXPECT_EQ(r.ReadLine(), "");
 }
 
-TEST(OpenTextFile, MissingOrUnreadableGivesNull) {
+// Only a missing file is no file: one that is there but cannot be read is an error, never
+// taken for an empty or absent order.
+TEST(OpenTextFile, MissingGivesNullAndUnreadableIsAnError) {
   MemoryFiles files;
   files.files["rep"] = "line\n";
   files.files["locked"] = "x";
@@ -108,7 +111,23 @@ TEST(OpenTextFile, MissingOrUnreadableGivesNull) {
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->ReadLine(), "line");
   EXPECT_EQ(OpenTextFile(files, "missing"), nullptr);
-  EXPECT_EQ(OpenTextFile(files, "locked"), nullptr);
+  try {
+    OpenTextFile(files, "locked");
+    FAIL() << "no IoError";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.message, "cannot read locked: Permission denied");
+  }
+}
+
+TEST(TextReader, AWholeLineKeepsEveryByte) {
+  const std::string message = "; " + std::string(600, 'm');
+  TextReader r("#order G\r\n" + message + "\nS 1 #2 1\r" + message);
+  EXPECT_EQ(r.ReadWholeLine(), "#order G");
+  EXPECT_EQ(r.ReadWholeLine(), message);
+  EXPECT_EQ(r.ReadLine(), "S 1 #2 1");
+  EXPECT_EQ(r.ReadLine(), message.substr(0, 255));  // a command is read cut, as always
+  EXPECT_TRUE(r.AtEnd());
+  EXPECT_EQ(r.ReadWholeLine(), "");
 }
 
 TEST(Cp866, RoundTripsRussianText) {

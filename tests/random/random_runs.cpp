@@ -1,11 +1,12 @@
 // Whole-program random runs: the built program in script mode on generated reports, driven
-// by random key and click sequences biased toward the keys of each screen. After every
-// run the program must have ended on a handled path (exit 0, or 3 when the script ran
-// out), without a sanitizer report, leaving the order either as it was or as the old
-// commands plus one well-formed new section, and no temporary order behind.
+// by random key and click sequences biased toward the keys of each screen, about half of
+// them with --plan best. After every run the program must have ended on a handled path
+// (exit 0, or 3 when the script ran out), without a sanitizer report, leaving the order
+// either as it was or as the old commands plus one well-formed new section (a new order:
+// absent, or the earlier result under the default name, or one complete new section), and
+// no other file behind.
 //
 //   random_runs --exe PROGRAM --gen GENERATOR [--runs N] [--seed S] [--jobs J] [--work DIR]
-#include <getopt.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -20,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/campaign.h"
 #include "support/disk.h"
 #include "support/run_program.h"
 
@@ -27,12 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Options {
-  std::string exe, gen, work;
-  long runs = 1000;
-  unsigned seed = 1;
-  int jobs = 0;
-};
+using Options = CampaignOptions;
 
 // Lines the DOS way: LF, CR LF or a lone CR end a line; Ctrl-Z ends the file.
 std::vector<std::string> Lines(const std::string& bytes) {
@@ -76,10 +73,9 @@ std::string Heading(int t, bool several) {
 }
 
 // The new section from line FROM on: title, headings for 1..t with send commands, "#end".
-// COMPLETE false accepts a section cut short (a new order whose run ended before Esc).
 std::string CheckSection(const std::vector<std::string>& lines, std::size_t from,
-                         const std::string& title, bool complete) {
-  if (from >= lines.size()) return complete ? "no new section" : "";
+                         const std::string& title) {
+  if (from >= lines.size()) return "no new section";
   if (lines[from] != title) return "section title is \"" + lines[from] + "\"";
   std::size_t i = from + 1;
   int t = 0;
@@ -97,7 +93,7 @@ std::string CheckSection(const std::vector<std::string>& lines, std::size_t from
     }
     ++i;
   }
-  if (i == lines.size()) return complete ? "no #end" : "";
+  if (i == lines.size()) return "no #end";
   if (t < 1 || t > 9) return "bad number of passes";
   if (i + 1 != lines.size()) return "lines after #end";
   return "";
@@ -216,11 +212,19 @@ std::string OneRun(const Options& o, const fs::path& inputs, const Game& game, i
     case 2:  // a named order that does not exist yet
       order_name = "new.ord";
       break;
+    case 3:  // the default name, where the result of an earlier run is
+      order_name = "veltam.ord";
+      old_order = "#This order was created with VELTAMIR(tm). Happy conquering!\r\n#end\r\n";
+      WriteDiskFile((dir / order_name).string(), old_order);
+      break;
   }
   std::string script = rng() % 100 < 70 ? GuidedScript(rng) : RandomScript(rng);
   WriteDiskFile((dir / "run.script").string(), script);
+  // About half the runs send by the best plan; chosen by the script, not by a draw, so that
+  // a seed still gives the scripts it always gave.
+  if (script.size() % 2 == 1) args.insert(args.begin(), {"--plan", "best"});
   args.push_back("r.rep");
-  if (order_mode != 1) args.push_back(order_name);
+  if (order_mode != 1 && order_mode != 3) args.push_back(order_name);
   RunResult res = RunExecutable(o.exe, args, dir.string(), 300);
   if (res.exit_code == 3)
     ++g_script_ended;
@@ -236,6 +240,9 @@ std::string OneRun(const Options& o, const fs::path& inputs, const Game& game, i
     what = "sanitizer report";
   else if (fs::exists(dir / "$tmp$.ord"))
     what = "temporary order left behind";
+  else if (std::distance(fs::directory_iterator(dir), fs::directory_iterator()) >
+           (fs::exists(dir / order_name) ? 3 : 2))
+    what = "a file left behind besides the report, the script and the order";
   else if (existing) {
     std::string now = ReadDiskFile((dir / order_name).string());
     if (now != old_order) {
@@ -250,14 +257,14 @@ std::string OneRun(const Options& o, const fs::path& inputs, const Game& game, i
         what = "order does not end with CR LF";
       else
         what = CheckSection(new_lines, keep + 1,
-                            "#The following section by VELTAMIR(tm). Happy conquering!", true);
+                            "#The following section by VELTAMIR(tm). Happy conquering!");
     }
-  } else if (fs::exists(dir / order_name)) {
-    // A new order: complete after the normal end, possibly cut short when the script ran
-    // out while the drones were being sent.
+  } else if (fs::exists(dir / order_name) &&
+             ReadDiskFile((dir / order_name).string()) != old_order) {
+    // A new order: there only once it is complete, whether the script then ran out on the
+    // result screen or not.
     std::vector<std::string> lines = Lines(ReadDiskFile((dir / order_name).string()));
-    what = CheckSection(lines, 0, "#This order was created with VELTAMIR(tm). Happy conquering!",
-                        res.exit_code == 0);
+    what = CheckSection(lines, 0, "#This order was created with VELTAMIR(tm). Happy conquering!");
   }
   if (!what.empty()) {
     fs::path keep = dir.string() + "-FAILED";
@@ -278,47 +285,15 @@ std::string OneRun(const Options& o, const fs::path& inputs, const Game& game, i
 
 int main(int argc, char** argv) {
   Options o;
-  static option longs[] = {{"exe", required_argument, nullptr, 'e'},
-                           {"gen", required_argument, nullptr, 'g'},
-                           {"runs", required_argument, nullptr, 'n'},
-                           {"seed", required_argument, nullptr, 's'},
-                           {"jobs", required_argument, nullptr, 'j'},
-                           {"work", required_argument, nullptr, 'w'},
-                           {nullptr, 0, nullptr, 0}};
-  for (int c; (c = getopt_long(argc, argv, "", longs, nullptr)) != -1;) {
-    switch (c) {
-      case 'e':
-        o.exe = optarg;
-        break;
-      case 'g':
-        o.gen = optarg;
-        break;
-      case 'n':
-        o.runs = std::atol(optarg);
-        break;
-      case 's':
-        o.seed = static_cast<unsigned>(std::atol(optarg));
-        break;
-      case 'j':
-        o.jobs = std::atoi(optarg);
-        break;
-      case 'w':
-        o.work = optarg;
-        break;
-      default:
-        std::fprintf(
-            stderr,
-            "usage: random_runs --exe P --gen G [--runs N] [--seed S] [--jobs J] [--work D]\n");
-        return 2;
-    }
-  }
+  if (!ParseCampaignOptions(argc, argv, "random-runs",
+                            "random_runs --exe P --gen G [--runs N] [--seed S] [--jobs J] "
+                            "[--work D]",
+                            o))
+    return 2;
   if (o.exe.empty() || o.gen.empty()) {
     std::fprintf(stderr, "random_runs: --exe and --gen are needed\n");
     return 2;
   }
-  o.exe = fs::absolute(o.exe).string();
-  if (o.work.empty())
-    o.work = (fs::temp_directory_path() / ("random-runs-" + std::to_string(getpid()))).string();
   if (o.jobs <= 0) o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   fs::path inputs = fs::path(o.work) / "inputs";
   fs::create_directories(inputs);
@@ -355,7 +330,7 @@ int main(int argc, char** argv) {
       for (long i; (i = next++) < o.runs;) {
         std::mt19937 rng(o.seed * 1000003u + static_cast<unsigned>(i));
         const Game& g = games[rng() % games.size()];
-        int order_mode = static_cast<int>(rng() % 3);
+        int order_mode = static_cast<int>(rng() % 4);
         std::string what = OneRun(o, inputs, g, order_mode, dir / std::to_string(i % 4), rng);
         if (!what.empty()) {
           ++failures;

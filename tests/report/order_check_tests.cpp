@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/errors.h"
 #include "report/groups.h"
 #include "report/order_check.h"
 #include "support/galaxy.h"
@@ -134,11 +135,6 @@ TEST_F(OrderTest, NoExistingOrderWithoutAFileOrUnderTheDefaultName) {
   EXPECT_FALSE(p.order.OrderExists);
   EXPECT_EQ(p.order.OrderName, "my.ord");
 
-  rig.files.files["my.ord"] = "#ORDER Testgame x TURN 12\n";
-  rig.files.unreadable.insert("my.ord");
-  CheckOrder(p);
-  EXPECT_FALSE(p.order.OrderExists);
-
   // The default name is never an existing order, even a valid one; a bad one stops nothing.
   for (const char* name : {"", "veltam.ord"}) {
     for (const char* text : {"#ORDER Testgame x TURN 12\n#END\n", "rubbish\n"}) {
@@ -153,6 +149,40 @@ TEST_F(OrderTest, NoExistingOrderWithoutAFileOrUnderTheDefaultName) {
     }
   }
   EXPECT_EQ(rig.Out(), "");
+}
+
+// An order that is there but cannot be read, or is no file at all, is never taken for "no
+// order": the run stops before anything is written, with the reason.
+TEST_F(OrderTest, AnOrderThatIsThereButCannotBeReadStopsTheRun) {
+  struct Case {
+    const char* name;
+    void (*setup)(MemoryFiles&);
+    const char* message;
+  } cases[] = {
+      {"my.ord", [](MemoryFiles& f) { f.unreadable.insert("my.ord"); },
+       "cannot read the order my.ord: Permission denied; nothing was written"},
+      {"my.ord", [](MemoryFiles& f) { f.kinds["my.ord"] = "a directory"; },
+       "my.ord is a directory, not a file; nothing was written"},
+      {"my.ord", [](MemoryFiles& f) { f.kinds["my.ord"] = "a FIFO"; },
+       "my.ord is a FIFO, not a file; nothing was written"},
+      {"veltam.ord", [](MemoryFiles& f) { f.kinds["veltam.ord"] = "a directory"; },
+       "veltam.ord is a directory, not a file; nothing was written"},
+  };
+  for (const Case& c : cases) {
+    Rig fresh;
+    fresh.p.header = p.header;
+    fresh.p.order.OrderName = c.name;
+    fresh.files.files[c.name] = "#ORDER Testgame x TURN 12\n#END\n";
+    c.setup(fresh.files);
+    try {
+      CheckOrder(fresh.p);
+      ADD_FAILURE() << "no IoError for " << c.message;
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.message, c.message);
+    }
+    EXPECT_FALSE(fresh.p.order.OrderExists) << c.message;
+    EXPECT_EQ(fresh.Out(), "") << c.message;
+  }
 }
 
 // A galaxy of size 100 and a groups table for the order's send commands.

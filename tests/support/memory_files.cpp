@@ -22,6 +22,8 @@ class MemoryWriter : public TextWriter {
   std::string name_;
 };
 
+const FileStatus kNoAccess{FileStatus::kFailed, "Permission denied"};
+
 }  // namespace
 
 std::string MemoryFiles::Resolve(const std::string& name) const {
@@ -29,20 +31,70 @@ std::string MemoryFiles::Resolve(const std::string& name) const {
   return it == links.end() ? name : it->second;
 }
 
-bool MemoryFiles::ReadFile(const std::string& name, std::string& bytes) {
+FileStatus MemoryFiles::ReadFile(const std::string& name, std::string& bytes) {
   std::string real = Resolve(name);
-  if (unreadable.count(name) || unreadable.count(real)) return false;
+  if (auto kind = kinds.find(real); kind != kinds.end())
+    return {FileStatus::kNotRegular, kind->second};
   auto it = files.find(real);
-  if (it == files.end()) return false;
+  if (it == files.end()) return {FileStatus::kMissing, "No such file or directory"};
+  if (unreadable.count(name) || unreadable.count(real)) return kNoAccess;
   bytes = it->second;
-  return true;
+  return {};
 }
 
-std::unique_ptr<TextWriter> MemoryFiles::CreateFile(const std::string& name) {
+FileStatus MemoryFiles::ReadStream(const std::string& name, std::string& bytes) {
+  return ReadFile(name, bytes);
+}
+
+FileStatus MemoryFiles::Probe(const std::string& name) {
   std::string real = Resolve(name);
-  if (uncreatable.count(name) || uncreatable.count(real)) return nullptr;
+  if (auto kind = kinds.find(real); kind != kinds.end())
+    return {FileStatus::kNotRegular, kind->second};
+  if (!files.count(real)) return {FileStatus::kMissing, "No such file or directory"};
+  return {};
+}
+
+NewFile MemoryFiles::CreateFile(const std::string& name) {
+  std::string real = Resolve(name);
+  NewFile f;
+  f.name = name;
+  if (uncreatable.count(name) || uncreatable.count(real) || kinds.count(real)) {
+    f.status = kNoAccess;
+    return f;
+  }
   files[real].clear();
-  return std::make_unique<MemoryWriter>(*this, real);
+  f.writer = std::make_unique<MemoryWriter>(*this, real);
+  return f;
+}
+
+NewFile MemoryFiles::CreateNewFile(const std::string& name) {
+  if (files.count(Resolve(name)) || kinds.count(Resolve(name))) {
+    NewFile f;
+    f.name = name;
+    f.status = {FileStatus::kExists, "File exists"};
+    return f;
+  }
+  return CreateFile(name);
+}
+
+NewFile MemoryFiles::CreateTempFile(const std::string& name) {
+  if (uncreatable.count(name) || uncreatable.count(Resolve(name))) {
+    NewFile f;
+    f.name = name;
+    f.status = kNoAccess;
+    return f;
+  }
+  return CreateNewFile(name + ".tmp" + std::to_string(++temp_files));
+}
+
+FileStatus MemoryFiles::ReplaceFile(const std::string& from, const std::string& to) {
+  auto it = files.find(from);
+  if (it == files.end()) return {FileStatus::kMissing, "No such file or directory"};
+  // A rename replaces the name, not a file a link of that name reached.
+  links.erase(to);
+  files[to] = std::move(it->second);
+  files.erase(from);
+  return {};
 }
 
 void MemoryFiles::EraseFile(const std::string& name) {
@@ -53,4 +105,8 @@ void MemoryFiles::EraseFile(const std::string& name) {
 bool MemoryFiles::SameFile(const std::string& a, const std::string& b) {
   std::string ra = Resolve(a), rb = Resolve(b);
   return ra == rb && files.count(ra) > 0;
+}
+
+bool MemoryFiles::SamePlace(const std::string& a, const std::string& b) {
+  return Resolve(a) == Resolve(b);
 }

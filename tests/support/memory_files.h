@@ -1,7 +1,7 @@
 #pragma once
 // An in-memory file service for tests, with failures on demand: a file that cannot be
-// read or created, the N-th line written failing (a full disk), a failing close, and
-// names that are links to other names.
+// read or created, names that are no regular files, the N-th line written failing (a full
+// disk), a failing close, and names that are links to other names.
 #include <map>
 #include <memory>
 #include <set>
@@ -14,19 +14,27 @@ class MemoryFiles : public FileService {
   // The files on the "disk": name -> bytes. Written lines appear here at once.
   std::map<std::string, std::string> files;
   std::set<std::string> unreadable;          // ReadFile fails for these names
-  std::set<std::string> uncreatable;         // CreateFile fails for these names
+  std::set<std::string> uncreatable;         // no file can be made under (or beside) these names
+  std::map<std::string, std::string> kinds;  // names that are no regular file: what they are
   std::map<std::string, std::string> links;  // name -> the name it reaches
   long fail_write_at =
       0;            // when > 0: the WriteLine with this count (from 1, over all files) throws
   long writes = 0;  // WriteLine calls so far
   std::set<std::string> fail_close;  // Close throws for these names
   std::set<std::string> erased;      // names EraseFile was called with
+  long temp_files = 0;               // temporary files made so far
 
   bool Exists(const std::string& name) const { return files.count(Resolve(name)) > 0; }
   std::string Resolve(const std::string& name) const;
 
-  bool ReadFile(const std::string& name, std::string& bytes) override;
-  std::unique_ptr<TextWriter> CreateFile(const std::string& name) override;
+  FileStatus ReadFile(const std::string& name, std::string& bytes) override;
+  FileStatus ReadStream(const std::string& name, std::string& bytes) override;
+  FileStatus Probe(const std::string& name) override;
+  NewFile CreateFile(const std::string& name) override;
+  NewFile CreateNewFile(const std::string& name) override;
+  NewFile CreateTempFile(const std::string& name) override;
+  FileStatus ReplaceFile(const std::string& from, const std::string& to) override;
   void EraseFile(const std::string& name) override;
   bool SameFile(const std::string& a, const std::string& b) override;
+  bool SamePlace(const std::string& a, const std::string& b) override;
 };

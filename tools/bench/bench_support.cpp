@@ -12,19 +12,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string GeneratorPath() {
-  if (const char* env = std::getenv("VELTAMIR_GENREPORT")) return env;
-  std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  return (self.parent_path() / "veltamir_genreport").string();
-}
-
 void RemoveBenchDir() {
   std::error_code ec;
   fs::remove_all(BenchDir(), ec);
 }
 
 }  // namespace
+
+std::string GeneratorPath() {
+  if (const char* env = std::getenv("VELTAMIR_GENREPORT")) return env;
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return (self.parent_path() / "veltamir_genreport").string();
+}
 
 const fs::path& BenchDir() {
   static fs::path dir;
@@ -48,6 +48,7 @@ bool GenerateLargestGame(const std::string& report, const std::string& order, in
 std::size_t PlainRead(const std::string& report, const std::string& order) {
   std::size_t bytes = 0;
   for (const std::string* name : {&report, &order}) {
+    if (name->empty()) continue;
     std::ifstream in(*name);
     std::string line;
     while (std::getline(in, line)) bytes += line.size() + 1;

@@ -15,6 +15,9 @@ class NullConsole : public Console {
   std::size_t bytes = 0;
 };
 
+// veltamir_genreport, found beside the benchmark or named by VELTAMIR_GENREPORT.
+std::string GeneratorPath();
+
 // A temporary folder for this run, removed when the program ends.
 const std::filesystem::path& BenchDir();
 
@@ -24,7 +27,8 @@ const std::filesystem::path& BenchDir();
 // veltamir_genreport (found beside the benchmark, or named by VELTAMIR_GENREPORT).
 bool GenerateLargestGame(const std::string& report, const std::string& order, int sends);
 
-// One plain read of both files, line by line with std::getline from std::ifstream.
+// One plain read of both files, line by line with std::getline from std::ifstream; an
+// empty ORDER reads the report alone.
 std::size_t PlainRead(const std::string& report, const std::string& order);
 // The best of TRIES plain reads, in seconds.
 double PlainReadSeconds(const std::string& report, const std::string& order, int tries = 5);

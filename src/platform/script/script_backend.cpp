@@ -6,6 +6,7 @@
 #include "platform/cp866.h"
 #include "platform/errors.h"
 #include "platform/pc_keys.h"
+#include "platform/stop_signal.h"
 
 namespace {
 
@@ -152,7 +153,9 @@ bool ParseLine(std::string_view line, int line_no, std::vector<ScriptEvent>& eve
 bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error) {
   std::vector<ScriptEvent> parsed;
   int line_no = 0;
-  for (std::size_t pos = 0; pos < text.size();) {
+  // Editors on Windows start UTF-8 files with a byte-order mark; it is no part of line 1.
+  std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  for (std::size_t pos = start; pos < text.size();) {
     std::size_t end = text.find('\n', pos);
     if (end == std::string::npos) end = text.size();
     std::string_view line(text.data() + pos, end - pos);
@@ -183,6 +186,7 @@ void ScriptBackend::Add(const std::vector<ScriptEvent>& events) {
 // head; a click at the head moves the pointer there. A poll that neither found the queue
 // advanced nor was told that something happened counts as idle.
 void ScriptBackend::Poll(bool something_happened) {
+  CheckClosed();
   while (next_ < events_.size()) {
     const ScriptEvent& e = events_[next_];
     if (e.type == ScriptEvent::kShiftDown || e.type == ScriptEvent::kShiftUp) {
@@ -259,6 +263,11 @@ bool ScriptBackend::AnyButton() {
   click_seen_ = false;
   ++next_;
   return false;
+}
+
+// A script run has no window; a stop signal closes it all the same.
+void ScriptBackend::CheckClosed() {
+  if (StopSignalled()) throw WindowClosed{};
 }
 
 void ScriptBackend::Open() {

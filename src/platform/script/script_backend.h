@@ -38,6 +38,7 @@ class ScriptBackend : public Keyboard, public Pointer, public Display {
   bool AnyButton() override;
   void Open() override;
   void Close() override;
+  void CheckClosed() override;
 
   bool Opened() const { return open_; }
   int CursorLevel() const { return cursor_level_; }  // shows minus hides, for tests

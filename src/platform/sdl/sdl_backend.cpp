@@ -9,6 +9,7 @@
 #include "platform/cp866.h"
 #include "platform/errors.h"
 #include "platform/pc_keys.h"
+#include "platform/stop_signal.h"
 
 namespace {
 
@@ -148,6 +149,8 @@ void SdlBackend::Open() {
   }
   // The program has its own main; SDL needs no entry point of its own for the window.
   SDL_SetMainReady();
+  // The stop signals are the program's own (platform/stop_signal.h), taken at every poll.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw NoDisplay{std::string("cannot open a window, no display: ") + SDL_GetError()};
   w->video.active = true;
@@ -218,6 +221,7 @@ void SdlBackend::Release(unsigned bits) {
 
 // Returns whether any event arrived.
 bool SdlBackend::Pump() {
+  if (StopSignalled()) throw WindowClosed{};
   if (!win_) return false;
   bool any = false;
   SDL_Event e;
@@ -323,6 +327,10 @@ void SdlBackend::Present(bool force) {
   SDL_RenderPresent(win_->renderer.get());
   last_present_ms_ = now;
   redraw_ = false;
+}
+
+void SdlBackend::CheckClosed() {
+  Pump();
 }
 
 void SdlBackend::IdleSleep() {

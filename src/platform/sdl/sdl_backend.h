@@ -35,6 +35,8 @@ class SdlBackend : public Keyboard, public Pointer, public Display {
   void Open() override;
   // Writes the screenshot and closes the window; harmless when not open.
   void Close() override;
+  // Takes the pending events: a close of the window, or a stop signal, throws WindowClosed.
+  void CheckClosed() override;
 
   struct Window;  // the SDL handles, in sdl_backend.cpp
 

@@ -1,0 +1,137 @@
+#include "dispatch/best_plan.h"
+
+#include <array>
+#include <map>
+
+#include "dispatch/flow_network.h"
+#include "report/travel_geometry.h"
+
+namespace {
+
+// By group index 1..5: the first pass in which the group reaches a planet, 0 for none.
+using PassByGroup = std::array<std::uint8_t, 6>;
+
+// Planets that every group reaches in the same pass are alike to the plan: they make one
+// node of the network, which stays small however many planets there are.
+struct PlanetClass {
+  PassByGroup turns{};
+  int planets = 0;
+  int edge[6] = {-1, -1, -1, -1, -1, -1};  // by group: the edge group -> class
+};
+
+struct Candidate {
+  int planet;
+  int cls;
+};
+
+// The first pass t of 1 .. MAX_TURNS with ReachableWithin (d, v, t), 0 for none: the pass
+// in which the greedy would first find the planet in reach. v * t only grows with t, so
+// the quotient's guess, set right by the test itself, is that pass.
+int FirstPass(double d, double v, int max_turns) {
+  if (max_turns < 1 || !ReachableWithin(d, v, max_turns)) return 0;
+  const double q = d / v;
+  int t = q >= 0.0 && q < max_turns ? static_cast<int>(q) + 1 : max_turns;
+  while (t > 1 && ReachableWithin(d, v, t - 1)) --t;
+  while (!ReachableWithin(d, v, t)) ++t;
+  return t;
+}
+
+int GroupCount(const Program& p) {
+  int n = p.session.SourceCount;
+  return n < 0 ? 0 : n > 5 ? 5 : n;
+}
+
+}  // namespace
+
+BestPlan PlanBestSends(const Program& p) {
+  const Galaxy& galaxy = p.galaxy;
+  const int n = GroupCount(p);
+  const int max_turns = p.session.MaxTurns > 9 ? 9 : p.session.MaxTurns;
+  const double size = galaxy.GalaxySize;
+  const GroupRecord* groups = p.session.SourceGroups;
+  const int table_top = static_cast<int>(galaxy.PlanetTable.size()) - 1;
+  const int top = galaxy.PlanetCount < table_top ? galaxy.PlanetCount : table_top;
+
+  BestPlan plan;
+  plan.group.assign(galaxy.PlanetTable.size(), 0);
+  plan.turns.assign(galaxy.PlanetTable.size(), 0);
+
+  // The planets nothing flies to, highest number first (the order of the tie-break), with
+  // the pass in which each group reaches them, by the test the passes use.
+  std::vector<PlanetClass> classes;
+  std::vector<Candidate> candidates;
+  std::map<int, int> class_of;  // by the passes as a decimal number
+  for (int planet = top; planet >= 1; --planet) {
+    const PlanetRecord& rec = galaxy.PlanetTable[static_cast<std::size_t>(planet)];
+    if (rec.PlanetKind != kKindUnvisited) continue;
+    PassByGroup turns{};
+    int key = 0;
+    for (int g = n; g >= 1; --g) {
+      if (groups[g].Ships == 0) continue;
+      const double d = WrapDistance(size, rec.X, rec.Y, groups[g].X, groups[g].Y);
+      turns[g] = static_cast<std::uint8_t>(FirstPass(d, groups[g].Speed, max_turns));
+      key = key * 10 + turns[g];
+    }
+    if (key == 0) continue;
+    auto [it, fresh] = class_of.try_emplace(key, static_cast<int>(classes.size()));
+    if (fresh) classes.push_back({turns});
+    ++classes[static_cast<std::size_t>(it->second)].planets;
+    candidates.push_back({planet, it->second});
+  }
+
+  // Source -> group (its drones) -> class (its arrival turn) -> sink (one drone a planet).
+  const int source = 0, sink = n + 1 + static_cast<int>(classes.size());
+  FlowNetwork net = MakeFlowNetwork(sink + 1);
+  for (int g = 1; g <= n; ++g) AddFlowEdge(net, source, g, groups[g].Ships, 0);
+  for (std::size_t c = 0; c < classes.size(); ++c) {
+    PlanetClass& cls = classes[c];
+    const int node = n + 1 + static_cast<int>(c);
+    for (int g = 1; g <= n; ++g)
+      if (cls.turns[g] != 0) cls.edge[g] = AddFlowEdge(net, g, node, cls.planets, cls.turns[g]);
+    AddFlowEdge(net, node, sink, cls.planets, 0);
+  }
+  MaxFlowMinCost(net, source, sink);
+
+  // The flow has the most planets in the fewest turns. Among the plans that have both, the
+  // groups now choose one after another, each its planets from the highest number down: a
+  // planet is the group's when the flow can be moved, at no cost, so that the group takes
+  // one planet more of that class than it has taken so far; if not, no later planet of the
+  // class can be its either. The flow a group ends with is then fixed.
+  for (int g = 1; g <= n; ++g) {
+    int left = groups[g].Ships;
+    std::vector<char> closed(classes.size(), 0);
+    std::vector<char> hopeless;
+    for (const Candidate& cand : candidates) {
+      if (left == 0) break;
+      PlanetClass& cls = classes[static_cast<std::size_t>(cand.cls)];
+      const int e = cls.edge[g];
+      if (e < 0 || closed[static_cast<std::size_t>(cand.cls)] ||
+          plan.group[static_cast<std::size_t>(cand.planet)] != 0)
+        continue;
+      FlowEdge& edge = net.edges[static_cast<std::size_t>(e)];
+      bool more = edge.flow > edge.low;
+      if (!more && RaiseAlongZeroCostCycle(net, e, hopeless)) {
+        more = true;
+        hopeless.assign(hopeless.size(), 0);
+      }
+      if (more) {
+        ++edge.low;
+        plan.group[static_cast<std::size_t>(cand.planet)] = static_cast<std::uint8_t>(g);
+        plan.turns[static_cast<std::size_t>(cand.planet)] = cls.turns[g];
+        ++plan.drones[g];
+        ++plan.planets;
+        plan.total_turns += cls.turns[g];
+        --left;
+      } else {
+        closed[static_cast<std::size_t>(cand.cls)] = 1;
+        edge.cap = edge.low;
+      }
+    }
+    for (PlanetClass& cls : classes)
+      if (cls.edge[g] >= 0) {
+        FlowEdge& edge = net.edges[static_cast<std::size_t>(cls.edge[g])];
+        edge.cap = edge.low;
+      }
+  }
+  return plan;
+}
