@@ -1,6 +1,7 @@
 // veltamir [options] REPORT [ORDER]: reads the options, builds the services and runs.
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/command_line.h"
@@ -9,6 +10,7 @@
 #include "platform/disk_files.h"
 #include "platform/errors.h"
 #include "platform/graphics.h"
+#include "platform/process.h"
 #include "platform/script/script_backend.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/stdout_console.h"
@@ -47,10 +49,16 @@ bool LoadScript(FileService& files, const std::string& file, std::vector<ScriptE
 }  // namespace
 
 int main(int argc, char** argv) {
+  ConsoleSetup console_setup;
   CatchStopSignals();
+  // The options are read from the UTF-8 arguments, named as main was given them.
+  std::vector<std::string> args = Utf8Arguments(argc, argv);
+  std::vector<char*> utf8_argv{argv[0]};
+  for (std::string& a : args) utf8_argv.push_back(a.data());
+  utf8_argv.push_back(nullptr);
   CommandLine cl;
   std::string error;
-  switch (ParseCommandLine(argc, argv, cl, error)) {
+  switch (ParseCommandLine(static_cast<int>(args.size() + 1), utf8_argv.data(), cl, error)) {
     case CommandLineAction::kHelp:
       std::fputs(UsageText().c_str(), stdout);
       return 0;

@@ -1,14 +1,11 @@
 #include "platform/disk_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <random>
 
 #include "platform/errors.h"
+#include "platform/os_files.h"
 
 namespace {
 
@@ -25,77 +22,79 @@ FileStatus NotRegular(const char* what) {
 }
 
 // What a name that is no regular file is, for the messages.
-const char* KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a directory";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "a special file";
+const char* KindOf(os_files::Kind kind) {
+  switch (kind) {
+    case os_files::Kind::kDirectory:
+      return "a directory";
+    case os_files::Kind::kFifo:
+      return "a FIFO";
+    case os_files::Kind::kDevice:
+      return "a device";
+    case os_files::Kind::kSocket:
+      return "a socket";
+    default:
+      return "a special file";
+  }
 }
 
 // Buffers the lines and writes them in large pieces; every failure of the system becomes
 // IoError naming the file.
 class DiskWriter : public TextWriter {
  public:
-  DiskWriter(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+  DiskWriter(int file, std::string name) : file_(file), name_(std::move(name)) {}
   ~DiskWriter() override {
-    if (fd_ < 0) return;
+    if (file_ < 0) return;
     // Dropped without Close (the program is ending on an error): keep what was written,
     // as far as the disk takes it, but report nothing.
     try {
       Drain();
     } catch (const IoError&) {
     }
-    ::close(fd_);
+    os_files::Close(file_);
   }
 
   void WriteLine(const std::string& line) override {
-    if (fd_ < 0) throw IoError{"write error on " + name_ + ": file is closed"};
+    if (file_ < 0) throw IoError{"write error on " + name_ + ": file is closed"};
     buffer_ += line;
     buffer_ += "\r\n";
     if (buffer_.size() >= kChunk) Drain();
   }
 
   void Close() override {
-    if (fd_ < 0) return;
-    int fd = fd_;
-    fd_ = -1;
+    if (file_ < 0) return;
+    int file = file_;
+    file_ = -1;
     try {
-      DrainTo(fd);
+      DrainTo(file);
     } catch (const IoError&) {
-      ::close(fd);
+      os_files::Close(file);
       throw;
     }
-    // A pipe or a terminal cannot be synced; that is no failure of the data.
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP) {
-      int err = errno;
-      ::close(fd);
+    if (int err = os_files::Sync(file)) {
+      os_files::Close(file);
       throw IoError{SystemError("write error on", name_, err)};
     }
-    if (::close(fd) != 0 && errno != EINTR)
-      throw IoError{SystemError("write error on", name_, errno)};
+    if (int err = os_files::Close(file)) throw IoError{SystemError("write error on", name_, err)};
   }
 
  private:
   static constexpr std::size_t kChunk = 1 << 16;
 
-  void Drain() { DrainTo(fd_); }
-  void DrainTo(int fd) {
+  void Drain() { DrainTo(file_); }
+  void DrainTo(int file) {
     std::size_t done = 0;
     while (done < buffer_.size()) {
-      ssize_t n = ::write(fd, buffer_.data() + done, buffer_.size() - done);
+      long long n = os_files::Write(file, buffer_.data() + done, buffer_.size() - done);
       if (n < 0) {
-        if (errno == EINTR) continue;
-        int err = errno;
         buffer_.clear();
-        throw IoError{SystemError("write error on", name_, err)};
+        throw IoError{SystemError("write error on", name_, static_cast<int>(-n))};
       }
       done += static_cast<std::size_t>(n);
     }
     buffer_.clear();
   }
 
-  int fd_;
+  int file_;
   std::string name_;
   std::string buffer_;
 };
@@ -104,73 +103,62 @@ class DiskWriter : public TextWriter {
 // refused instead of blocking the program; the opened file is looked at again, in case
 // the name changed in between. STREAM allows anything but a directory.
 FileStatus Load(const std::string& name, std::string& bytes, bool stream) {
-  struct stat st {};
-  if (::stat(name.c_str(), &st) != 0) return FromErrno(errno);
-  if (S_ISDIR(st.st_mode) || (!stream && !S_ISREG(st.st_mode)))
-    return NotRegular(KindOf(st.st_mode));
-  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | (stream ? 0 : O_NONBLOCK));
-  if (fd < 0) return FromErrno(errno);
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || (!stream && !S_ISREG(st.st_mode))) {
-    ::close(fd);
-    return NotRegular(KindOf(st.st_mode));
+  using os_files::Kind;
+  Kind kind{};
+  if (int err = os_files::Look(name, kind)) return FromErrno(err);
+  if (kind == Kind::kDirectory || (!stream && kind != Kind::kRegular))
+    return NotRegular(KindOf(kind));
+  int file = -1;
+  if (int err = os_files::OpenToRead(name, !stream, file)) return FromErrno(err);
+  std::uint64_t size = 0;
+  if (os_files::LookOpen(file, kind, size) != 0 || kind == Kind::kDirectory ||
+      (!stream && kind != Kind::kRegular)) {
+    os_files::Close(file);
+    return NotRegular(KindOf(kind));
   }
   std::string data;
-  if (S_ISREG(st.st_mode) && st.st_size > 0) {
-    data.reserve(static_cast<std::size_t>(st.st_size) < DiskFiles::kMaxFileSize
-                     ? static_cast<std::size_t>(st.st_size)
-                     : DiskFiles::kMaxFileSize);
-  }
+  if (size > 0) data.reserve(size < DiskFiles::kMaxFileSize ? size : DiskFiles::kMaxFileSize);
   char buf[1 << 16];
   for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+    long long n = os_files::Read(file, buf, sizeof buf);
     if (n == 0) break;
     if (n < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      throw IoError{SystemError("read error on", name, err)};
+      os_files::Close(file);
+      throw IoError{SystemError("read error on", name, static_cast<int>(-n))};
     }
     if (data.size() + static_cast<std::size_t>(n) > DiskFiles::kMaxFileSize) {
-      ::close(fd);
+      os_files::Close(file);
       throw IoError{"read error on " + name + ": file too large"};
     }
     data.append(buf, static_cast<std::size_t>(n));
   }
-  ::close(fd);
+  os_files::Close(file);
   bytes = std::move(data);
   return {};
 }
 
-NewFile Create(const std::string& name, int flags) {
+NewFile Create(const std::string& name, bool exclusive) {
   NewFile f;
   f.name = name;
-  int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666);
-  if (fd < 0) {
-    int err = errno;
+  int file = -1;
+  if (int err = os_files::Create(name, exclusive, file)) {
     f.status = {err == EEXIST ? FileStatus::kExists : FileStatus::kFailed, std::strerror(err)};
     return f;
   }
-  f.writer = std::make_unique<DiskWriter>(fd, name);
+  f.writer = std::make_unique<DiskWriter>(file, name);
   return f;
 }
 
 // The folder part of NAME ("." for a bare name) and the name within it.
 std::string FolderOf(const std::string& name) {
-  std::size_t slash = name.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : name.substr(0, slash);
+  std::size_t sep = os_files::LastSeparator(name);
+  if (sep == std::string::npos) return ".";
+  return sep == 0 ? name.substr(0, 1) : name.substr(0, sep);
 }
 
 std::string LastPart(const std::string& name) {
-  std::size_t slash = name.rfind('/');
-  return slash == std::string::npos ? name : name.substr(slash + 1);
-}
-
-bool SameInode(const std::string& a, const std::string& b) {
-  struct stat sa {
-  }, sb{};
-  if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  std::size_t sep = os_files::LastSeparator(name);
+  return sep == std::string::npos ? name : name.substr(sep + 1);
 }
 
 }  // namespace
@@ -184,63 +172,53 @@ FileStatus DiskFiles::ReadStream(const std::string& name, std::string& bytes) {
 }
 
 FileStatus DiskFiles::Probe(const std::string& name) {
-  struct stat st {};
-  if (::stat(name.c_str(), &st) != 0) {
-    int err = errno;
+  os_files::Kind kind{};
+  if (int err = os_files::Look(name, kind)) {
     // A link to nothing is there all the same: creating its name would follow it.
-    if (err == ENOENT && ::lstat(name.c_str(), &st) == 0) return NotRegular("a link to nothing");
+    if (err == ENOENT && os_files::NameTaken(name)) return NotRegular("a link to nothing");
     return FromErrno(err);
   }
-  return S_ISREG(st.st_mode) ? FileStatus{} : NotRegular(KindOf(st.st_mode));
+  return kind == os_files::Kind::kRegular ? FileStatus{} : NotRegular(KindOf(kind));
 }
 
 NewFile DiskFiles::CreateFile(const std::string& name) {
-  return Create(name, O_TRUNC);
+  return Create(name, false);
 }
 
 NewFile DiskFiles::CreateNewFile(const std::string& name) {
-  return Create(name, O_EXCL);
+  return Create(name, true);
 }
 
 NewFile DiskFiles::CreateTempFile(const std::string& name) {
   static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::random_device seed;
-  std::mt19937 pick(seed() ^ static_cast<unsigned>(::getpid()));
+  std::mt19937 pick(seed() ^ os_files::ProcessNumber());
   NewFile f;
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string temp = name + ".tmp-";
     for (int i = 0; i < 6; ++i) temp += kLetters[pick() % (sizeof kLetters - 1)];
-    f = Create(temp, O_EXCL);
+    f = Create(temp, true);
     if (f.status.kind != FileStatus::kExists) return f;
   }
   return f;
 }
 
 FileStatus DiskFiles::ReplaceFile(const std::string& from, const std::string& to) {
-  if (::rename(from.c_str(), to.c_str()) != 0) return {FileStatus::kFailed, std::strerror(errno)};
-  // The new name is in place; syncing its folder makes it survive a crash of the system.
-  // Where a folder cannot be synced the rename still stands, so that is not reported.
-  int dir = ::open(FolderOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  if (int err = os_files::Replace(from, to)) return {FileStatus::kFailed, std::strerror(err)};
   return {};
 }
 
 void DiskFiles::EraseFile(const std::string& name) {
-  ::unlink(name.c_str());
+  os_files::Erase(name);
 }
 
 bool DiskFiles::SameFile(const std::string& a, const std::string& b) {
-  return SameInode(a, b);
+  return os_files::Same(a, b);
 }
 
 bool DiskFiles::SamePlace(const std::string& a, const std::string& b) {
-  if (a == b || SameInode(a, b)) return true;
-  struct stat sa {
-  }, sb{};
+  if (a == b || os_files::Same(a, b)) return true;
   // One of them is there and the other not: two files.
-  if (::lstat(a.c_str(), &sa) == 0 || ::lstat(b.c_str(), &sb) == 0) return false;
-  return LastPart(a) == LastPart(b) && SameInode(FolderOf(a), FolderOf(b));
+  if (os_files::NameTaken(a) || os_files::NameTaken(b)) return false;
+  return LastPart(a) == LastPart(b) && os_files::Same(FolderOf(a), FolderOf(b));
 }

@@ -6,14 +6,13 @@
 #define STBI_WRITE_NO_STDIO
 #include <stb_image_write.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/errors.h"
 #include "platform/graphics.h"
+#include "platform/os_files.h"
 
 namespace {
 
@@ -39,10 +38,17 @@ void SavePng(const Graphics& gfx, const std::string& file_name) {
                               kScreenWidth * 3))
     throw IoError{"cannot encode " + file_name + ": out of memory"};
 
-  std::FILE* f = std::fopen(file_name.c_str(), "wb");
-  if (!f) throw IoError{"cannot create " + file_name + ": " + std::strerror(errno)};
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  int saved = errno;
-  if (std::fclose(f) != 0 && ok) ok = false, saved = errno;
-  if (!ok) throw IoError{"write error on " + file_name + ": " + std::strerror(saved)};
+  int file = -1;
+  if (int err = os_files::Create(file_name, false, file))
+    throw IoError{"cannot create " + file_name + ": " + std::strerror(err)};
+  int err = 0;
+  for (std::size_t done = 0; done < bytes.size() && err == 0;) {
+    long long n = os_files::Write(file, bytes.data() + done, bytes.size() - done);
+    if (n < 0)
+      err = static_cast<int>(-n);
+    else
+      done += static_cast<std::size_t>(n);
+  }
+  if (int close_err = os_files::Close(file); err == 0) err = close_err;
+  if (err != 0) throw IoError{"write error on " + file_name + ": " + std::strerror(err)};
 }

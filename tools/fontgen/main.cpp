@@ -270,6 +270,9 @@ int main(int argc, char** argv) {
     out << o.str();
     if (!out.flush()) Fail("cannot write " + tmp);
   }
+  // Windows renames nothing onto an existing file; the build makes the output again when
+  // this step fails halfway.
+  std::remove(argv[5]);
   if (std::rename(tmp.c_str(), argv[5]) != 0) Fail(std::string("cannot write ") + argv[5]);
   return 0;
 }

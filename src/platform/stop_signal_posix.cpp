@@ -1,8 +1,8 @@
-#include "platform/stop_signal.h"
-
 #include <signal.h>
 
 #include <initializer_list>
+
+#include "platform/stop_signal.h"
 
 namespace {
 

@@ -1,0 +1,44 @@
+#pragma once
+// The operating system's calls of the file service, one implementation per system:
+// os_files_posix.cpp and os_files_windows.cpp, chosen by the build. Names are UTF-8. A file
+// is a small number; every call that can fail returns 0 or an errno code (ENOENT only when
+// there is no such file), so that the file service above is the same on every system and
+// words its messages the same way.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace os_files {
+
+enum class Kind { kRegular, kDirectory, kFifo, kDevice, kSocket, kOther };
+
+// What NAME is, following links.
+int Look(const std::string& name, Kind& kind);
+// True when the folder holds the name at all, also as a link to nothing (which creating the
+// name would follow).
+bool NameTaken(const std::string& name);
+// Opens NAME for reading in binary; NO_WAIT keeps a FIFO without a writer from blocking.
+int OpenToRead(const std::string& name, bool no_wait, int& file);
+// What the opened file is, and its size when it is a regular file (0 otherwise).
+int LookOpen(int file, Kind& kind, std::uint64_t& size);
+// Creates NAME for writing in binary: EXCLUSIVE fails with EEXIST when the name is taken,
+// otherwise an existing file is emptied (it stays the same file).
+int Create(const std::string& name, bool exclusive, int& file);
+// Bytes read (0 at the end) or -errno; an interrupted call is repeated.
+long long Read(int file, char* buffer, std::size_t size);
+// Bytes written or -errno; an interrupted call is repeated.
+long long Write(int file, const char* bytes, std::size_t size);
+// Puts the data on the disk. A file that cannot be synced (a pipe, a terminal) is no error.
+int Sync(int file);
+int Close(int file);
+// Renames FROM to TO in one step, replacing TO, and makes the new name last.
+int Replace(const std::string& from, const std::string& to);
+void Erase(const std::string& name);
+// True when both names reach the same existing file or folder.
+bool Same(const std::string& a, const std::string& b);
+// Where the name of the file ends and its folder begins: the last separator, or npos.
+std::size_t LastSeparator(const std::string& name);
+// A number for seeding fresh names, different in runs at the same moment.
+unsigned ProcessNumber();
+
+}  // namespace os_files

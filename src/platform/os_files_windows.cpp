@@ -1,0 +1,165 @@
+// The file service's system calls on Windows. Names arrive as UTF-8 and go to the wide
+// (UTF-16) calls; files are opened in binary, or the C library would turn LF into CR LF
+// and stop reading at byte 26.
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include <cerrno>
+#include <climits>
+
+#include "platform/os_files.h"
+
+namespace os_files {
+
+namespace {
+
+std::wstring Wide(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
+  return wide;
+}
+
+// The errno code of a failed Windows call, for the same messages as on other systems.
+int ErrnoOf(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return EACCES;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return EEXIST;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_NOT_SAME_DEVICE:
+      return EXDEV;
+    case ERROR_WRITE_PROTECT:
+      return EROFS;
+    default:
+      return EIO;
+  }
+}
+
+Kind KindOf(unsigned short mode) {
+  switch (mode & _S_IFMT) {
+    case _S_IFREG:
+      return Kind::kRegular;
+    case _S_IFDIR:
+      return Kind::kDirectory;
+    case _S_IFIFO:
+      return Kind::kFifo;
+    case _S_IFCHR:
+      return Kind::kDevice;
+    default:
+      return Kind::kOther;
+  }
+}
+
+// The volume and the file's number on it: the same pair is the same file. (The C library's
+// stat gives every file the inode 0.)
+bool Identity(const std::string& name, BY_HANDLE_FILE_INFORMATION& info) {
+  // Backup semantics let a folder be opened too.
+  HANDLE h = CreateFileW(Wide(name).c_str(), FILE_READ_ATTRIBUTES,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  bool ok = GetFileInformationByHandle(h, &info) != 0;
+  CloseHandle(h);
+  return ok;
+}
+
+}  // namespace
+
+int Look(const std::string& name, Kind& kind) {
+  struct _stat64 st {};
+  if (_wstat64(Wide(name).c_str(), &st) != 0) return errno;
+  kind = KindOf(st.st_mode);
+  return 0;
+}
+
+bool NameTaken(const std::string& name) {
+  return GetFileAttributesW(Wide(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+int OpenToRead(const std::string& name, bool, int& file) {
+  // Windows has no FIFOs in its folders: nothing to keep from blocking.
+  file = _wopen(Wide(name).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+  return file < 0 ? errno : 0;
+}
+
+int LookOpen(int file, Kind& kind, std::uint64_t& size) {
+  struct _stat64 st {};
+  if (_fstat64(file, &st) != 0) return errno;
+  kind = KindOf(st.st_mode);
+  size = kind == Kind::kRegular && st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+  return 0;
+}
+
+int Create(const std::string& name, bool exclusive, int& file) {
+  file = _wopen(Wide(name).c_str(),
+                _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT | (exclusive ? _O_EXCL : _O_TRUNC),
+                _S_IREAD | _S_IWRITE);
+  return file < 0 ? errno : 0;
+}
+
+long long Read(int file, char* buffer, std::size_t size) {
+  int n = _read(file, buffer, static_cast<unsigned>(size < INT_MAX ? size : INT_MAX));
+  return n >= 0 ? n : -errno;
+}
+
+long long Write(int file, const char* bytes, std::size_t size) {
+  int n = _write(file, bytes, static_cast<unsigned>(size < INT_MAX ? size : INT_MAX));
+  return n >= 0 ? n : -errno;
+}
+
+int Sync(int file) {
+  HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(file));
+  // Only files on a disk are synced; flushing a pipe would wait for its reader.
+  if (h == INVALID_HANDLE_VALUE || GetFileType(h) != FILE_TYPE_DISK) return 0;
+  return FlushFileBuffers(h) ? 0 : ErrnoOf(GetLastError());
+}
+
+int Close(int file) {
+  return _close(file) != 0 ? errno : 0;
+}
+
+int Replace(const std::string& from, const std::string& to) {
+  // A plain rename onto an existing file fails on Windows; this one replaces it, and
+  // returns only once the new name is on the disk.
+  if (!MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return ErrnoOf(GetLastError());
+  return 0;
+}
+
+void Erase(const std::string& name) {
+  _wunlink(Wide(name).c_str());
+}
+
+bool Same(const std::string& a, const std::string& b) {
+  BY_HANDLE_FILE_INFORMATION ia{}, ib{};
+  if (!Identity(a, ia) || !Identity(b, ib)) return false;
+  return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
+         ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
+}
+
+std::size_t LastSeparator(const std::string& name) {
+  return name.find_last_of("/\\");
+}
+
+unsigned ProcessNumber() {
+  return static_cast<unsigned>(GetCurrentProcessId());
+}
+
+}  // namespace os_files
