@@ -51,14 +51,10 @@ bool LoadScript(FileService& files, const std::string& file, std::vector<ScriptE
 int main(int argc, char** argv) {
   ConsoleSetup console_setup;
   CatchStopSignals();
-  // The options are read from the UTF-8 arguments, named as main was given them.
-  std::vector<std::string> args = Utf8Arguments(argc, argv);
-  std::vector<char*> utf8_argv{argv[0]};
-  for (std::string& a : args) utf8_argv.push_back(a.data());
-  utf8_argv.push_back(nullptr);
+  Utf8CommandLine utf8(argc, argv);
   CommandLine cl;
   std::string error;
-  switch (ParseCommandLine(static_cast<int>(args.size() + 1), utf8_argv.data(), cl, error)) {
+  switch (ParseCommandLine(utf8.Argc(), utf8.Argv(), cl, error)) {
     case CommandLineAction::kHelp:
       std::fputs(UsageText().c_str(), stdout);
       return 0;

@@ -51,28 +51,35 @@ int ErrnoOf(DWORD error) {
   }
 }
 
-Kind KindOf(unsigned short mode) {
-  switch (mode & _S_IFMT) {
-    case _S_IFREG:
-      return Kind::kRegular;
-    case _S_IFDIR:
-      return Kind::kDirectory;
-    case _S_IFIFO:
-      return Kind::kFifo;
-    case _S_IFCHR:
+// What an open handle is: the C library's stat tells devices such as NUL apart from files
+// only by its name, and not at all without one.
+Kind KindOf(HANDLE h) {
+  switch (GetFileType(h)) {
+    case FILE_TYPE_CHAR:
       return Kind::kDevice;
+    case FILE_TYPE_PIPE:
+      return Kind::kFifo;
+    case FILE_TYPE_DISK: {
+      BY_HANDLE_FILE_INFORMATION info{};
+      if (!GetFileInformationByHandle(h, &info)) return Kind::kOther;
+      return info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? Kind::kDirectory : Kind::kRegular;
+    }
     default:
       return Kind::kOther;
   }
 }
 
+// Opens NAME only to look at it (backup semantics let a folder be opened too).
+HANDLE OpenToLook(const std::string& name) {
+  return CreateFileW(Wide(name).c_str(), FILE_READ_ATTRIBUTES,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
 // The volume and the file's number on it: the same pair is the same file. (The C library's
 // stat gives every file the inode 0.)
 bool Identity(const std::string& name, BY_HANDLE_FILE_INFORMATION& info) {
-  // Backup semantics let a folder be opened too.
-  HANDLE h = CreateFileW(Wide(name).c_str(), FILE_READ_ATTRIBUTES,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE h = OpenToLook(name);
   if (h == INVALID_HANDLE_VALUE) return false;
   bool ok = GetFileInformationByHandle(h, &info) != 0;
   CloseHandle(h);
@@ -82,9 +89,10 @@ bool Identity(const std::string& name, BY_HANDLE_FILE_INFORMATION& info) {
 }  // namespace
 
 int Look(const std::string& name, Kind& kind) {
-  struct _stat64 st {};
-  if (_wstat64(Wide(name).c_str(), &st) != 0) return errno;
-  kind = KindOf(st.st_mode);
+  HANDLE h = OpenToLook(name);
+  if (h == INVALID_HANDLE_VALUE) return ErrnoOf(GetLastError());
+  kind = KindOf(h);
+  CloseHandle(h);
   return 0;
 }
 
@@ -99,10 +107,13 @@ int OpenToRead(const std::string& name, bool, int& file) {
 }
 
 int LookOpen(int file, Kind& kind, std::uint64_t& size) {
-  struct _stat64 st {};
-  if (_fstat64(file, &st) != 0) return errno;
-  kind = KindOf(st.st_mode);
-  size = kind == Kind::kRegular && st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+  HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(file));
+  if (h == INVALID_HANDLE_VALUE) return EBADF;
+  kind = KindOf(h);
+  LARGE_INTEGER bytes{};
+  size = kind == Kind::kRegular && GetFileSizeEx(h, &bytes) && bytes.QuadPart > 0
+             ? static_cast<std::uint64_t>(bytes.QuadPart)
+             : 0;
   return 0;
 }
 

@@ -8,6 +8,23 @@
 // The arguments after the program's name, in UTF-8.
 std::vector<std::string> Utf8Arguments(int argc, char** argv);
 
+// The UTF-8 arguments as argc and argv for an option parser, the program's name first as
+// main was given it.
+class Utf8CommandLine {
+ public:
+  Utf8CommandLine(int argc, char** argv) : args_(Utf8Arguments(argc, argv)) {
+    argv_.push_back(argv[0]);
+    for (std::string& a : args_) argv_.push_back(a.data());
+    argv_.push_back(nullptr);
+  }
+  int Argc() const { return static_cast<int>(argv_.size()) - 1; }
+  char** Argv() { return argv_.data(); }
+
+ private:
+  std::vector<std::string> args_;
+  std::vector<char*> argv_;
+};
+
 // While it lives, standard output and error pass bytes unchanged and the console shows them as
 // UTF-8; the console is left as it was found.
 class ConsoleSetup {

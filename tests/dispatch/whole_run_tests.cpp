@@ -1,7 +1,6 @@
 // The built program sending drones from start to end in script mode: the order files on
 // disk, the last console line and the final screen. Skipped when the program is not built.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>

@@ -1,15 +1,16 @@
 // Runs of the built program through the console phase: every stop of the reading phases,
 // the early failures and the command line, compared byte for byte on standard output.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "support/disk.h"
 #include "support/rig.h"
 #include "support/run_program.h"
+#include "support/special_files.h"
 
 namespace {
 
@@ -185,25 +186,25 @@ TEST_F(ConsolePhase, BadFilesGetTheirMessageAndNeverACrash) {
   Put("empty.rep", "");
   Put("long.rep", std::string(10 << 20, 'x'));
   Put("ctrlz.rep", "\x1a" + ReadTestData("e2e/tiny.rep"));
-  mkdir((dir_ + "/folder.rep").c_str(), 0755);
-  mkfifo((dir_ + "/fifo.rep").c_str(), 0644);
+  std::filesystem::create_directory(dir_ + "/folder.rep");
   // What is not a file at all is refused with one line on stderr, before anything is
   // opened for reading: a FIFO with no writer never blocks the program.
   struct FileCase {
-    const char* name;
+    std::string name;
     std::string out;
     int code = 0;
     std::string err = "";
-  } cases[] = {
+  };
+  std::vector<FileCase> cases = {
       {"binary.rep", kNoReport},
       {"empty.rep", kNoReport},
       {"long.rep", kNoReport},
       {"ctrlz.rep", kNoReport},  // Ctrl-Z ends the file before the report starts
       {"missing.rep", "Типа эта... Репка эта, типа missing.rep, не нашлась аднака.\n"},
       {"folder.rep", "", 1, "veltamir: folder.rep is a directory, not a file\n"},
-      {"fifo.rep", "", 1, "veltamir: fifo.rep is a FIFO, not a file\n"},
-      {"/dev/zero", "", 1, "veltamir: /dev/zero is a device, not a file\n"},
   };
+  for (const SpecialFile& f : MakeSpecialFiles(dir_))
+    cases.push_back({f.name, "", 1, "veltamir: " + f.name + " is " + f.kind + ", not a file\n"});
   for (const FileCase& c : cases) {
     RunResult r = RunScripted({c.name});
     EXPECT_EQ(r.exit_code, c.code) << c.name;

@@ -1,17 +1,17 @@
 // The exit codes of the built program beyond the console messages: a read error, no
 // screen, an ended script, and the screenshot written when the screen is left.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "support/disk.h"
+#include "support/environment.h"
 #include "support/rig.h"
 #include "support/run_program.h"
+#include "support/special_files.h"
 
 namespace {
 
@@ -39,11 +39,12 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 }
 
 TEST_F(ExitPaths, AReadErrorOnAnOpenedFileIsOneLineOnStderrAndExitCode1) {
-  // The process's own memory opens as a file and fails at the first read.
-  if (access("/proc/self/mem", R_OK) != 0) GTEST_SKIP() << "no /proc/self/mem";
-  RunResult r = RunVeltamir({"--script", "/dev/null", "/proc/self/mem"}, dir_);
+  const std::string bad = UnreadableOpenFile();
+  if (bad.empty()) GTEST_SKIP() << "no file here opens and then fails to read";
+  Put("empty.script", "");
+  RunResult r = RunVeltamir({"--script", "empty.script", bad}, dir_);
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.err.rfind("veltamir: read error on /proc/self/mem: ", 0), 0u) << r.err;
+  EXPECT_EQ(r.err.rfind("veltamir: read error on " + bad + ": ", 0), 0u) << r.err;
   EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
   EXPECT_EQ(r.out.find("Репка"), std::string::npos) << r.out;
 }
@@ -53,16 +54,17 @@ TEST_F(ExitPaths, WithoutADisplayTheWindowRunEndsWithExitCode4) {
   std::string display = getenv("DISPLAY") ? getenv("DISPLAY") : "";
   std::string wayland = getenv("WAYLAND_DISPLAY") ? getenv("WAYLAND_DISPLAY") : "";
   std::string driver = getenv("SDL_VIDEODRIVER") ? getenv("SDL_VIDEODRIVER") : "";
-  unsetenv("DISPLAY");
-  unsetenv("WAYLAND_DISPLAY");
-  setenv("SDL_VIDEODRIVER", "x11", 1);
+  UnsetEnv("DISPLAY");
+  UnsetEnv("WAYLAND_DISPLAY");
+  // (A Windows build has no X11 driver at all, and says so the same way.)
+  SetEnv("SDL_VIDEODRIVER", "x11");
   RunResult r = RunVeltamir({"r.rep"}, dir_, 30);
-  if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
-  if (!wayland.empty()) setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+  if (!display.empty()) SetEnv("DISPLAY", display);
+  if (!wayland.empty()) SetEnv("WAYLAND_DISPLAY", wayland);
   if (driver.empty())
-    unsetenv("SDL_VIDEODRIVER");
+    UnsetEnv("SDL_VIDEODRIVER");
   else
-    setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+    SetEnv("SDL_VIDEODRIVER", driver);
 
   EXPECT_EQ(r.exit_code, 4);
   EXPECT_TRUE(EndsWith(r.out, kLastConsoleLine)) << r.out;
@@ -126,31 +128,25 @@ TEST_F(ExitPaths, TheEdgesOfTheProgram) {
   Put("bom.script", "\xEF\xBB\xBFkey Esc\n");
   Put("snap-order.script", "snap ./my.ord\n" + send);
   Put("snap-temp.script", "key D\nsnap $tmp$.ord\n");
-  mkdir((dir_ + "/scripts").c_str(), 0755);
-  symlink("my.ord", (dir_ + "/link.ord").c_str());
+  std::filesystem::create_directory(dir_ + "/scripts");
+  std::error_code no_links;  // a Windows account may not make symbolic links
+  std::filesystem::create_symlink("my.ord", dir_ + "/link.ord", no_links);
   struct Case {
     const char* what;
     std::vector<std::string> args;
     int code;
     std::string err;  // the first line of stderr
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"a directory as the script",
        {"--script", "scripts", "r.rep", "my.ord"},
        2,
        "veltamir: scripts is a directory, not a file"},
-      {"a script that cannot be read",
-       {"--script", "/proc/self/mem", "r.rep", "my.ord"},
-       2,
-       "veltamir: cannot read the script: read error on /proc/self/mem: Input/output error"},
       {"a byte-order mark before the first line", {"--script", "bom.script", "r.rep"}, 0, ""},
       {"the screenshot named like the order",
        {"--script", "send.script", "--screenshot", "my.ord", "r.rep", "my.ord"},
        2,
        "veltamir: --screenshot my.ord would overwrite my.ord"},
-      {"the screenshot a link to the order",
-       {"--script", "send.script", "--screenshot", "link.ord", "r.rep", "my.ord"},
-       2,
-       "veltamir: --screenshot link.ord would overwrite my.ord"},
       {"the screenshot the report",
        {"--script", "send.script", "--screenshot", "./r.rep", "r.rep", "my.ord"},
        2,
@@ -168,6 +164,17 @@ TEST_F(ExitPaths, TheEdgesOfTheProgram) {
        2,
        "veltamir: script snap-temp.script: line 2: snap $tmp$.ord would overwrite $tmp$.ord"},
   };
+  if (!no_links)
+    cases.push_back({"the screenshot a link to the order",
+                     {"--script", "send.script", "--screenshot", "link.ord", "r.rep", "my.ord"},
+                     2,
+                     "veltamir: --screenshot link.ord would overwrite my.ord"});
+  if (const std::string bad = UnreadableOpenFile(); !bad.empty())
+    cases.push_back(
+        {"a script that cannot be read",
+         {"--script", bad, "r.rep", "my.ord"},
+         2,
+         "veltamir: cannot read the script: read error on " + bad + ": Input/output error"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Put("my.ord", order);

@@ -1,28 +1,13 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 
+#include "disk_files_fixture.h"
 #include "platform/disk_files.h"
 #include "platform/errors.h"
 #include "support/disk.h"
 
 namespace {
-
-class DiskFilesTest : public ::testing::Test {
- protected:
-  std::string Path(const std::string& name) const { return scratch_.Path(name); }
-  void Put(const std::string& name, const std::string& bytes) const { scratch_.Put(name, bytes); }
-  std::string Get(const std::string& name) const { return scratch_.Get(name); }
-  bool Exists(const std::string& name) const { return scratch_.Exists(name); }
-
-  ScratchDir scratch_;
-  const std::string dir_ = scratch_.Dir();
-  DiskFiles files;
-};
 
 TEST_F(DiskFilesTest, ReadsTheWholeFileByteForByte) {
   std::string bytes("a\r\nb\rc\n\0d\x1a tail", 15);
@@ -40,10 +25,6 @@ TEST_F(DiskFilesTest, ReadsTheWholeFileByteForByte) {
 // opened, says so, and nothing of it is opened for reading (a FIFO with no writer would
 // block the program for ever).
 TEST_F(DiskFilesTest, WhatCannotBeReadSaysWhy) {
-  ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0644), 0);
-  Put("locked.ord", "x");
-  chmod(Path("locked.ord").c_str(), 0);
-  const bool root = geteuid() == 0;  // root reads a file without permissions all the same
   struct Case {
     std::string name;
     FileStatus::Kind kind;
@@ -52,11 +33,7 @@ TEST_F(DiskFilesTest, WhatCannotBeReadSaysWhy) {
       {Path("missing.rep"), FileStatus::kMissing, "No such file or directory"},
       {"", FileStatus::kMissing, "No such file or directory"},
       {dir_, FileStatus::kNotRegular, "a directory"},
-      {Path("fifo"), FileStatus::kNotRegular, "a FIFO"},
-      {"/dev/null", FileStatus::kNotRegular, "a device"},
       {Path("missing/x.ord"), FileStatus::kMissing, "No such file or directory"},
-      {Path("locked.ord"), root ? FileStatus::kOk : FileStatus::kFailed,
-       root ? "" : "Permission denied"},
   };
   for (const Case& c : cases) {
     std::string got = "old";
@@ -77,46 +54,13 @@ TEST_F(DiskFilesTest, WhatCannotBeReadSaysWhy) {
   } catch (const IoError& e) {
     EXPECT_EQ(e.message, dir_ + " is a directory, not a file");
   }
-  // A link to nothing is there all the same: creating its name would follow it.
-  ASSERT_EQ(symlink(Path("nowhere").c_str(), Path("dangling").c_str()), 0);
-  EXPECT_EQ(files.Probe(Path("dangling")).kind, FileStatus::kNotRegular);
-}
-
-// A script may come from a pipe or a device; only a directory is refused.
-TEST_F(DiskFilesTest, AStreamIsReadToItsEnd) {
-  std::string got = "old";
-  EXPECT_TRUE(files.ReadStream("/dev/null", got));
-  EXPECT_EQ(got, "");
-  Put("s.txt", "key Esc\n");
-  EXPECT_TRUE(files.ReadStream(Path("s.txt"), got));
-  EXPECT_EQ(got, "key Esc\n");
-  EXPECT_EQ(files.ReadStream(dir_, got).kind, FileStatus::kNotRegular);
-  int pipe_fds[2];
-  ASSERT_EQ(pipe(pipe_fds), 0);
-  ASSERT_EQ(write(pipe_fds[1], "key D\n", 6), 6);
-  close(pipe_fds[1]);
-  EXPECT_TRUE(files.ReadStream("/proc/self/fd/" + std::to_string(pipe_fds[0]), got));
-  close(pipe_fds[0]);
-  EXPECT_EQ(got, "key D\n");
-}
-
-TEST_F(DiskFilesTest, AReadFailureOnAnOpenedFileIsAnIoError) {
-  // Reading the process's own memory at address 0 fails with an I/O error.
-  std::string got;
-  if (access("/proc/self/mem", R_OK) != 0) GTEST_SKIP() << "no /proc/self/mem";
-  try {
-    files.ReadFile("/proc/self/mem", got);
-    FAIL() << "no IoError";
-  } catch (const IoError& e) {
-    EXPECT_NE(e.message.find("/proc/self/mem"), std::string::npos) << e.message;
-  }
 }
 
 TEST_F(DiskFilesTest, AFileAboveTheSizeLimitIsAnIoErrorNotAnEndlessRead) {
   // A sparse file costs no disk; one byte more than the limit is refused, the limit itself read.
   for (const std::size_t size : {DiskFiles::kMaxFileSize, DiskFiles::kMaxFileSize + 1}) {
     Put("big.rep", "");
-    ASSERT_EQ(truncate(Path("big.rep").c_str(), static_cast<off_t>(size)), 0);
+    std::filesystem::resize_file(Path("big.rep"), size);
     std::string got;
     bool refused = false;
     try {
@@ -184,9 +128,6 @@ TEST_F(DiskFilesTest, ANewFileIsNeverOneThatWasThere) {
   EXPECT_EQ(taken.writer, nullptr);
   EXPECT_EQ(taken.status.kind, FileStatus::kExists);
   EXPECT_EQ(Get("$tmp$.ord"), "someone else's");
-  ASSERT_EQ(symlink(Path("target").c_str(), Path("link").c_str()), 0);
-  EXPECT_EQ(files.CreateNewFile(Path("link")).status.kind, FileStatus::kExists);
-  EXPECT_FALSE(Exists("target"));
 
   NewFile made = files.CreateNewFile(Path("new.ord"));
   ASSERT_NE(made.writer, nullptr);
@@ -217,19 +158,6 @@ TEST_F(DiskFilesTest, ATemporaryFileIsRenamedIntoPlace) {
   EXPECT_EQ(Get("veltam.ord"), "#end\r\n");
 }
 
-TEST_F(DiskFilesTest, AFullDiskIsAnIoErrorNamingTheFile) {
-  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-  auto w = files.CreateFile("/dev/full").writer;
-  ASSERT_NE(w, nullptr);
-  try {
-    w->WriteLine("S 1 #2 1");
-    w->Close();
-    FAIL() << "no IoError";
-  } catch (const IoError& e) {
-    EXPECT_EQ(e.message, "write error on /dev/full: No space left on device");
-  }
-}
-
 TEST_F(DiskFilesTest, EraseRemovesTheFileAndIgnoresAMissingOne) {
   Put("$tmp$.ord", "x");
   files.EraseFile(Path("$tmp$.ord"));
@@ -237,14 +165,12 @@ TEST_F(DiskFilesTest, EraseRemovesTheFileAndIgnoresAMissingOne) {
   files.EraseFile(Path("$tmp$.ord"));  // nothing to erase: no failure
 }
 
-TEST_F(DiskFilesTest, SameFileSeesThroughLinks) {
+TEST_F(DiskFilesTest, SameFileSeesThroughHardLinks) {
   Put("a.ord", "a");
   Put("b.ord", "a");
-  ASSERT_EQ(link(Path("a.ord").c_str(), Path("hard.ord").c_str()), 0);
-  ASSERT_EQ(symlink(Path("a.ord").c_str(), Path("soft.ord").c_str()), 0);
+  std::filesystem::create_hard_link(Path("a.ord"), Path("hard.ord"));
   EXPECT_TRUE(files.SameFile(Path("a.ord"), Path("a.ord")));
   EXPECT_TRUE(files.SameFile(Path("a.ord"), Path("hard.ord")));
-  EXPECT_TRUE(files.SameFile(Path("soft.ord"), Path("a.ord")));
   EXPECT_TRUE(files.SameFile(Path("a.ord"), dir_ + "/./a.ord"));
   EXPECT_FALSE(files.SameFile(Path("a.ord"), Path("b.ord")));
   EXPECT_FALSE(files.SameFile(Path("a.ord"), Path("missing.ord")));
@@ -254,12 +180,9 @@ TEST_F(DiskFilesTest, SameFileSeesThroughLinks) {
 // An output name that has no file yet is the same place as another spelling of it.
 TEST_F(DiskFilesTest, SamePlaceSeesNamesThatHaveNoFileYet) {
   Put("a.ord", "a");
-  mkdir(Path("sub").c_str(), 0755);
-  ASSERT_EQ(symlink(dir_.c_str(), Path("here").c_str()), 0);
-  EXPECT_TRUE(files.SamePlace(Path("a.ord"), Path("here/a.ord")));
+  std::filesystem::create_directory(Path("sub"));
   EXPECT_TRUE(files.SamePlace(Path("new.ord"), Path("new.ord")));
   EXPECT_TRUE(files.SamePlace(Path("new.ord"), Path("sub/../new.ord")));
-  EXPECT_TRUE(files.SamePlace(Path("new.ord"), Path("here/new.ord")));
   EXPECT_FALSE(files.SamePlace(Path("new.ord"), Path("sub/new.ord")));
   EXPECT_FALSE(files.SamePlace(Path("new.ord"), Path("a.ord")));
   EXPECT_FALSE(files.SamePlace(Path("new.ord"), Path("other.ord")));

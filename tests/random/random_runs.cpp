@@ -7,7 +7,6 @@
 // no other file behind.
 //
 //   random_runs --exe PROGRAM --gen GENERATOR [--runs N] [--seed S] [--jobs J] [--work DIR]
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -193,7 +192,7 @@ std::atomic<long> g_written{0}, g_script_ended{0}, g_other_end{0};
 
 std::string OneRun(const Options& o, const fs::path& inputs, const Game& game, int order_mode,
                    const fs::path& dir, std::mt19937& rng) {
-  fs::remove_all(dir);
+  RemoveTree(dir.string());
   fs::create_directories(dir);
   fs::copy_file(inputs / game.report, dir / "r.rep");
   std::vector<std::string> args = {"--script", "run.script"};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -86,7 +88,7 @@ TEST_F(GroupsTest, MarkDueKeepsTheEarliestArrivalAndItsCounters) {
   // Numbers outside the table are ignored.
   MarkDue(p, -1, 2);
   MarkDue(p, 2101, 2);
-  MarkDue(p, 1L << 40, 2);
+  MarkDue(p, std::numeric_limits<long>::max(), 2);
   EXPECT_EQ(Visits(), (std::vector<int>{1, 1, 0, 1, 0}));
 }
 
@@ -235,7 +237,10 @@ TEST_F(GroupsTest, IndexedGroupLineEqualsReadingTheTableAgain) {
     Program& plain = plain_rig.p;
     plain.files.ReportFile = std::make_unique<TextReader>(text);
     Load(text);
-    for (long g : {-1L, 0L, 1L, 3L, 5L, 7L, 12L, 13L, 4294967296L}) {
+    // 2^32 (its low half is group 0) where a long holds it, as on Linux; else the largest.
+    const long huge = static_cast<long>(
+        std::min<unsigned long long>(1ULL << 32, std::numeric_limits<long>::max()));
+    for (long g : {-1L, 0L, 1L, 3L, 5L, 7L, 12L, 13L, huge}) {
       EXPECT_EQ(GroupLine(p, g), GroupLineByReading(plain, g)) << g << " in " << text;
       // Both leave the report at the same line.
       EXPECT_EQ(p.files.ReportFile->Position(), plain.files.ReportFile->Position())

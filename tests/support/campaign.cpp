@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 
 bool ParseCampaignOptions(int argc, char** argv, const char* name, const char* usage,
                           CampaignOptions& o) {
@@ -43,8 +44,10 @@ bool ParseCampaignOptions(int argc, char** argv, const char* name, const char* u
   }
   namespace fs = std::filesystem;
   if (!o.exe.empty()) o.exe = fs::absolute(o.exe).string();
+  // The process id and a random number: wine hands out the same few ids again and again.
   if (o.work.empty())
-    o.work =
-        (fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()))).string();
+    o.work = (fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()) +
+                                           "-" + std::to_string(std::random_device()() % 100000)))
+                 .string();
   return true;
 }

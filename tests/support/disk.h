@@ -5,6 +5,10 @@
 std::string ReadDiskFile(const std::string& path);  // empty when it cannot be read
 void WriteDiskFile(const std::string& path, const std::string& bytes);
 bool DiskFileExists(const std::string& path);
+// Removes PATH with everything in it. A file may stay in use for a moment after the program
+// that had it open has ended (wine, or a virus scanner on Windows): the removal is tried
+// again for a while before it gives up, with an exception.
+void RemoveTree(const std::string& path);
 
 // A fresh folder under the test's temporary directory, removed with everything in it when
 // the object goes.

@@ -1,7 +1,6 @@
 #pragma once
 // Runs the built executable (VELTAMIR_EXE) in a working directory and captures its output.
-#include <sys/types.h>
-
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,15 +28,20 @@ class StartedProgram {
   StartedProgram& operator=(const StartedProgram&) = delete;
 
   bool Running();
+  // Ends the program at once (kill -9, or TerminateProcess on Windows).
+  void Kill();
+  // Sends SIG; POSIX systems only, Windows has no signals.
   void Signal(int sig);
+  // Stops the program where it is, and lets it go on (SIGSTOP and SIGCONT, or the
+  // suspension of its thread on Windows).
+  void Pause();
+  void Resume();
   // Collects the output until the program ends; kills it after TIMEOUT_S seconds.
   RunResult Wait(int timeout_s = 120);
 
  private:
-  pid_t pid_ = -1;
-  int out_ = -1, err_ = -1;
-  bool reaped_ = false;
-  int status_ = 0;
+  struct Child;  // the system's handles, in run_program_posix.cpp or run_program_windows.cpp
+  std::unique_ptr<Child> child_;
 };
 
 // ARGS are the parameters after the program name. The run is killed after TIMEOUT_S

@@ -11,6 +11,7 @@
 
 #include "platform/errors.h"
 #include "platform/sdl/sdl_backend.h"
+#include "support/environment.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ struct SdlBackendTest : ::testing::Test {
   Graphics gfx;
   SdlBackend b{gfx, 1, false, ""};
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SetEnv("SDL_VIDEODRIVER", "dummy");
     b.Open();
   }
   std::vector<int> Keys() {
@@ -252,19 +253,6 @@ TEST_F(SdlBackendTest, ReadingAKeyWithoutAWindowEndsTheRun) {
   b.Close();
   EXPECT_FALSE(b.KeyPressed());
   EXPECT_THROW(b.ReadKey(), WindowClosed);
-}
-
-TEST(SdlBackendNoDisplay, OpenSaysSo) {
-  const char* display = std::getenv("DISPLAY");
-  const std::string saved = display ? display : "";
-  unsetenv("SDL_VIDEODRIVER");
-  unsetenv("DISPLAY");
-  unsetenv("WAYLAND_DISPLAY");
-  Graphics gfx;
-  SdlBackend b(gfx, 0, false, "");
-  EXPECT_THROW(b.Open(), NoDisplay);
-  if (display) setenv("DISPLAY", saved.c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/cp866.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -753,8 +754,10 @@ bool Save(const std::string& file, const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ConsoleSetup console_setup;
+  Utf8CommandLine utf8(argc, argv);
   World w;
-  if (!Parse(argc, argv, w.o)) return 2;
+  if (!Parse(utf8.Argc(), utf8.Argv(), w.o)) return 2;
   w.rnd.state = w.o.seed;
   w.eol = w.o.crlf ? "\r\n" : "\n";
   MakeGalaxy(w);

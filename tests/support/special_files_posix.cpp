@@ -1,0 +1,15 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/special_files.h"
+
+std::vector<SpecialFile> MakeSpecialFiles(const std::string& dir) {
+  std::vector<SpecialFile> made;
+  if (mkfifo((dir + "/fifo.rep").c_str(), 0644) == 0) made.push_back({"fifo.rep", "a FIFO"});
+  made.push_back({"/dev/zero", "a device"});
+  return made;
+}
+
+std::string UnreadableOpenFile() {
+  return access("/proc/self/mem", R_OK) == 0 ? "/proc/self/mem" : "";
+}
