@@ -5,11 +5,17 @@
 # script mode draws for the same input, enlarged by the window's whole-number scale and
 # nothing else, and the session must write what script mode writes.
 #
-#   window_test.sh VELTAMIR GENREPORT
+#   window_test.sh VELTAMIR GENREPORT [RUNNER...]
+#
+# RUNNER, when given, starts the programs (the Windows build: the wine runner and its
+# prefix). The Windows program's window is closed with Alt+F4, as a player closes it there.
 set -euo pipefail
 
 exe=$1
 gen=$2
+shift 2
+runner=("$@")
+run() { "${runner[@]}" "$@"; }
 for tool in Xvfb xdotool xwd convert compare; do
   command -v "$tool" >/dev/null || {
     echo "window test: $tool is missing (scripts/setup installs it)" >&2
@@ -36,7 +42,7 @@ cd "$work"
 # shellcheck disable=SC2016 # the name of the temporary order, dollars and all
 tmp_order='$tmp$.ord'
 
-"$gen" --out game.rep
+run "$gen" --out game.rep
 
 # The same input as a script. Snap lines mark the states the window is checked in; the
 # last state (Shift held) is the screenshot written when the script ends.
@@ -59,7 +65,7 @@ snap ships.png
 shift down
 SCRIPT
 rc=0
-"$exe" --script steps.scr --screenshot final.png game.rep > script.out 2> script.err || rc=$?
+run "$exe" --script steps.scr --screenshot final.png game.rep > script.out 2> script.err || rc=$?
 [ "$rc" = 3 ] || fail "script run ended with $rc, not 3: $(cat script.err)"
 for f in start map next ships final; do [ -s "$f.png" ] || fail "script run wrote no $f.png"; done
 cmp -s start.png map.png && fail "the click on the map changed nothing"
@@ -67,11 +73,16 @@ cmp -s map.png next.png && fail "key C changed nothing"
 cmp -s next.png ships.png && fail "typing the ships changed nothing"
 cmp -s ships.png final.png && fail "Shift changed nothing"
 
-# Without a display the program says so in one line and exits with 4.
-rc=0
-env -u DISPLAY -u WAYLAND_DISPLAY "$exe" game.rep > nodisplay.out 2> nodisplay.err || rc=$?
-[ "$rc" = 4 ] || fail "without a display the exit code is $rc, not 4"
-[ "$(wc -l < nodisplay.err)" = 1 ] || fail "without a display stderr is not one line: $(cat nodisplay.err)"
+# Without a display the program says so in one line and exits with 4. (Windows always has
+# its desktop; wine without one would show the window nowhere.)
+if [ ${#runner[@]} = 0 ]; then
+  rc=0
+  env -u DISPLAY -u WAYLAND_DISPLAY "$exe" game.rep > nodisplay.out 2> nodisplay.err || rc=$?
+  [ "$rc" = 4 ] || fail "without a display the exit code is $rc, not 4"
+  [ "$(wc -l < nodisplay.err)" = 1 ] || fail "without a display stderr is not one line: $(cat nodisplay.err)"
+else
+  echo "window test: the run without a display is left out: Windows always has a desktop"
+fi
 
 # A screen of 2000 x 1500 takes the largest factor, 3.
 scale=3
@@ -90,7 +101,8 @@ export DISPLAY=":$display"
 # Starts the program in a window with ARGS, output in window.out and window.err of the current
 # folder; sets app_pid and wid, and puts the pointer into the window so that keys go there.
 open_window() {
-  ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$exe" "$@" > window.out 2> window.err &
+  # Started without a shell function between, so that its process id is the program's own.
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "${runner[@]}" "$exe" "$@" > window.out 2> window.err &
   app_pid=$!
   wid=""
   for _ in $(seq 100); do
@@ -152,8 +164,13 @@ xdotool keydown Shift_L
 expect final
 
 # Closing the window ends the program as the menu's quit does: exit code 0, nothing
-# written, the screen saved. (SDL turns the termination request into its quit event.)
-kill -TERM "$app_pid"
+# written, the screen saved. (The program takes the termination request like the closing of
+# the window; on Windows the window is closed with Alt+F4.)
+if [ ${#runner[@]} = 0 ]; then
+  kill -TERM "$app_pid"
+else
+  xdotool key alt+F4
+fi
 wait_exit
 [ "$rc" = 0 ] || fail "closing the window ended with $rc: $(cat window.err)"
 [ ! -e veltam.ord ] || fail "closing the window wrote an order"
@@ -166,7 +183,7 @@ cmp -s window.png final.png || fail "the window's screenshot differs from script
 # for Esc), Esc on the result screen. The order exists, so the new section is added to it.
 # Script mode gets the same input in a folder of its own; both must write the same order.
 mkdir scr win
-"$gen" --out scr/game.rep --order scr/game.ord
+run "$gen" --out scr/game.rep --order scr/game.ord
 cp scr/game.rep scr/game.ord win/
 tr -d '\r' < scr/game.ord > old.ord
 # A snap right after a click is taken while the click is still being handled; the Tab after
@@ -189,7 +206,7 @@ key Esc
 SCRIPT
 cd scr
 rc=0
-"$exe" --script session.scr --screenshot final.png game.rep game.ord > script.out 2> script.err || rc=$?
+run "$exe" --script session.scr --screenshot final.png game.rep game.ord > script.out 2> script.err || rc=$?
 [ "$rc" = 0 ] || fail "the scripted session ended with $rc, not 0: $(cat script.err)"
 states=(browser chosen menu turns question result)
 for f in "${states[@]}"; do [ -s "$f.png" ] || fail "the scripted session wrote no $f.png"; done
