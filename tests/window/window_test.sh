@@ -8,7 +8,8 @@
 #   window_test.sh VELTAMIR GENREPORT [RUNNER...]
 #
 # RUNNER, when given, starts the programs (the Windows build: the wine runner and its
-# prefix). The Windows program's window is closed with Alt+F4, as a player closes it there.
+# prefix); "RUNNER --stop" at the end ends what it left running. The Windows program's
+# window is closed with Alt+F4, as a player closes it there.
 set -euo pipefail
 
 exe=$1
@@ -28,6 +29,7 @@ xvfb_pid=""
 app_pid=""
 cleanup() {
   if [ -n "$app_pid" ]; then kill "$app_pid" 2> /dev/null || true; fi
+  if [ ${#runner[@]} -gt 0 ]; then "${runner[@]}" --stop; fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2> /dev/null || true; fi
   wait 2>/dev/null || true
   if [ "${keep:-}" = 1 ]; then echo "window test: files kept in $work" >&2; else rm -rf "$work"; fi
