@@ -308,6 +308,7 @@ void SdlBackend::Present(bool force) {
   SDL_RenderPresent(win_->renderer.get());
   last_present_ms_ = now;
   redraw_ = false;
+  ++frames_;
 }
 
 void SdlBackend::IdleSleep() {

@@ -35,6 +35,8 @@ class SdlBackend : public Keyboard, public Pointer, public Display {
   void Open() override;
   // Writes the screenshot and closes the window; harmless when not open.
   void Close() override;
+  // How many times the picture was put on the screen since the backend was made.
+  std::uint64_t FramesPresented() const { return frames_; }
 
   struct Window;  // the SDL handles, in sdl_backend.cpp
 
@@ -73,4 +75,5 @@ class SdlBackend : public Keyboard, public Pointer, public Display {
   std::uint64_t shown_changes_ = ~std::uint64_t{0};  // ChangeCount of the picture on screen
   bool redraw_ = true;                               // the window needs drawing anyway
   std::uint32_t last_present_ms_ = 0;
+  std::uint64_t frames_ = 0;
 };
