@@ -105,12 +105,12 @@ unsigned ButtonBit(std::uint8_t button) {
   }
 }
 
-// The largest whole factor by which the screen fits the usable part of the first display; 0
-// when the display cannot tell.
-int LargestFittingScale(const SdlLibrary& sdl) {
-  SDL_Rect desk;
-  if (sdl.SDL_GetDisplayUsableBounds(0, &desk) != 0) return 0;
-  return std::max(1, std::min(desk.w / kScreenWidth, desk.h / kScreenHeight));
+// The usable part of the first display (without panels), or an empty one when the display
+// cannot tell.
+SDL_Rect UsableDesktop(const SdlLibrary& sdl) {
+  SDL_Rect desk{};
+  if (sdl.SDL_GetDisplayUsableBounds(0, &desk) != 0) desk = SDL_Rect{};
+  return desk;
 }
 
 }  // namespace
@@ -154,11 +154,14 @@ void SdlBackend::Open() {
     sdl.SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
   int scale = scale_;
-  const int fits = LargestFittingScale(sdl);
+  const SDL_Rect desk = UsableDesktop(sdl);
+  const int fits =
+      desk.w > 0 ? std::max(1, std::min(desk.w / kScreenWidth, desk.h / kScreenHeight)) : 0;
   if (scale <= 0) {
     scale = fits > 0 ? std::min(fits, kMaxDefaultScale) : 1;
   } else if (fits > 0 && scale > fits) {
-    std::fprintf(stderr, "veltamir: --scale %d does not fit the screen, using %d\n", scale, fits);
+    std::fprintf(stderr, "veltamir: --scale %d does not fit the screen (%d x %d free), using %d\n",
+                 scale, desk.w, desk.h, fits);
     scale = fits;
   }
   // Hidden until it is set up, so that it appears at once as it should be.
