@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # The program in a real X window (Xvfb), driven by real key and mouse events through XTEST:
 # first a few screens of the group choice and the closing of the window, then a short whole
-# session that writes an order. At every step the window must show exactly the picture that
-# script mode draws for the same input, enlarged by the window's whole-number scale and
-# nothing else, and the session must write what script mode writes.
+# session that writes an order, then the window at other sizes and full screen, without and
+# with a window manager. At every step the window must show the picture that script mode
+# draws for the same input, scaled to the window's size between black bars (exactly, at a
+# whole multiple), and the session must write what script mode writes.
 #
 #   window_test.sh VELTAMIR GENREPORT
 set -euo pipefail
 
 exe=$1
 gen=$2
-for tool in Xvfb xdotool xwd convert compare; do
+for tool in Xvfb xdotool xwd xprop convert compare openbox; do
   command -v "$tool" >/dev/null || {
     echo "window test: $tool is missing (scripts/setup installs it)" >&2
     exit 1
@@ -20,8 +21,10 @@ done
 work=$(mktemp -d)
 xvfb_pid=""
 app_pid=""
+wm_pid=""
 cleanup() {
   if [ -n "$app_pid" ]; then kill "$app_pid" 2> /dev/null || true; fi
+  if [ -n "$wm_pid" ]; then kill "$wm_pid" 2> /dev/null || true; fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2> /dev/null || true; fi
   wait 2>/dev/null || true
   if [ "${keep:-}" = 1 ]; then echo "window test: files kept in $work" >&2; else rm -rf "$work"; fi
@@ -354,4 +357,26 @@ expect map
 kill -TERM "$app_pid"
 wait_exit
 [ "$rc" = 0 ] || fail "closing the resized window ended with $rc: $(cat window.err)"
+
+# The same with a window manager, which carries out full screen and the minimum size itself.
+openbox --sm-disable > openbox.log 2>&1 &
+wm_pid=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start: $(cat openbox.log)"
+open_window game.rep
+expect start
+xdotool key alt+Return
+wait_size 2000 1500
+expect start
+xdotool key alt+Return
+wait_size 1920 1440
+xdotool windowsize "$wid" 400 300
+wait_size 640 480
+expect start
+kill -TERM "$app_pid"
+wait_exit
+[ "$rc" = 0 ] || fail "closing the managed window ended with $rc: $(cat window.err)"
 echo "window test: passed"
