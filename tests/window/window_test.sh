@@ -6,11 +6,13 @@
 # draws for the same input, scaled to the window's size between black bars (exactly, at a
 # whole multiple), and the session must write what script mode writes.
 #
-#   window_test.sh VELTAMIR GENREPORT
+#   window_test.sh VELTAMIR GENREPORT [--no-idle-check]
 set -euo pipefail
 
 exe=$1
 gen=$2
+idle_check=1
+[ "${3:-}" = --no-idle-check ] && idle_check=0
 for tool in Xvfb xdotool xwd xprop convert compare openbox; do
   command -v "$tool" >/dev/null || {
     echo "window test: $tool is missing (scripts/setup installs it)" >&2
@@ -315,12 +317,22 @@ expect start
   fail "--scale 5 was not cut to 3 with one line on stderr: $(cat window.err)"
 
 # Waiting for a key costs next to nothing: at most 0.5 % of a core over ten seconds (the
-# program stays near 0.2 %; the margin is for a loaded machine).
-cpu0=$(cpu_ns) time0=$(date +%s%N)
-sleep 10
-cpu1=$(cpu_ns) time1=$(date +%s%N)
-idle=$(awk -v c=$((cpu1 - cpu0)) -v t=$((time1 - time0)) 'BEGIN {printf "%.2f", 100 * c / t}')
-awk -v p="$idle" 'BEGIN {exit !(p <= 0.5)}' || fail "waiting in the browser took $idle % of a core"
+# program stays near 0.2 %; the margin is for a loaded machine, and a second stretch is
+# measured when a busy neighbour made the first one dearer). Builds with the sanitizers
+# make every instruction dearer and leave this to the plain build.
+idle_over_ten_seconds() {
+  local cpu0 cpu1 time0 time1
+  cpu0=$(cpu_ns) time0=$(date +%s%N)
+  sleep 10
+  cpu1=$(cpu_ns) time1=$(date +%s%N)
+  awk -v c=$((cpu1 - cpu0)) -v t=$((time1 - time0)) 'BEGIN {printf "%.2f", 100 * c / t}'
+}
+if [ "$idle_check" = 1 ]; then
+  idle=$(idle_over_ten_seconds)
+  awk -v p="$idle" 'BEGIN {exit !(p > 0.5)}' && idle="$idle, then $(idle_over_ten_seconds)"
+  awk -v p="${idle##* }" 'BEGIN {exit !(p <= 0.5)}' || fail "waiting in the browser took $idle % of a core"
+  echo "window test: waiting in the browser took $idle % of a core"
+fi
 
 # Both title properties name the program, the older one as window managers that read only it
 # expect.
