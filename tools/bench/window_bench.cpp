@@ -9,9 +9,13 @@
 //   xvfb-run -s '-screen 0 2000x1500x24' build-rel/tools/window_bench
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "bench_support.h"
 #include "platform/errors.h"
 #include "platform/graphics.h"
+#include "platform/screen_scale.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
@@ -43,6 +47,29 @@ BENCHMARK(BM_PresentAt3x)
     ->UseRealTime()
     ->MeasureProcessCPUTime()
     ->MinTime(5.0);
+
+// The picture scaled into a window of the given size, without SDL: 3 x exactly, and the
+// sharp scale of full screen on the common screens.
+void BM_ScaleScreen(benchmark::State& state) {
+  Graphics gfx;
+  gfx.InitGraph();
+  for (int y = 0; y < kScreenHeight; ++y)
+    for (int x = 0; x < kScreenWidth; ++x) gfx.PutPixel(x, y, (x ^ y) & 15);
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  std::vector<std::uint32_t> window(static_cast<std::size_t>(w) * h);
+  ScaleScratch scratch;
+  const ScreenFit fit = FitScreen(w, h);
+  for (auto _ : state) {
+    ScaleScreen(gfx, fit, window.data(), w, h, w, scratch);
+    benchmark::DoNotOptimize(window.data());
+  }
+}
+BENCHMARK(BM_ScaleScreen)
+    ->Args({1920, 1440})
+    ->Args({1366, 768})
+    ->Args({1920, 1080})
+    ->Args({2560, 1440})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
