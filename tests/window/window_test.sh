@@ -313,8 +313,9 @@ cpu_ns() {
 open_window --scale 5 game.rep
 expect start
 [ "$win_w x $win_h" = "1920 x 1440" ] || fail "--scale 5 made a window of ${win_w}x${win_h}, not 1920x1440"
-[ "$(wc -l < window.err)" = 1 ] && grep -q -- "--scale 5 .*using 3" window.err ||
+if [ "$(wc -l < window.err)" != 1 ] || ! grep -q -- "--scale 5 .*using 3" window.err; then
   fail "--scale 5 was not cut to 3 with one line on stderr: $(cat window.err)"
+fi
 
 # Waiting for a key costs next to nothing: at most 0.5 % of a core over ten seconds (the
 # program stays near 0.2 %; the margin is for a loaded machine, and a second stretch is

@@ -24,7 +24,8 @@ Xvfb -displayfd 3 -screen 0 2000x1500x24 -nolisten tcp > /dev/null 2>&1 &
 xvfb_pid=$!
 exec 3>&-
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -1 "$work/display")"
+DISPLAY=":$(head -1 "$work/display")"
+export DISPLAY
 "$exe" "$@" "$report" > /dev/null 2> "$work/err" &
 app_pid=$!
 for _ in $(seq 600); do
