@@ -47,7 +47,6 @@ BestPlan PlanBestSends(const Program& p) {
   const Galaxy& galaxy = p.galaxy;
   const int n = GroupCount(p);
   const int max_turns = p.session.MaxTurns > 9 ? 9 : p.session.MaxTurns;
-  const double size = galaxy.GalaxySize;
   const GroupRecord* groups = p.session.SourceGroups;
   const int table_top = static_cast<int>(galaxy.PlanetTable.size()) - 1;
   const int top = galaxy.PlanetCount < table_top ? galaxy.PlanetCount : table_top;
@@ -68,7 +67,7 @@ BestPlan PlanBestSends(const Program& p) {
     int key = 0;
     for (int g = n; g >= 1; --g) {
       if (groups[g].Ships == 0) continue;
-      const double d = WrapDistance(size, rec.X, rec.Y, groups[g].X, groups[g].Y);
+      const double d = GalaxyDistance(galaxy, rec.X, rec.Y, groups[g].X, groups[g].Y);
       turns[g] = static_cast<std::uint8_t>(FirstPass(d, groups[g].Speed, max_turns));
       key = key * 10 + turns[g];
     }

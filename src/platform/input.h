@@ -8,9 +8,11 @@
 //   key or click) and presents the framebuffer when the picture has changed, so a dialog
 //   that draws and then polls is seen at once.
 // - The dialogs wait by polling in a loop (WaitCommand polls the shift, the buttons and
-//   the keys, again and again). A poll that finds nothing may therefore block briefly (a
-//   few milliseconds, about a frame at most) to keep a waiting dialog from spinning a core;
-//   it never waits for input itself. Only ReadKey waits, until a key comes.
+//   the keys, again and again). A poll that finds nothing to do (no input came, no picture
+//   was shown) may therefore block until something arrives, but at most about a frame, so
+//   that a waiting dialog sleeps instead of spinning a core; its answer is the same as
+//   without the wait. Only ReadKey waits, until a key comes. (The window waits in SDL for
+//   the next event; the script backend never blocks and counts the idle polls instead.)
 // - Keys and presses come in the order they happened: a press that arrived before a key is
 //   shown (AnyButton true, then false once let go) before KeyPressed sees the key; ReadKey
 //   passes over presses that came before its key.
@@ -42,9 +44,13 @@ class Pointer {
   virtual void Reset() = 0;
   virtual void Show() = 0;  // shows and hides nest: each Hide is matched by a Show
   virtual void Hide() = 0;
-  virtual int X() = 0;  // position in 640 x 480 screen pixels
+  // Position in 640 x 480 screen pixels, always on the screen: a window's mouse beside the
+  // picture (on a black bar) is at the nearest edge.
+  virtual int X() = 0;
   virtual int Y() = 0;
-  virtual bool AnyButton() = 0;  // left, right or middle button held
+  // Left, right or middle button held. A press beside the picture is outside the screen and
+  // is no press at all.
+  virtual bool AnyButton() = 0;
 };
 
 class Display {

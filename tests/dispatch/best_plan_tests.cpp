@@ -156,6 +156,25 @@ TEST(BestPlan, AgainstTheGreedy) {
   }
 }
 
+// A planet just across the edge is near only where the edges wrap; the plan measures as the
+// passes do, so it plans no drone that the passes would never send.
+TEST(BestPlan, ReachesAcrossTheEdgeOnlyWhereTheGalaxyWraps) {
+  const Setting s{{Group(1, 5, 50, 10, 2)}, {{2, 97, 50, 80}, {1, 12, 50, 80}}, 1};
+  for (const bool wraps : {true, false}) {
+    SCOPED_TRACE(wraps ? "wrapping" : "flat");
+    Bench greedy;
+    Lay(greedy, s);
+    greedy.p.galaxy.Wraps = wraps;
+    Bench best;
+    Lay(best, s);
+    best.p.galaxy.Wraps = wraps;
+    EXPECT_EQ(PlanBestSends(best.p).planets, wraps ? 2 : 1);
+    const std::vector<std::string> lines = Passes(best, true);
+    EXPECT_EQ(lines, Passes(greedy, false));
+    EXPECT_EQ(Sends(lines), wraps ? 2 : 1);
+  }
+}
+
 // With the plan, planets something already flies to are asked about only with the drones
 // the plan leaves over, in the greedy's order, and a yes is written under its own pass.
 TEST(BestPlan, QuestionsTakeOnlyDronesLeftOver) {

@@ -217,6 +217,22 @@ TEST_F(SdlBackendTest, AKeyReadPassesOverThePressesBeforeItsKey) {
   EXPECT_FALSE(b.AnyButton());
 }
 
+TEST_F(SdlBackendTest, APressBesideThePictureIsNoClick) {
+  // The window is the screen's size here: beyond its edges is where the bars would be.
+  for (auto [x, y] : {std::pair{700, 100}, {-3, 5}, {100, 480}}) {
+    PushButton(true, x, y);
+    PushButton(false, x, y);
+    EXPECT_FALSE(b.AnyButton()) << x << "," << y;
+  }
+  // The pointer stays on the screen's edge nearest to the mouse.
+  PushMotion(700, 500);
+  EXPECT_EQ(b.X(), 639);
+  EXPECT_EQ(b.Y(), 479);
+  PushMotion(-20, 7);
+  EXPECT_EQ(b.X(), 0);
+  EXPECT_EQ(b.Y(), 7);
+}
+
 TEST_F(SdlBackendTest, LosingTheFocusLetsAHeldButtonGo) {
   // The release may go to another window; the keys behind the press must not be stuck.
   PushButton(true, 5, 6);

@@ -1,23 +1,37 @@
 #!/usr/bin/env bash
 # The program in a real X window (Xvfb), driven by real key and mouse events through XTEST:
 # first a few screens of the group choice and the closing of the window, then a short whole
-# session that writes an order. At every step the window must show exactly the picture that
-# script mode draws for the same input, enlarged by the window's whole-number scale and
-# nothing else, and the session must write what script mode writes.
+# session that writes an order, then the window at other sizes and full screen, without and
+# with a window manager. At every step the window must show the picture that script mode
+# draws for the same input, scaled to the window's size between black bars (exactly, at a
+# whole multiple), and the session must write what script mode writes.
 #
-#   window_test.sh VELTAMIR GENREPORT [RUNNER...]
+#   window_test.sh VELTAMIR GENREPORT [--no-idle-check] [--runner RUNNER...]
 #
 # RUNNER, when given, starts the programs (the Windows build: the wine runner and its
-# prefix); "RUNNER --stop" at the end ends what it left running. The Windows program's
-# window is closed with Alt+F4, as a player closes it there.
+# prefix); "RUNNER --stop" at the end ends what it left running. The Windows program is
+# driven through the group choice and the whole session, and its window closed with Alt+F4,
+# as a player closes it there.
 set -euo pipefail
 
 exe=$1
 gen=$2
 shift 2
-runner=("$@")
+idle_check=1
+runner=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --no-idle-check) idle_check=0 ;;
+    --runner)
+      shift
+      runner=("$@")
+      break
+      ;;
+  esac
+  shift
+done
 run() { "${runner[@]}" "$@"; }
-for tool in Xvfb xdotool xwd convert compare; do
+for tool in Xvfb xdotool xwd xprop convert compare openbox; do
   command -v "$tool" >/dev/null || {
     echo "window test: $tool is missing (scripts/setup installs it)" >&2
     exit 1
@@ -27,9 +41,11 @@ done
 work=$(mktemp -d)
 xvfb_pid=""
 app_pid=""
+wm_pid=""
 cleanup() {
   if [ -n "$app_pid" ]; then kill "$app_pid" 2> /dev/null || true; fi
   if [ ${#runner[@]} -gt 0 ]; then "${runner[@]}" --stop; fi
+  if [ -n "$wm_pid" ]; then kill "$wm_pid" 2> /dev/null || true; fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2> /dev/null || true; fi
   wait 2>/dev/null || true
   if [ "${keep:-}" = 1 ]; then echo "window test: files kept in $work" >&2; else rm -rf "$work"; fi
@@ -133,26 +149,56 @@ open_window --screenshot window.png game.rep
 size=$(xdotool getwindowgeometry "$wid" | awk '/Geometry/ {print $2}')
 [ "$size" = "$((640 * scale))x$((480 * scale))" ] || fail "window is $size, not scaled by $scale"
 
-# Waits, twenty seconds at most, until the window shows STATE.png (of the folder $snaps)
-# enlarged by the scale.
+# The window's size now, and where the picture is in it (as the program fits it: the largest
+# picture of the screen's aspect, centred): win_w win_h pic_x pic_y pic_w pic_h factor exact.
+fit() {
+  read -r win_w win_h < <(xdotool getwindowgeometry "$wid" | awk -F'[ x]+' '/Geometry/ {print $3, $4}')
+  if [ $((win_w * 480)) -ge $((win_h * 640)) ]; then
+    pic_h=$win_h pic_w=$(((win_h * 640 + 240) / 480))
+    [ "$pic_w" -le "$win_w" ] || pic_w=$win_w
+  else
+    pic_w=$win_w pic_h=$(((win_w * 480 + 320) / 640))
+    [ "$pic_h" -le "$win_h" ] || pic_h=$win_h
+  fi
+  pic_x=$(((win_w - pic_w) / 2)) pic_y=$(((win_h - pic_h) / 2))
+  factor=$((pic_w / 640 < pic_h / 480 ? pic_w / 640 : pic_h / 480))
+  [ "$factor" -ge 1 ] || factor=1
+  exact=0
+  [ "$pic_w" = $((640 * factor)) ] && [ "$pic_h" = $((480 * factor)) ] && exact=1
+  return 0
+}
+
+# Waits, twenty seconds at most, until the window shows STATE.png (of the folder $snaps) as it
+# must at the window's size: a whole multiple exactly, each screen pixel a square; any other
+# size repeated by the whole factor and then smoothed (ImageMagick's linear filter stands in
+# for the program's), so there only a few pixels may differ by more than a fifth; black bars.
 snaps=.
 expect() {
-  local state=$1 until=$((SECONDS + 20))
-  convert "$snaps/$state.png" -scale "$((scale * 100))%" "want-$state.png"
+  local state=$1 until=$((SECONDS + 20)) limit=0 fuzz=()
+  fit
+  if [ "$exact" = 1 ]; then
+    convert "$snaps/$state.png" -scale "$((factor * 100))%" \
+      -background black -extent "${win_w}x${win_h}-${pic_x}-${pic_y}" "want-$state.png"
+  else
+    convert "$snaps/$state.png" -scale "$((factor * 100))%" -filter Triangle -resize "${pic_w}x${pic_h}!" \
+      -background black -extent "${win_w}x${win_h}-${pic_x}-${pic_y}" "want-$state.png"
+    limit=$((win_w * win_h / 200)) fuzz=(-fuzz 20%)
+  fi
+  local differ
   while [ "$SECONDS" -lt "$until" ]; do
-    if xwd -silent -id "$wid" > shot.xwd 2> /dev/null && convert xwd:shot.xwd "got-$state.png" 2> /dev/null &&
-      compare -metric AE "want-$state.png" "got-$state.png" null: 2> /dev/null; then
-      return 0
+    if xwd -silent -id "$wid" > shot.xwd 2> /dev/null && convert xwd:shot.xwd "got-$state.png" 2> /dev/null; then
+      differ=$(compare "${fuzz[@]}" -metric AE "want-$state.png" "got-$state.png" null: 2>&1) || true
+      [ "${differ%% *}" -le "$limit" ] 2> /dev/null && return 0
     fi
     kill -0 "$app_pid" 2> /dev/null || fail "the program ended while waiting for $state: $(cat window.err)"
     sleep 0.1
   done
-  compare -metric AE "want-$state.png" "got-$state.png" "diff-$state.png" 2> "diff-$state.txt" || true
-  fail "the window does not show $state.png: $(cat "diff-$state.txt") pixels differ (got-$state.png)"
+  compare "${fuzz[@]}" -metric AE "want-$state.png" "got-$state.png" "diff-$state.png" 2> "diff-$state.txt" || true
+  fail "the window (${win_w}x${win_h}) does not show $state.png: $(cat "diff-$state.txt") pixels differ (got-$state.png)"
 }
 
-# A screen pixel's centre in window coordinates.
-at() { echo "$(($1 * scale + scale / 2)) $(($2 * scale + scale / 2))"; }
+# A screen pixel's centre in window coordinates, at the window's size when expect last looked.
+at() { echo "$((pic_x + (2 * $1 + 1) * pic_w / 1280)) $((pic_y + (2 * $2 + 1) * pic_h / 960))"; }
 
 expect start
 # shellcheck disable=SC2046
@@ -269,4 +315,118 @@ grep -qx '#To come in 2 turns\.\.\.' section.txt || fail "the order has no headi
 grep -qE '^S [0-9]+ #[0-9]+ 1$' section.txt || fail "the order sends no drone"
 grep -vxE 'S [0-9]+ #[0-9]+ 1|#To come in 2 turns\.\.\.|#end' section.txt &&
   fail "the new section has lines that are neither headings nor send commands"
+cd ..
+snaps=.
+
+# The sizes, the idle CPU, the titles, full screen and the window manager are what SDL's X11
+# driver and the program's own X11 code do; under wine they would test wine's.
+if [ ${#runner[@]} -gt 0 ]; then
+  echo "window test: passed (the Windows build: the group choice and the whole session)"
+  exit 0
+fi
+
+# Waits, five seconds at most, until the window is W x H.
+wait_size() {
+  local size="" until=$((SECONDS + 5))
+  while [ "$SECONDS" -lt "$until" ]; do
+    size=$(xdotool getwindowgeometry "$wid" | awk '/Geometry/ {print $2}')
+    [ "$size" = "$1x$2" ] && return 0
+    sleep 0.1
+  done
+  fail "the window is $size, not $1x$2"
+}
+
+# The CPU time of the program's threads so far, in nanoseconds.
+cpu_ns() {
+  if [ -r "/proc/$app_pid/schedstat" ]; then
+    cat /proc/"$app_pid"/task/*/schedstat | awk '{s += $1} END {print s}'
+  else
+    awk -v tick="$(getconf CLK_TCK)" '{print ($14 + $15) * 1e9 / tick}' "/proc/$app_pid/stat"
+  fi
+}
+
+# A third window, on the first game, at other sizes. A --scale larger than the screen is cut
+# to the largest factor that fits, with one line on stderr.
+open_window --scale 5 game.rep
+expect start
+[ "$win_w x $win_h" = "1920 x 1440" ] || fail "--scale 5 made a window of ${win_w}x${win_h}, not 1920x1440"
+if [ "$(wc -l < window.err)" != 1 ] || ! grep -q -- "--scale 5 .*using 3" window.err; then
+  fail "--scale 5 was not cut to 3 with one line on stderr: $(cat window.err)"
+fi
+
+# Waiting for a key costs next to nothing: at most 0.5 % of a core over ten seconds (the
+# program stays near 0.2 %; the margin is for a loaded machine, and a second stretch is
+# measured when a busy neighbour made the first one dearer). Builds with the sanitizers
+# make every instruction dearer and leave this to the plain build.
+idle_over_ten_seconds() {
+  local cpu0 cpu1 time0 time1
+  cpu0=$(cpu_ns) time0=$(date +%s%N)
+  sleep 10
+  cpu1=$(cpu_ns) time1=$(date +%s%N)
+  awk -v c=$((cpu1 - cpu0)) -v t=$((time1 - time0)) 'BEGIN {printf "%.2f", 100 * c / t}'
+}
+if [ "$idle_check" = 1 ]; then
+  idle=$(idle_over_ten_seconds)
+  awk -v p="$idle" 'BEGIN {exit !(p > 0.5)}' && idle="$idle, then $(idle_over_ten_seconds)"
+  awk -v p="${idle##* }" 'BEGIN {exit !(p <= 0.5)}' || fail "waiting in the browser took $idle % of a core"
+  echo "window test: waiting in the browser took $idle % of a core"
+fi
+
+# Both title properties name the program, the older one as window managers that read only it
+# expect.
+titles=$(LC_ALL=C.UTF-8 xprop -id "$wid" -notype WM_NAME _NET_WM_NAME)
+[ "$titles" = $'WM_NAME = "Вельтамир"\n_NET_WM_NAME = "Вельтамир"' ] || fail "the titles are: $titles"
+
+# The window keeps at least the screen's size; larger, it shows the whole picture between
+# black bars: a whole multiple exactly, another size smoothed.
+xdotool windowsize "$wid" 400 300
+wait_size 640 480
+expect start
+xdotool windowsize "$wid" 1280 1000
+wait_size 1280 1000
+expect start
+xdotool windowsize "$wid" 1000 700
+wait_size 1000 700
+expect start
+
+# A click reaches the screen pixel under it; a click on a bar, outside the screen, reaches
+# nothing (taken as a click on the map's edge it would move the map).
+xdotool mousemove --window "$wid" 10 350 click 1
+# shellcheck disable=SC2046
+xdotool mousemove --window "$wid" $(at 300 200) click 1
+expect map
+
+# Alt+Enter: full screen fills the whole screen (here without a window manager), and again
+# back to the window as it was.
+xdotool key alt+Return
+wait_size 2000 1500
+expect map
+xdotool key alt+Return
+wait_size 1000 700
+expect map
+kill -TERM "$app_pid"
+wait_exit
+[ "$rc" = 0 ] || fail "closing the resized window ended with $rc: $(cat window.err)"
+
+# The same with a window manager, which carries out full screen and the minimum size itself.
+openbox --sm-disable > openbox.log 2>&1 &
+wm_pid=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start: $(cat openbox.log)"
+open_window game.rep
+expect start
+xdotool key alt+Return
+wait_size 2000 1500
+expect start
+xdotool key alt+Return
+wait_size 1920 1440
+xdotool windowsize "$wid" 400 300
+wait_size 640 480
+expect start
+kill -TERM "$app_pid"
+wait_exit
+[ "$rc" = 0 ] || fail "closing the managed window ended with $rc: $(cat window.err)"
 echo "window test: passed"

@@ -1,14 +1,19 @@
 #include "platform/sdl/sdl_backend.h"
 
-#include <SDL.h>
-
 #include <algorithm>
-#include <string_view>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/cp866.h"
 #include "platform/errors.h"
 #include "platform/pc_keys.h"
+#include "platform/screen_scale.h"
+#include "platform/sdl/sdl_library.h"
+#include "platform/sdl/x11_window.h"
 #include "platform/stop_signal.h"
 
 namespace {
@@ -18,15 +23,12 @@ constexpr std::uint32_t kPresentIntervalMs = 16;
 // A keyboard buffer this long holds more than anybody types ahead.
 constexpr std::size_t kMaxKeys = 64;
 constexpr std::size_t kMaxPresses = 8;
+// The factor the window starts with when none is asked for, at most.
+constexpr int kMaxDefaultScale = 3;
+constexpr const char* kTitle = "Вельтамир";
 
 struct WindowDeleter {
-  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-};
-struct RendererDeleter {
-  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
-struct TextureDeleter {
-  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+  void operator()(SDL_Window* w) const { Sdl().SDL_DestroyWindow(w); }
 };
 
 // The video subsystem, shut down again when the window goes.
@@ -36,7 +38,7 @@ struct VideoSubsystem {
   VideoSubsystem(const VideoSubsystem&) = delete;
   VideoSubsystem& operator=(const VideoSubsystem&) = delete;
   ~VideoSubsystem() {
-    if (active) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (active) Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 };
 
@@ -105,27 +107,34 @@ unsigned ButtonBit(std::uint8_t button) {
   }
 }
 
-bool HasVideoDriver(std::string_view name) {
-  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
-    if (name == SDL_GetVideoDriver(i)) return true;
+bool HasVideoDriver(const SdlLibrary& sdl, const char* name) {
+  for (int i = 0; i < sdl.SDL_GetNumVideoDrivers(); ++i)
+    if (std::strcmp(name, sdl.SDL_GetVideoDriver(i)) == 0) return true;
   return false;
 }
 
-int ClampX(int x) {
-  return std::clamp(x, 0, kScreenWidth - 1);
-}
-int ClampY(int y) {
-  return std::clamp(y, 0, kScreenHeight - 1);
+// The usable part of the first display (without panels), or an empty one when the display
+// cannot tell.
+SDL_Rect UsableDesktop(const SdlLibrary& sdl) {
+  SDL_Rect desk{};
+  if (sdl.SDL_GetDisplayUsableBounds(0, &desk) != 0) desk = SDL_Rect{};
+  return desk;
 }
 
 }  // namespace
 
 struct SdlBackend::Window {
-  // Declared in this order so that they are destroyed texture first, subsystem last.
+  // Declared in this order so that the window goes before the subsystem.
   VideoSubsystem video;
   std::unique_ptr<SDL_Window, WindowDeleter> window;
-  std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
-  std::unique_ptr<SDL_Texture, TextureDeleter> texture;
+  // Without a window manager full screen is this window moved over the whole display; the
+  // place and size to go back to.
+  bool own_fullscreen = false;
+  SDL_Rect windowed{};
+  ScaleScratch scratch;
+  std::vector<std::uint32_t> converted;  // the picture for a window of another pixel format
+  // The window's size in pixels and in the units of mouse events, at the last present.
+  int pixel_w = kScreenWidth, pixel_h = kScreenHeight;
 };
 
 SdlBackend::SdlBackend(Graphics& gfx, int scale, bool fullscreen, std::string screenshot)
@@ -135,59 +144,57 @@ SdlBackend::~SdlBackend() = default;
 
 void SdlBackend::Open() {
   if (win_) return;
+  const SdlLibrary& sdl = Sdl();
   auto w = std::make_unique<Window>();
   // Only drivers that show something to somebody. Wayland is tried only when a compositor is
   // announced, since its client library complains on stderr when there is none. An SDL
   // without these drivers (the Windows build) keeps its own choice.
-  if (!SDL_getenv("SDL_VIDEODRIVER")) {
+  if (!std::getenv("SDL_VIDEODRIVER")) {
     std::string drivers;
     for (const char* d : {"x11", "wayland", "kmsdrm"}) {
-      if (std::string_view(d) == "wayland" && !SDL_getenv("WAYLAND_DISPLAY")) continue;
-      if (HasVideoDriver(d)) drivers += (drivers.empty() ? "" : ",") + std::string(d);
+      if (std::strcmp(d, "wayland") == 0 && !std::getenv("WAYLAND_DISPLAY")) continue;
+      if (HasVideoDriver(sdl, d)) drivers += (drivers.empty() ? "" : ",") + std::string(d);
     }
-    if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    if (!drivers.empty()) sdl.SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
   // The program has its own main; SDL needs no entry point of its own for the window.
-  SDL_SetMainReady();
+  sdl.SDL_SetMainReady();
   // The stop signals are the program's own (platform/stop_signal.h), taken at every poll.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    throw NoDisplay{std::string("cannot open a window, no display: ") + SDL_GetError()};
+  sdl.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (sdl.SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    throw NoDisplay{std::string("cannot open a window, no display: ") + sdl.SDL_GetError()};
   w->video.active = true;
+  // On X11 the picture goes straight into the window's shared memory. Otherwise SDL would
+  // draw it through OpenGL, which in software (no GPU, or under Xvfb) costs a hundred
+  // megabytes and a dozen threads to show a 2D picture.
+  const char* driver = sdl.SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "x11") == 0)
+    sdl.SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
   int scale = scale_;
+  const SDL_Rect desk = UsableDesktop(sdl);
+  const int fits =
+      desk.w > 0 ? std::max(1, std::min(desk.w / kScreenWidth, desk.h / kScreenHeight)) : 0;
   if (scale <= 0) {
-    scale = 1;
-    SDL_Rect desk;
-    if (SDL_GetDisplayUsableBounds(0, &desk) == 0) {
-      for (int s = 3; s > 1; --s) {
-        if (kScreenWidth * s <= desk.w && kScreenHeight * s <= desk.h) {
-          scale = s;
-          break;
-        }
-      }
-    }
+    scale = fits > 0 ? std::min(fits, kMaxDefaultScale) : 1;
+  } else if (fits > 0 && scale > fits) {
+    std::fprintf(stderr, "veltamir: --scale %d does not fit the screen (%d x %d free), using %d\n",
+                 scale, desk.w, desk.h, fits);
+    scale = fits;
   }
-  std::uint32_t flags = SDL_WINDOW_RESIZABLE | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  w->window.reset(SDL_CreateWindow("Вельтамир", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   kScreenWidth * scale, kScreenHeight * scale, flags));
-  if (!w->window) throw NoDisplay{std::string("cannot open a window: ") + SDL_GetError()};
-  w->renderer.reset(SDL_CreateRenderer(w->window.get(), -1, 0));
-  if (!w->renderer)
-    w->renderer.reset(SDL_CreateRenderer(w->window.get(), -1, SDL_RENDERER_SOFTWARE));
-  if (!w->renderer) throw NoDisplay{std::string("cannot draw in the window: ") + SDL_GetError()};
-  // Whole-number scaling with nearest pixels keeps every screen pixel a sharp square.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  SDL_RenderSetLogicalSize(w->renderer.get(), kScreenWidth, kScreenHeight);
-  SDL_RenderSetIntegerScale(w->renderer.get(), SDL_TRUE);
-  SDL_SetRenderDrawColor(w->renderer.get(), 0, 0, 0, 255);
-  w->texture.reset(SDL_CreateTexture(w->renderer.get(), SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight));
-  if (!w->texture) throw NoDisplay{std::string("cannot draw in the window: ") + SDL_GetError()};
-  SDL_StartTextInput();
-  SDL_ShowCursor(cursor_level_ > 0 ? SDL_ENABLE : SDL_DISABLE);
-
+  // Hidden until it is set up, so that it appears at once as it should be.
+  w->window.reset(sdl.SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       kScreenWidth * scale, kScreenHeight * scale,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
+  if (!w->window) throw NoDisplay{std::string("cannot open a window: ") + sdl.SDL_GetError()};
+  sdl.SDL_SetWindowMinimumSize(w->window.get(), kScreenWidth, kScreenHeight);
+  SetLegacyTitle(sdl, w->window.get(), kTitle);
   win_ = std::move(w);
+  if (fullscreen_) SetFullscreen(true);
+  sdl.SDL_ShowWindow(win_->window.get());
+  sdl.SDL_StartTextInput();
+  sdl.SDL_ShowCursor(cursor_level_ > 0 ? SDL_ENABLE : SDL_DISABLE);
+
   input_.clear();
   head_shown_ = hold_position_ = false;
   shown_changes_ = ~std::uint64_t{0};
@@ -196,9 +203,55 @@ void SdlBackend::Open() {
 
 void SdlBackend::Close() {
   if (!win_) return;
-  SDL_StopTextInput();
+  Sdl().SDL_StopTextInput();
   win_.reset();
   if (!screenshot_.empty()) SavePng(gfx_, screenshot_);
+}
+
+void SdlBackend::SetFullscreen(bool on) {
+  const SdlLibrary& sdl = Sdl();
+  SDL_Window* window = win_->window.get();
+  fullscreen_ = on;
+  redraw_ = true;
+  if (win_->own_fullscreen && !on) {
+    win_->own_fullscreen = false;
+    sdl.SDL_SetWindowSize(window, win_->windowed.w, win_->windowed.h);
+    sdl.SDL_SetWindowPosition(window, win_->windowed.x, win_->windowed.y);
+    return;
+  }
+  if (WindowManagerRuns(sdl, window)) {
+    sdl.SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    return;
+  }
+  // Nobody would carry out SDL's request to a window manager: cover the display ourselves.
+  SDL_Rect display;
+  const int index = sdl.SDL_GetWindowDisplayIndex(window);
+  if (!on || sdl.SDL_GetDisplayBounds(index < 0 ? 0 : index, &display) != 0) return;
+  sdl.SDL_GetWindowPosition(window, &win_->windowed.x, &win_->windowed.y);
+  sdl.SDL_GetWindowSize(window, &win_->windowed.w, &win_->windowed.h);
+  win_->own_fullscreen = true;
+  sdl.SDL_SetWindowPosition(window, display.x, display.y);
+  sdl.SDL_SetWindowSize(window, display.w, display.h);
+  sdl.SDL_RaiseWindow(window);
+}
+
+// Keeps the window at least as large as the screen where no window manager does.
+void SdlBackend::KeepMinimumSize(int w, int h) {
+  if (w >= kScreenWidth && h >= kScreenHeight) return;
+  const SdlLibrary& sdl = Sdl();
+  if (WindowManagerRuns(sdl, win_->window.get())) return;
+  sdl.SDL_SetWindowSize(win_->window.get(), std::max(w, kScreenWidth), std::max(h, kScreenHeight));
+}
+
+bool SdlBackend::ToScreen(int x, int y, int& sx, int& sy) const {
+  int ww = 0, wh = 0;
+  Sdl().SDL_GetWindowSize(win_->window.get(), &ww, &wh);
+  // Mouse events come in the window's units, which are pixels except on some HiDPI screens.
+  if (ww > 0 && wh > 0 && (ww != win_->pixel_w || wh != win_->pixel_h)) {
+    x = static_cast<int>(static_cast<long long>(x) * win_->pixel_w / ww);
+    y = static_cast<int>(static_cast<long long>(y) * win_->pixel_h / wh);
+  }
+  return WindowToScreen(FitScreen(win_->pixel_w, win_->pixel_h), x, y, sx, sy);
 }
 
 void SdlBackend::PushKey(std::uint8_t code) {
@@ -219,13 +272,18 @@ void SdlBackend::Release(unsigned bits) {
     if (i.press && (i.button & bits)) i.released = true;
 }
 
-// Returns whether any event arrived.
+// Returns whether any event arrived or a frame was shown, that is, whether this poll did
+// anything; a poll that did nothing may wait.
 bool SdlBackend::Pump() {
   if (StopSignalled()) throw WindowClosed{};
   if (!win_) return false;
+  const SdlLibrary& sdl = Sdl();
   bool any = false;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  // Not SDL_PollEvent: it stops at a mark that SDL_WaitEventTimeout leaves in the queue, so
+  // the events that woke the wait would wait for the poll after this one.
+  sdl.SDL_PumpEvents();
+  while (sdl.SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     any = true;
     switch (e.type) {
       case SDL_QUIT:
@@ -235,17 +293,14 @@ bool SdlBackend::Pump() {
         // The button-up may go to the other window; the press must not stay held forever,
         // or the keys behind it would never be read.
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Release(~0u);
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          KeepMinimumSize(e.window.data1, e.window.data2);
         redraw_ = true;
         break;
       case SDL_KEYDOWN: {
         const SDL_Keysym& k = e.key.keysym;
         if ((k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) && (k.mod & KMOD_ALT)) {
-          if (!e.key.repeat) {
-            fullscreen_ = !fullscreen_;
-            SDL_SetWindowFullscreen(win_->window.get(),
-                                    fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-            redraw_ = true;
-          }
+          if (!e.key.repeat) SetFullscreen(!fullscreen_);
           break;
         }
         if (const PcKey* key = KeyFromEvent(k)) {
@@ -271,18 +326,17 @@ bool SdlBackend::Pump() {
         break;
       }
       case SDL_MOUSEMOTION:
-        mouse_x_ = ClampX(e.motion.x);
-        mouse_y_ = ClampY(e.motion.y);
+        ToScreen(e.motion.x, e.motion.y, mouse_x_, mouse_y_);
         if (!hold_position_) {
           x_ = mouse_x_;
           y_ = mouse_y_;
         }
         break;
       case SDL_MOUSEBUTTONDOWN:
+        // A press on a bar beside the picture is outside the screen: no click.
         if (unsigned bit = ButtonBit(e.button.button)) {
-          mouse_x_ = ClampX(e.button.x);
-          mouse_y_ = ClampY(e.button.y);
-          PushPress(bit, mouse_x_, mouse_y_);
+          if (ToScreen(e.button.x, e.button.y, mouse_x_, mouse_y_))
+            PushPress(bit, mouse_x_, mouse_y_);
         }
         break;
       case SDL_MOUSEBUTTONUP:
@@ -292,55 +346,70 @@ bool SdlBackend::Pump() {
         break;
     }
   }
+  const std::uint64_t frames = frames_;
   Present(false);
-  return any;
+  return any || frames_ != frames;
+}
+
+bool SdlBackend::PictureDue() const {
+  return redraw_ || gfx_.ChangeCount() != shown_changes_;
 }
 
 void SdlBackend::Present(bool force) {
   if (!win_) return;
-  const std::uint64_t changes = gfx_.ChangeCount();
-  const bool changed = changes != shown_changes_;
-  if (!changed && !redraw_ && !force) return;
-  const std::uint32_t now = SDL_GetTicks();
-  if (!force && now - last_present_ms_ < kPresentIntervalMs) return;
-  if (changed) {
-    std::uint32_t colours[16];
-    for (int c = 0; c < 16; ++c) {
-      Rgb8 rgb = gfx_.ShownColor(c);
-      colours[c] = 0xFF000000u | (std::uint32_t{rgb.r} << 16) | (std::uint32_t{rgb.g} << 8) | rgb.b;
-    }
-    void* dst = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(win_->texture.get(), nullptr, &dst, &pitch) == 0) {
-      const auto& pixels = gfx_.Pixels();
-      for (int y = 0; y < kScreenHeight; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(dst) + y * pitch);
-        const std::uint8_t* src = pixels.data() + y * kScreenWidth;
-        for (int x = 0; x < kScreenWidth; ++x) row[x] = colours[src[x] & 15];
-      }
-      SDL_UnlockTexture(win_->texture.get());
-      shown_changes_ = changes;
-    }
+  if (!PictureDue() && !force) return;
+  const SdlLibrary& sdl = Sdl();
+  const std::uint32_t now = sdl.SDL_GetTicks();
+  if (!force && static_cast<std::int32_t>(now - next_present_ms_) < 0) return;
+  // The next frame is due a frame after this one was, so that a late one (the wait may
+  // oversleep a little) does not slow the rate; after a pause, a frame from now.
+  next_present_ms_ = now - next_present_ms_ < kPresentIntervalMs
+                         ? next_present_ms_ + kPresentIntervalMs
+                         : now + kPresentIntervalMs;
+  SDL_Surface* surface = sdl.SDL_GetWindowSurface(win_->window.get());
+  if (!surface || surface->w <= 0 || surface->h <= 0) return;  // tried again next frame
+  win_->pixel_w = surface->w;
+  win_->pixel_h = surface->h;
+  const ScreenFit fit = FitScreen(surface->w, surface->h);
+  const std::uint32_t format = surface->format->format;
+  if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+    if (SDL_MUSTLOCK(surface) && sdl.SDL_LockSurface(surface) != 0) return;
+    ScaleScreen(gfx_, fit, static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h,
+                surface->pitch / 4, win_->scratch);
+    if (SDL_MUSTLOCK(surface)) sdl.SDL_UnlockSurface(surface);
+  } else {
+    std::vector<std::uint32_t>& picture = win_->converted;
+    picture.resize(static_cast<std::size_t>(surface->w) * surface->h);
+    ScaleScreen(gfx_, fit, picture.data(), surface->w, surface->h, surface->w, win_->scratch);
+    if (SDL_MUSTLOCK(surface) && sdl.SDL_LockSurface(surface) != 0) return;
+    sdl.SDL_ConvertPixels(surface->w, surface->h, SDL_PIXELFORMAT_RGB888, picture.data(),
+                          surface->w * 4, format, surface->pixels, surface->pitch);
+    if (SDL_MUSTLOCK(surface)) sdl.SDL_UnlockSurface(surface);
   }
-  SDL_RenderClear(win_->renderer.get());
-  SDL_RenderCopy(win_->renderer.get(), win_->texture.get(), nullptr, nullptr);
-  SDL_RenderPresent(win_->renderer.get());
-  last_present_ms_ = now;
+  sdl.SDL_UpdateWindowSurface(win_->window.get());
+  shown_changes_ = gfx_.ChangeCount();
   redraw_ = false;
+  ++frames_;
 }
 
 void SdlBackend::CheckClosed() {
   Pump();
 }
 
-void SdlBackend::IdleSleep() {
-  SDL_Delay(1);
+void SdlBackend::IdleWait() {
+  // Until something happens, at most a frame; a picture waiting to be shown is shown on time.
+  std::uint32_t wait = kPresentIntervalMs;
+  if (PictureDue()) {
+    const auto until = static_cast<std::int32_t>(next_present_ms_ - Sdl().SDL_GetTicks());
+    wait = static_cast<std::uint32_t>(std::clamp<std::int32_t>(until, 0, kPresentIntervalMs));
+  }
+  if (wait > 0) Sdl().SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
 }
 
 bool SdlBackend::KeyPressed() {
   bool any = Pump();
   if (!input_.empty() && !input_.front().press) return true;
-  if (!any) IdleSleep();
+  if (!any) IdleWait();
   return false;
 }
 
@@ -356,27 +425,27 @@ std::uint8_t SdlBackend::ReadKey() {
     }
     // No window, no keyboard: leave as closing the window does rather than wait forever.
     if (!win_) throw WindowClosed{};
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(kPresentIntervalMs));
+    IdleWait();
   }
 }
 
 bool SdlBackend::ShiftHeld() {
   if (!win_) return false;
   Pump();
-  return (SDL_GetModState() & KMOD_SHIFT) != 0;
+  return (Sdl().SDL_GetModState() & KMOD_SHIFT) != 0;
 }
 
 void SdlBackend::Reset() {
   cursor_level_ = 0;
-  if (win_) SDL_ShowCursor(SDL_DISABLE);
+  if (win_) Sdl().SDL_ShowCursor(SDL_DISABLE);
 }
 
 void SdlBackend::Show() {
-  if (++cursor_level_ == 1 && win_) SDL_ShowCursor(SDL_ENABLE);
+  if (++cursor_level_ == 1 && win_) Sdl().SDL_ShowCursor(SDL_ENABLE);
 }
 
 void SdlBackend::Hide() {
-  if (--cursor_level_ == 0 && win_) SDL_ShowCursor(SDL_DISABLE);
+  if (--cursor_level_ == 0 && win_) Sdl().SDL_ShowCursor(SDL_DISABLE);
 }
 
 int SdlBackend::X() {
@@ -397,7 +466,7 @@ bool SdlBackend::AnyButton() {
   if (input_.empty() || !input_.front().press) {
     // Nothing pressed, or a key comes first.
     head_shown_ = false;
-    if (!any) IdleSleep();
+    if (!any) IdleWait();
     return false;
   }
   const Input& head = input_.front();
@@ -415,6 +484,6 @@ bool SdlBackend::AnyButton() {
     return false;
   }
   // Still held: the pointer is where the mouse is now, so a held button can be moved.
-  if (!any) IdleSleep();
+  if (!any) IdleWait();
   return true;
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The window: an SDL2 window showing the 640 x 480 framebuffer scaled by a whole number with
-// nearest pixels, keys from SDL text input (UTF-8 turned into CP866) and key events, Shift
-// from the modifier state, the pointer from the mouse in screen pixels. SDL types stay in
-// sdl_backend.cpp.
+// The window: an SDL2 window showing the 640 x 480 framebuffer scaled to the window's size
+// (screen_scale.h) between black bars, at least 640 x 480, full screen on request; keys from
+// SDL text input (UTF-8 turned into CP866) and key events, Shift from the modifier state, the
+// pointer from the mouse in screen pixels. SDL is loaded when the window opens, and its types
+// stay in the .cpp files of this folder.
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -13,8 +14,9 @@
 
 class SdlBackend : public Keyboard, public Pointer, public Display {
  public:
-  // SCALE 0 takes the largest factor that fits the desktop, at most 3. FULLSCREEN starts the
-  // window full screen (Alt+Enter toggles it). SCREENSHOT, when not empty, is the PNG file
+  // SCALE 0 takes the largest factor that fits the desktop, at most 3; a larger SCALE than
+  // fits is cut to that, with a line on stderr. FULLSCREEN starts the window full screen
+  // (Alt+Enter toggles it). SCREENSHOT, when not empty, is the PNG file
   // written when the screen is closed. Nothing talks to SDL before Open.
   SdlBackend(Graphics& gfx, int scale, bool fullscreen, std::string screenshot);
   ~SdlBackend() override;
@@ -31,19 +33,29 @@ class SdlBackend : public Keyboard, public Pointer, public Display {
   int X() override;
   int Y() override;
   bool AnyButton() override;
-  // Opens the window; throws NoDisplay when none can be opened.
+  // Opens the window; throws NoDisplay when none can be opened (no display, or no SDL).
   void Open() override;
   // Writes the screenshot and closes the window; harmless when not open.
   void Close() override;
   // Takes the pending events: a close of the window, or a stop signal, throws WindowClosed.
   void CheckClosed() override;
+  // How many times the picture was put on the screen since the backend was made.
+  std::uint64_t FramesPresented() const { return frames_; }
 
   struct Window;  // the SDL handles, in sdl_backend.cpp
 
  private:
-  bool Pump();               // takes the pending SDL events, presents when due; true when any came
-  void Present(bool force);  // uploads and shows the framebuffer when it changed
-  void IdleSleep();          // a millisecond, so that a waiting loop costs no CPU
+  // Takes the pending SDL events and presents when due; true when any came or it presented.
+  bool Pump();
+  void Present(bool force);  // draws and shows the framebuffer when it changed
+  bool PictureDue() const;   // the window does not show the picture yet
+  // Waits until an event comes, at most a frame (less when a picture is due), so that a
+  // dialog polling in a loop sleeps in between.
+  void IdleWait();
+  void SetFullscreen(bool on);
+  void KeepMinimumSize(int w, int h);  // the window was resized to W x H
+  // The screen pixel under a mouse event's window point; false on a bar or outside.
+  bool ToScreen(int x, int y, int& sx, int& sy) const;
   void PushKey(std::uint8_t code);
   void PushPress(unsigned bit, int x, int y);
   void Release(unsigned bits);  // marks the queued presses of these buttons let go
@@ -74,5 +86,6 @@ class SdlBackend : public Keyboard, public Pointer, public Display {
   int mouse_x_ = 0, mouse_y_ = 0;  // where the mouse is now
   std::uint64_t shown_changes_ = ~std::uint64_t{0};  // ChangeCount of the picture on screen
   bool redraw_ = true;                               // the window needs drawing anyway
-  std::uint32_t last_present_ms_ = 0;
+  std::uint32_t next_present_ms_ = 0;                // SDL's ticks when the next frame may be shown
+  std::uint64_t frames_ = 0;
 };

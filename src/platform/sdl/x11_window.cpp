@@ -1,0 +1,61 @@
+#include "platform/sdl/x11_window.h"
+
+#include <SDL_syswm.h>
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xutil.h>
+
+namespace {
+
+constexpr const char* kXlib = "libX11.so.6";
+
+// Xlib's function NAME from the Xlib that SDL loaded, as a pointer of its own type.
+#define VELTAMIR_XLIB(name) reinterpret_cast<decltype(&::name)>(LoadedFunction(kXlib, #name))
+
+bool X11Window(const SdlLibrary& sdl, SDL_Window* window, Display*& display, Window& xwindow) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!sdl.SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  display = info.info.x11.display;
+  xwindow = info.info.x11.window;
+  return true;
+}
+
+}  // namespace
+
+bool WindowManagerRuns(const SdlLibrary& sdl, SDL_Window* window) {
+  Display* display;
+  Window xwindow;
+  if (!X11Window(sdl, window, display, xwindow)) return true;
+  auto attributes = VELTAMIR_XLIB(XGetWindowAttributes);
+  auto root = VELTAMIR_XLIB(XDefaultRootWindow);
+  if (!attributes || !root) return true;
+  // A window manager is the one client that redirects the requests of the root's children.
+  XWindowAttributes a;
+  if (!attributes(display, root(display), &a)) return true;
+  return (a.all_event_masks & SubstructureRedirectMask) != 0;
+}
+
+void SetLegacyTitle(const SdlLibrary& sdl, SDL_Window* window, const char* utf8) {
+  Display* display;
+  Window xwindow;
+  if (!X11Window(sdl, window, display, xwindow)) return;
+  auto to_property = VELTAMIR_XLIB(Xutf8TextListToTextProperty);
+  auto set_name = VELTAMIR_XLIB(XSetWMName);
+  auto free = VELTAMIR_XLIB(XFree);
+  if (!to_property || !set_name || !free) return;
+  char* list[] = {const_cast<char*>(utf8)};
+  XTextProperty title;
+  if (to_property(display, list, 1, XStdICCTextStyle, &title) != Success) return;
+  set_name(display, xwindow, &title);
+  free(title.value);
+}
+
+#else
+
+bool WindowManagerRuns(const SdlLibrary&, SDL_Window*) {
+  return true;
+}
+void SetLegacyTitle(const SdlLibrary&, SDL_Window*, const char*) {}
+
+#endif

@@ -1,0 +1,12 @@
+#pragma once
+// What SDL leaves undone for a window on an X11 display. Both do nothing on other displays.
+#include "platform/sdl/sdl_library.h"
+
+// Whether a window manager runs on the window's display: SDL's full screen and the minimum
+// size are requests to one, so without it the backend does them itself. True where unknown.
+bool WindowManagerRuns(const SdlLibrary& sdl, SDL_Window* window);
+
+// Writes the title, UTF-8, into the older title property (WM_NAME) as window managers that
+// read only that one expect it: Latin-1 text as STRING, other text as COMPOUND_TEXT. (SDL
+// writes it in the encoding of the C locale, so a Cyrillic title arrives garbled.)
+void SetLegacyTitle(const SdlLibrary& sdl, SDL_Window* window, const char* utf8);
