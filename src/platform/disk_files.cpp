@@ -49,7 +49,7 @@ class DiskWriter : public TextWriter {
     ::close(fd_);
   }
 
-  void WriteLine(const std::string& line) override {
+  void WriteLine(std::string_view line) override {
     if (fd_ < 0) throw IoError{"write error on " + name_ + ": file is closed"};
     buffer_ += line;
     buffer_ += "\r\n";

@@ -42,16 +42,12 @@ std::string_view TextReader::NextLine(std::size_t limit) {
   return std::string_view(data + start, (stop - start) < limit ? stop - start : limit);
 }
 
-std::string_view TextReader::ReadLineView() {
+std::string_view TextReader::ReadLine() {
   return NextLine(kMaxLine);
 }
 
-std::string TextReader::ReadLine() {
-  return std::string(NextLine(kMaxLine));
-}
-
-std::string TextReader::ReadWholeLine() {
-  return std::string(NextLine(std::string::npos));
+std::string_view TextReader::ReadWholeLine() {
+  return NextLine(std::string::npos);
 }
 
 bool TextReader::AtEnd() const {

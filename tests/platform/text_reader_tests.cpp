@@ -11,7 +11,7 @@ namespace {
 
 std::vector<std::string> AllLines(TextReader& r) {
   std::vector<std::string> lines;
-  while (!r.AtEnd()) lines.push_back(r.ReadLine());
+  while (!r.AtEnd()) lines.emplace_back(r.ReadLine());
   return lines;
 }
 
@@ -39,10 +39,15 @@ TEST(TextReader, LineEndsTheDosWay) {
   for (const auto& c : cases) {
     TextReader r(c.bytes);
     EXPECT_EQ(AllLines(r), c.lines) << c.bytes;
+    // The lines are views into the reader's own bytes, not copies.
     TextReader v(c.bytes);
-    std::vector<std::string> views;
-    while (!v.AtEnd()) views.emplace_back(v.ReadLineView());
-    EXPECT_EQ(views, c.lines) << c.bytes;
+    const std::string_view bytes = v.Bytes();
+    while (!v.AtEnd()) {
+      const std::string_view line = v.ReadLine();
+      EXPECT_TRUE(line.empty() || (line.data() >= bytes.data() &&
+                                   line.data() + line.size() <= bytes.data() + bytes.size()))
+          << c.bytes;
+    }
   }
 }
 
@@ -51,14 +56,14 @@ TEST(TextReader, LongLineIsCutAndItsRestSkipped) {
   long_line[254] = 'y';
   long_line[255] = 'z';
   TextReader r(long_line + "\r\nnext\r\n");
-  std::string first = r.ReadLine();
+  const std::string first(r.ReadLine());
   EXPECT_EQ(first.size(), 255u);
   EXPECT_EQ(first.back(), 'y');
   EXPECT_EQ(r.ReadLine(), "next");
   EXPECT_TRUE(r.AtEnd());
   r.Rewind();
-  EXPECT_EQ(r.ReadLineView(), first);
-  EXPECT_EQ(r.ReadLineView(), "next");
+  EXPECT_EQ(r.ReadLine(), first);
+  EXPECT_EQ(r.ReadLine(), "next");
 }
 
 TEST(TextReader, HugeLineWithoutEnd) {

@@ -9,7 +9,7 @@ namespace {
 
 std::vector<std::string> Words(const FieldList& f) {
   std::vector<std::string> w;
-  for (int i = 1; i <= 17; ++i) w.push_back(f[i]);
+  for (int i = 1; i <= 17; ++i) w.emplace_back(f[i]);
   return w;
 }
 
@@ -46,7 +46,8 @@ TEST(SplitFields, KeepsSeventeenWordsAndDropsTheRest) {
 }
 
 TEST(SplitFields, CyrillicWordsStayWhole) {
-  FieldList f = SplitFields(Cp866("  Привет мир"));
+  const std::string line = Cp866("  Привет мир");
+  FieldList f = SplitFields(line);
   EXPECT_EQ(f[1], Cp866("Привет"));
   EXPECT_EQ(f[2], Cp866("мир"));
 }
