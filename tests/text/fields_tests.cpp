@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "platform/cp866.h"
@@ -156,6 +157,37 @@ TEST(NthWordTest, CutsEachWordAsSplitFieldsDoes) {
     for (int n = 1; n <= 18; ++n) {
       EXPECT_EQ(std::string(NthWord(line, n)), n <= 17 ? f[n] : "") << line << " word " << n;
     }
+  }
+}
+
+// The words are found eight bytes at a time; on random lines of every length, with words
+// and blanks across each boundary and bytes of every kind, they must be the words a plain
+// byte-by-byte cut gives.
+TEST(SplitFields, AgreesWithACutByteByByte) {
+  const char kBytes[] = {' ', ' ',    ' ',    '\t',   'a',    'b',
+                         '-', '\x00', '\x01', '\xa0', '\xff', '\x89'};
+  std::mt19937 random(7);
+  for (int round = 0; round < 3000; ++round) {
+    std::string line(random() % 300, ' ');
+    // Every third line has few blanks, for words longer than the 25 characters kept.
+    const unsigned first = round % 3 == 0 ? 3 : 0;
+    for (char& c : line) c = kBytes[first + random() % (sizeof kBytes - first)];
+    if (round % 3 == 0) {
+      for (char& c : line) c = c == '\t' && random() % 8 != 0 ? 'x' : c;
+    }
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < line.size() && expected.size() < 17;) {
+      if (line[i] == ' ' || line[i] == '\t') {
+        ++i;
+        continue;
+      }
+      const std::size_t start = i;
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+      expected.push_back(line.substr(start, std::min<std::size_t>(i - start, 25)));
+    }
+    const FieldList f = SplitFields(line);
+    EXPECT_EQ(Words(f), Expect(expected)) << line;
+    for (int n = 1; n <= 17; ++n) EXPECT_EQ(NthWord(line, n), f[n]) << line << " word " << n;
   }
 }
 
