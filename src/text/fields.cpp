@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -48,19 +49,26 @@ std::uint64_t BytesEqual(std::uint64_t w, unsigned char c) {
 // The high bit of each blank or tab among the 8 bytes of LINE from I on; a byte past the
 // end counts as a blank, so that no word starts or goes on there.
 std::uint64_t BlankBytes(std::string_view line, std::size_t i) {
-  const char* p = line.data() + i;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(line.data()) + i;
+  const std::size_t n = line.size() - i;
   std::uint64_t w = 0;
-  std::uint64_t past_end = 0;
-  if (line.size() - i >= 8) {
-    // A whole word: the compiler makes one load of it.
-    for (int k = 0; k < 8; ++k) w |= std::uint64_t{static_cast<unsigned char>(p[k])} << (8 * k);
-  } else {
-    const std::size_t n = line.size() - i;
-    for (std::size_t k = 0; k < n; ++k)
-      w |= std::uint64_t{static_cast<unsigned char>(p[k])} << (8 * k);
-    past_end = kHigh << (8 * n);
+  if (n >= 8) {
+    // Byte K of the line is byte K of the number, lowest first.
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&w, p, 8);
+    } else {
+      for (int k = 0; k < 8; ++k) w |= std::uint64_t{p[k]} << (8 * k);
+    }
+    return BytesEqual(w, ' ') | BytesEqual(w, '\t');
   }
-  return BytesEqual(w, ' ') | BytesEqual(w, '\t') | past_end;
+  for (std::size_t k = 0; k < n; ++k) w |= std::uint64_t{p[k]} << (8 * k);
+  return BytesEqual(w, ' ') | BytesEqual(w, '\t') | (kHigh << (8 * n));
+}
+
+// How many bytes have their high bit set in a mask of high bits only; cheaper than a
+// population count where the processor has no instruction for it.
+int CountBytes(std::uint64_t high_bits) {
+  return static_cast<int>(((high_bits >> 7) * kEvery) >> 56);
 }
 
 // The first byte from I on that is (BLANK) or is not (!BLANK) a blank or a tab; the size
@@ -102,7 +110,7 @@ std::string_view NthWord(std::string_view line, int n) {
   for (std::size_t i = 0; i < line.size(); i += 8) {
     const std::uint64_t blank = BlankBytes(line, i);
     std::uint64_t starts = ~blank & kHigh & ((blank << 8) | blank_before);
-    const int here = std::popcount(starts);
+    const int here = CountBytes(starts);
     if (words + here >= n) {
       for (int k = words + 1; k < n; ++k) starts &= starts - 1;
       const std::size_t start = i + std::countr_zero(starts) / 8;
