@@ -125,7 +125,7 @@ void OrderTraffic(Program& p) {
   };
   for (int i = 0; i < commands; ++i) {
     console.Write(".");
-    console.Flush();
+    console.FlushProgress();
     const FieldList f = SplitFields(order.ReadLine());
     if (CommandKind(f) != 'S') continue;
     const std::int32_t dest = number(f[3]);

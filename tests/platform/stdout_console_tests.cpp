@@ -20,4 +20,17 @@ TEST(StdoutConsole, WritesCp866AsUtf8AndContinuesAnUnfinishedLine) {
             "Щас проверим типа... ну и репа! ёЁ №\n░╔═╗|Ёё\n\n");
 }
 
+TEST(StdoutConsole, ProgressFlushedSeldomLosesNothing) {
+  StdoutConsole console;
+  testing::internal::CaptureStdout();
+  console.Write("steps");
+  for (int i = 0; i < 2000; ++i) {
+    console.Write(".");
+    console.FlushProgress();
+  }
+  console.WriteLine("");
+  console.Flush();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "steps" + std::string(2000, '.') + "\n");
+}
+
 }  // namespace
