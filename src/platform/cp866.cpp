@@ -7,10 +7,17 @@
 
 namespace {
 
+// One descriptor for each direction, opened at its first use and kept for the run: opening
+// one costs more than converting most texts. The program converts on one thread only.
+iconv_t Descriptor(const char* to, const char* from) {
+  return iconv_open(to, from);
+}
+
 // Converts with iconv; an input byte sequence it cannot convert becomes '?' and is skipped.
-std::string Convert(const char* to, const char* from, std::string_view in, std::size_t skip) {
-  iconv_t cd = iconv_open(to, from);
+std::string Convert(iconv_t cd, std::string_view in, std::size_t skip) {
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
+  // Back to the initial state, whatever an earlier text left.
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
   std::string out;
   std::vector<char> buf(in.size() * 4 + 16);
   char* src = const_cast<char*>(in.data());
@@ -32,16 +39,17 @@ std::string Convert(const char* to, const char* from, std::string_view in, std::
       src_left -= n;
     }
   }
-  iconv_close(cd);
   return out;
 }
 
 }  // namespace
 
 std::string Cp866(std::string_view utf8) {
-  return Convert("CP866", "UTF-8", utf8, 4);
+  static const iconv_t cd = Descriptor("CP866", "UTF-8");
+  return Convert(cd, utf8, 4);
 }
 
 std::string Utf8FromCp866(std::string_view cp866) {
-  return Convert("UTF-8", "CP866", cp866, 1);
+  static const iconv_t cd = Descriptor("UTF-8", "CP866");
+  return Convert(cd, cp866, 1);
 }
