@@ -18,6 +18,11 @@ class TextReader {
   std::string_view ReadLine();
   // The next line whatever its length: the player's own lines are copied whole.
   std::string_view ReadWholeLine();
+  // Reads on to the next line that ends with KEY as ReadLine gives it, and gives that line;
+  // false, at the end, when no line does. The same as reading line by line, but the lines
+  // in between are skipped by a search for KEY: the report's last table is followed by
+  // tens of thousands of rows that are looked at for nothing else.
+  bool FindLineEnding(std::string_view key, std::string_view& line);
   bool AtEnd() const;  // no more bytes before the end (or Ctrl-Z)
   void Rewind() { pos_ = 0; }
   // The reading position as a byte offset, so that an index can jump back to a line.

@@ -22,10 +22,6 @@ bool BlankFreeMatches(std::string_view line, std::string_view key, bool prefix_o
   return k == key.size();
 }
 
-bool EndsWith(std::string_view line, std::string_view key) {
-  return line.size() >= key.size() && line.substr(line.size() - key.size()) == key;
-}
-
 }  // namespace
 
 bool FindLineNext(TextReader& file, std::string_view key) {
@@ -61,13 +57,7 @@ bool FindLinePrefix(TextReader& file, std::string_view prefix, std::string_view&
 bool FindLineEnding(TextReader& file, std::string_view key, bool rewind_first,
                     std::string_view& line) {
   if (rewind_first) file.Rewind();
-  while (!file.AtEnd()) {
-    std::string_view read = file.ReadLine();
-    if (EndsWith(read, key)) {
-      line = read;
-      return true;
-    }
-  }
+  if (file.FindLineEnding(key, line)) return true;
   line = {};
   file.Rewind();
   return false;

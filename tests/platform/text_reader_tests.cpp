@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "platform/cp866.h"
@@ -165,6 +166,47 @@ TEST(Cp866, EveryByteHasAUtf8Form) {
   std::string all;
   for (int i = 0; i < 256; ++i) all.push_back(static_cast<char>(i));
   EXPECT_EQ(Cp866(Utf8FromCp866(all)), all);
+}
+
+// The search for a line ending with a key skips the lines in between; it must find the
+// line that reading line by line finds, and leave the reader after it, on texts with every
+// line end, Ctrl-Z, lines beyond 255 bytes and the key across that limit.
+TEST(TextReader, FindLineEndingFindsWhatReadingLineByLineFinds) {
+  const std::string pieces[] = {
+      "Planets", "Plan", "ets", "x", " ", "\n", "\r", "\r\n", "\x1a", "P", std::string(120, 'q')};
+  const std::string keys[] = {"Planets", "s", "", "a\nb", std::string(300, 'q')};
+  std::mt19937 random(5);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    for (int n = random() % 40; n > 0; --n) text += pieces[random() % std::size(pieces)];
+    for (const std::string& key : keys) {
+      TextReader plain(text);
+      TextReader quick(text);
+      const std::size_t from = random() % 3 == 0 ? 0 : random() % (text.size() + 1);
+      plain.Seek(from);
+      quick.Seek(from);
+      for (int find = 0; find < 4; ++find) {
+        bool expected = false;
+        std::string_view expected_line;
+        while (!plain.AtEnd()) {
+          expected_line = plain.ReadLine();
+          if (expected_line.size() >= key.size() &&
+              expected_line.substr(expected_line.size() - key.size()) == key) {
+            expected = true;
+            break;
+          }
+        }
+        std::string_view line;
+        const bool found = quick.FindLineEnding(key, line);
+        ASSERT_EQ(found, expected) << text << " key " << key;
+        if (found) {
+          EXPECT_EQ(line, expected_line) << text << " key " << key;
+        }
+        EXPECT_EQ(quick.Position(), plain.Position()) << text << " key " << key;
+        if (!found) break;
+      }
+    }
+  }
 }
 
 }  // namespace
