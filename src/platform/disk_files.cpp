@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -114,15 +115,27 @@ FileStatus Load(const std::string& name, std::string& bytes, bool stream) {
     ::close(fd);
     return NotRegular(KindOf(st.st_mode));
   }
+  // The bytes are read straight into the string that the reader keeps, in one piece when
+  // the file is as large as it says, so a report of megabytes is never copied again. A
+  // file that grows while it is read, or a stream, gets more room as it comes.
   std::string data;
+  std::size_t expected = 0;
   if (S_ISREG(st.st_mode) && st.st_size > 0) {
-    data.reserve(static_cast<std::size_t>(st.st_size) < DiskFiles::kMaxFileSize
-                     ? static_cast<std::size_t>(st.st_size)
-                     : DiskFiles::kMaxFileSize);
+    expected = static_cast<std::size_t>(st.st_size) < DiskFiles::kMaxFileSize
+                   ? static_cast<std::size_t>(st.st_size)
+                   : DiskFiles::kMaxFileSize;
   }
-  char buf[1 << 16];
+  data.resize(expected + 1);  // one byte more, to see the end of the file in the same read
+  std::size_t size = 0;
   for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (size == data.size()) {
+      if (size > DiskFiles::kMaxFileSize) {
+        ::close(fd);
+        throw IoError{"read error on " + name + ": file too large"};
+      }
+      data.resize(std::min(std::max<std::size_t>(2 * size, 1 << 16), DiskFiles::kMaxFileSize + 1));
+    }
+    ssize_t n = ::read(fd, data.data() + size, data.size() - size);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -130,13 +143,11 @@ FileStatus Load(const std::string& name, std::string& bytes, bool stream) {
       ::close(fd);
       throw IoError{SystemError("read error on", name, err)};
     }
-    if (data.size() + static_cast<std::size_t>(n) > DiskFiles::kMaxFileSize) {
-      ::close(fd);
-      throw IoError{"read error on " + name + ": file too large"};
-    }
-    data.append(buf, static_cast<std::size_t>(n));
+    size += static_cast<std::size_t>(n);
   }
   ::close(fd);
+  if (size > DiskFiles::kMaxFileSize) throw IoError{"read error on " + name + ": file too large"};
+  data.resize(size);
   bytes = std::move(data);
   return {};
 }
