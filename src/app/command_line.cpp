@@ -9,7 +9,7 @@
 namespace {
 
 // Long options only take effect on their own; each short one has its long twin.
-enum { kOptVersion = 1000, kOptScript, kOptScreenshot, kOptScale, kOptFullscreen };
+enum { kOptVersion = 1000, kOptScript, kOptScreenshot, kOptScale, kOptFullscreen, kOptEncoding };
 
 const option kOptions[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -18,6 +18,7 @@ const option kOptions[] = {
     {"screenshot", required_argument, nullptr, kOptScreenshot},
     {"scale", required_argument, nullptr, kOptScale},
     {"fullscreen", no_argument, nullptr, kOptFullscreen},
+    {"encoding", required_argument, nullptr, kOptEncoding},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -28,6 +29,25 @@ bool ReadScale(const char* text, int& scale) {
   if (errno != 0 || end == text || *end != '\0' || v < 1 || v > 16) return false;
   scale = static_cast<int>(v);
   return true;
+}
+
+// The names --encoding takes; "auto" leaves the choice to the program.
+bool ReadEncoding(const std::string& text, std::optional<Encoding>& encoding) {
+  static constexpr struct {
+    const char* name;
+    std::optional<Encoding> encoding;
+  } kNames[] = {{"auto", std::nullopt},
+                {"cp866", Encoding::kCp866},
+                {"koi8-r", Encoding::kKoi8r},
+                {"cp1251", Encoding::kCp1251},
+                {"utf-8", Encoding::kUtf8}};
+  for (const auto& n : kNames) {
+    if (text == n.name) {
+      encoding = n.encoding;
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -66,6 +86,13 @@ CommandLineAction ParseCommandLine(int argc, char** argv, CommandLine& cl, std::
       case kOptFullscreen:
         cl.fullscreen = true;
         break;
+      case kOptEncoding:
+        if (!ReadEncoding(optarg, cl.encoding)) {
+          error = std::string("--encoding needs cp866, koi8-r, cp1251, utf-8 or auto, not '") +
+                  optarg + "'";
+          return CommandLineAction::kError;
+        }
+        break;
       case ':':
         error = std::string("option '") + argv[optind - 1] + "' needs an argument";
         return CommandLineAction::kError;
@@ -99,6 +126,8 @@ std::string UsageText() {
          "      --screenshot PNG write the screen as PNG when the program leaves it\n"
          "      --scale N        enlarge the 640x480 screen N times (default: fit)\n"
          "      --fullscreen     start in full screen (Alt+Enter toggles)\n"
+         "      --encoding NAME  read the report and the order as cp866, koi8-r, cp1251\n"
+         "                       or utf-8 (default auto: found for each file)\n"
          "\n"
          "Exit codes: 0 done (also every message of the program), 1 read or write error,\n"
          "2 bad option, 3 script ended while waiting for input, 4 no screen.\n";

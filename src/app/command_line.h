@@ -1,7 +1,10 @@
 #pragma once
 // The command line: veltamir [options] REPORT [ORDER]. Options come before REPORT; "--"
 // ends them.
+#include <optional>
 #include <string>
+
+#include "platform/text_encoding.h"
 
 struct CommandLine {
   std::string report;      // empty when not given
@@ -10,6 +13,7 @@ struct CommandLine {
   std::string screenshot;  // --screenshot FILE: PNG of the screen when it is left
   int scale = 0;           // --scale N; 0 picks the largest factor that fits
   bool fullscreen = false;
+  std::optional<Encoding> encoding;  // --encoding NAME; empty (auto): found for each file
 };
 
 enum class CommandLineAction { kRun, kHelp, kVersion, kError };

@@ -63,7 +63,8 @@ int RunProgram(Program& p, const std::string& report_name, const std::string& or
   p.order.ReportName = report_name;
   p.order.OrderName = order_name.empty() ? kDefaultOrderName : order_name;
   try {
-    p.files.ReportFile = OpenTextFile(p.io.files, report_name);
+    p.files.ReportFile =
+        OpenPlayerText(p.io.files, report_name, true, p.encodings.Requested, p.encodings.Report);
   } catch (const IoError& e) {
     Complain(p, error, e.message);
     return 1;

@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
   }
   Services io{files, console, gfx, *keyboard, *pointer, *display};
   Program p(io);
+  p.encodings.Requested = cl.encoding;
   int code = RunProgram(p, cl.report, cl.order, &error);
   if (!error.empty()) std::fprintf(stderr, "veltamir: %s\n", error.c_str());
   return code;

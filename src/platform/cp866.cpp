@@ -7,12 +7,15 @@
 
 namespace {
 
+constexpr std::size_t kBuffer = 1 << 16;
+
 // Converts with iconv; an input byte sequence it cannot convert becomes '?' and is skipped.
 std::string Convert(const char* to, const char* from, std::string_view in, std::size_t skip) {
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
   std::string out;
-  std::vector<char> buf(in.size() * 4 + 16);
+  // iconv goes on after a full buffer, so a small one will do for a file of megabytes.
+  std::vector<char> buf(in.size() < kBuffer ? in.size() * 4 + 16 : kBuffer * 4);
   char* src = const_cast<char*>(in.data());
   std::size_t src_left = in.size();
   while (src_left > 0) {
@@ -44,4 +47,9 @@ std::string Cp866(std::string_view utf8) {
 
 std::string Utf8FromCp866(std::string_view cp866) {
   return Convert("UTF-8", "CP866", cp866, 1);
+}
+
+std::string Cp866From(const char* from, std::string_view text) {
+  const bool utf8 = std::string_view(from) == "UTF-8";
+  return Convert("CP866", from, text, utf8 ? 4 : 1);
 }

@@ -50,13 +50,17 @@ void CheckOrder(Program& p) {
   OrderState& o = p.order;
   o.OrderExists = false;
   if (o.OrderName.empty()) o.OrderName = kDefaultOrderName;
-  std::unique_ptr<TextReader> file = OpenTextFile(p.io.files, o.OrderName);
+  // The order writer copies the order's lines from the file itself, so they keep their own
+  // bytes; the text read here has the same lines in CP866.
+  std::unique_ptr<TextReader> file =
+      OpenPlayerText(p.io.files, o.OrderName, false, p.encodings.Requested, p.encodings.Order);
   // The default name is the program's own result of an earlier run: it is overwritten, not
   // extended.
   if (!file || o.OrderName == kDefaultOrderName) return;
   p.files.OrderFile = std::move(file);
   TextReader& order = *p.files.OrderFile;
-  p.io.console.WriteLine(Cp866("Типа эта... Щас проверим ваш ордер..."));
+  p.io.console.WriteLine(Cp866("Типа эта... Щас проверим ваш ордер...") +
+                         OriginNote(p.encodings.Order));
 
   int n = 0;
   FieldList f;

@@ -47,7 +47,8 @@ void RecogniseReport(Program& p) {
   h.TurnNumber = static_cast<std::uint16_t>(StrToLong(f[plus ? 8 : 5]));
   h.RaceName = f[plus ? 1 : 8].substr(0, kRaceNameLength);
   console.WriteLine((plus ? "* G+ " : "* Galaxy v3.5+ ") + h.GameName + " turn " +
-                    std::to_string(h.TurnNumber) + ", " + h.RaceName);
+                    std::to_string(h.TurnNumber) + ", " + h.RaceName +
+                    OriginNote(p.encodings.Report));
 }
 
 void CheckVariant(Program& p) {

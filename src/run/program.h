@@ -4,12 +4,14 @@
 // reaches the outside world only through the services in it.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/text_file.h"
+#include "platform/text_loading.h"
 #include "run/model.h"
 
 struct Services {
@@ -39,6 +41,14 @@ struct OrderState {
   int HeaderLine = 0;  // line numbers from 1
   int EndLine = 0;
   bool TempInUse = false;
+};
+
+// How the report and the order are read: the encoding the player named (empty: found for
+// each file), and what each of them was read as.
+struct Encodings {
+  std::optional<Encoding> Requested;
+  TextOrigin Report;
+  TextOrigin Order;
 };
 
 // Open files. The order reader is the OrderFile handle of the order check; the writers
@@ -77,6 +87,7 @@ struct Program {
   Services& io;
   ReportHeader header;
   OrderState order;
+  Encodings encodings;
   OpenFiles files;
   Galaxy galaxy;
   Traffic traffic;

@@ -1,0 +1,40 @@
+#include "platform/text_loading.h"
+
+#include <utility>
+
+#include "platform/mail_body.h"
+
+std::string OriginNote(const TextOrigin& origin) {
+  if (origin.encoding == Encoding::kCp866 && !origin.from_mail) return "";
+  std::string note = " (";
+  if (origin.encoding != Encoding::kCp866) note += EncodingName(origin.encoding);
+  if (origin.from_mail)
+    note += origin.encoding != Encoding::kCp866 ? ", from an e-mail" : "from an e-mail";
+  return note + ")";
+}
+
+std::unique_ptr<TextReader> OpenPlayerText(FileService& files, const std::string& name,
+                                           bool may_be_mail, std::optional<Encoding> forced,
+                                           TextOrigin& origin) {
+  origin = TextOrigin{};
+  std::string bytes;
+  if (!files.ReadFile(name, bytes)) return nullptr;
+  // Ctrl-Z ends a DOS text file: what follows it is no part of the text, whatever it holds.
+  std::string_view text = bytes;
+  text = text.substr(0, text.find('\x1a'));
+
+  std::optional<Encoding> labelled;
+  MailBody body;
+  if (may_be_mail && LooksLikeMail(text) && ReadMailBody(text, body)) {
+    origin.from_mail = true;
+    labelled = EncodingNamed(body.charset);
+    text = body.text;
+  }
+  origin.encoding = forced ? *forced : labelled ? *labelled : DetectEncoding(text);
+  if (origin.encoding == Encoding::kCp866 && !origin.from_mail)
+    return std::make_unique<TextReader>(std::move(bytes));
+  std::string cp866 = ToCp866(text, origin.encoding);
+  body = MailBody{};
+  bytes = std::string();
+  return std::make_unique<TextReader>(std::move(cp866));
+}
