@@ -31,23 +31,15 @@ bool ReadScale(const char* text, int& scale) {
   return true;
 }
 
-// The names --encoding takes; "auto" leaves the choice to the program.
+// The names --encoding takes: an encoding's name or alias ("cp866", "KOI8-R",
+// "windows-1251", "utf8", ...), or "auto", which leaves the choice to the program.
 bool ReadEncoding(const std::string& text, std::optional<Encoding>& encoding) {
-  static constexpr struct {
-    const char* name;
-    std::optional<Encoding> encoding;
-  } kNames[] = {{"auto", std::nullopt},
-                {"cp866", Encoding::kCp866},
-                {"koi8-r", Encoding::kKoi8r},
-                {"cp1251", Encoding::kCp1251},
-                {"utf-8", Encoding::kUtf8}};
-  for (const auto& n : kNames) {
-    if (text == n.name) {
-      encoding = n.encoding;
-      return true;
-    }
+  if (text == "auto") {
+    encoding.reset();
+    return true;
   }
-  return false;
+  encoding = EncodingNamed(text);
+  return encoding.has_value();
 }
 
 }  // namespace

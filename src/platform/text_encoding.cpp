@@ -263,8 +263,11 @@ Encoding DetectEncoding(std::string_view text) {
   if (ValidUtf8(text, wide, russian) && (text.starts_with(kBom) || russian * 2 > wide))
     return Encoding::kUtf8;
 
+  // The tables depend on iconv alone: made once.
+  static const std::array<Letter, 128> kTables[3] = {
+      LetterTable(kSingleByte[0]), LetterTable(kSingleByte[1]), LetterTable(kSingleByte[2])};
   Reading reading[3];
-  for (int i = 0; i < 3; ++i) reading[i] = Read(text, LetterTable(kSingleByte[i]));
+  for (int i = 0; i < 3; ++i) reading[i] = Read(text, kTables[i]);
   const Reading& cp866 = reading[0];
   const std::optional<Encoding> told = Uchardet(text);
   if (told == Encoding::kCp866) return Encoding::kCp866;

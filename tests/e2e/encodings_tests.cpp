@@ -100,13 +100,16 @@ struct Outcome {
   std::string order;  // my.ord after the run
 };
 
-Outcome RunOn(const std::string& report, const std::string& order) {
+Outcome RunOn(const std::string& report, const std::string& order,
+              const std::vector<std::string>& options = {}) {
   ScratchDir work;
   work.Put("r.rep", report);
   work.Put("my.ord", order);
   work.Put("s.txt", kSession);
   Outcome o;
-  o.result = RunVeltamir({"--script", "s.txt", "r.rep", "my.ord"}, work.Dir());
+  std::vector<std::string> args = options;
+  for (const char* a : {"--script", "s.txt", "r.rep", "my.ord"}) args.push_back(a);
+  o.result = RunVeltamir(args, work.Dir());
   for (const char* screen : kScreens) o.screens.push_back(work.Get(screen));
   o.order = work.Get("my.ord");
   return o;
@@ -229,6 +232,25 @@ TEST(Encodings, AnOrderInAnotherEncodingIsCountedTheSameAndKeepsItsBytes) {
       EXPECT_TRUE(o.screens[i] == plain.screens[i]) << f.name << ": " << kScreens[i];
     EXPECT_EQ(o.order, f.written) << f.name;
   }
+}
+
+TEST(Encodings, TheOptionOverridesWhatIsFound) {
+  const std::string cp866 = Encoded(kReport, "CP866");
+  const std::string koi8 = Encoded(kReport, "KOI8-R");
+  const std::string order = Encoded(kOrder, "CP866");
+  const Outcome plain = RunOn(cp866, order);
+  ASSERT_EQ(plain.result.exit_code, 0) << plain.result.err;
+
+  // Named for both files: the KOI8-R report and its KOI8-R order.
+  const Outcome named = RunOn(koi8, Encoded(kOrder, "KOI8-R"), {"--encoding", "koi8-r"});
+  EXPECT_EQ(named.result.out, WithNotes(plain.result.out, " (KOI8-R)", " (KOI8-R)"));
+  EXPECT_TRUE(named.screens == plain.screens);
+  // Named wrongly: the report's names are read as CP866, so the order is for another game.
+  const Outcome wrong = RunOn(koi8, order, {"--encoding", "cp866"});
+  EXPECT_EQ(wrong.result.exit_code, 0) << wrong.result.err;
+  EXPECT_NE(wrong.result.out.find("Эта... левый ордер! Не к "), std::string::npos)
+      << wrong.result.out;
+  EXPECT_EQ(wrong.order, order);
 }
 
 }  // namespace
