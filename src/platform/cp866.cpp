@@ -3,21 +3,20 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
 
 constexpr std::size_t kBuffer = 1 << 16;
 
-// Converts with iconv; an input byte sequence it cannot convert becomes '?' and is skipped.
-std::string Convert(const char* to, const char* from, std::string_view in, std::size_t skip) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
-  std::string out;
-  // iconv goes on after a full buffer, so a small one will do for a file of megabytes.
-  std::vector<char> buf(in.size() < kBuffer ? in.size() * 4 + 16 : kBuffer * 4);
-  char* src = const_cast<char*>(in.data());
-  std::size_t src_left = in.size();
+// Converts RUN, bytes from 0x80 up, with iconv into OUT; an input byte sequence it cannot
+// convert becomes '?' and is skipped.
+void ConvertRun(iconv_t cd, std::string_view run, std::size_t skip, std::vector<char>& buf,
+                std::string& out) {
+  char* src = const_cast<char*>(run.data());
+  std::size_t src_left = run.size();
   while (src_left > 0) {
     char* dst = buf.data();
     std::size_t dst_left = buf.size();
@@ -35,11 +34,44 @@ std::string Convert(const char* to, const char* from, std::string_view in, std::
       src_left -= n;
     }
   }
+}
+
+// Every charset here writes ASCII as ASCII, so only the runs of other bytes go through
+// iconv: a report is mostly ASCII tables, and iconv takes its time per byte.
+std::string Convert(const char* to, const char* from, std::string_view in, std::size_t skip) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
+  std::string out;
+  out.reserve(in.size());
+  // iconv goes on after a full buffer, so a small one will do for a file of megabytes.
+  std::vector<char> buf(in.size() < kBuffer ? in.size() * 4 + 16 : kBuffer * 4);
+  std::size_t pos = 0;
+  while (pos < in.size()) {
+    const std::size_t ascii = AsciiSpan(in.substr(pos));
+    out.append(in.data() + pos, ascii);
+    pos += ascii;
+    std::size_t end = pos;
+    while (end < in.size() && static_cast<unsigned char>(in[end]) >= 0x80) ++end;
+    ConvertRun(cd, in.substr(pos, end - pos), skip, buf, out);
+    pos = end;
+  }
   iconv_close(cd);
   return out;
 }
 
 }  // namespace
+
+std::size_t AsciiSpan(std::string_view text) {
+  std::size_t i = 0;
+  // Eight bytes at a time: a report of megabytes is scanned several times.
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if (word & 0x8080808080808080ull) break;
+  }
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  return i;
+}
 
 std::string Cp866(std::string_view utf8) {
   return Convert("CP866", "UTF-8", utf8, 4);

@@ -1,9 +1,12 @@
 #pragma once
 // The program holds every text as CP866. Its own texts are written readably in the UTF-8
 // source and turned into CP866 once, here; console output goes back to UTF-8.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
+// The number of ASCII bytes (below 0x80) at the start of TEXT.
+std::size_t AsciiSpan(std::string_view text);
 // UTF-8 text as CP866 bytes; a character CP866 lacks becomes '?'.
 std::string Cp866(std::string_view utf8);
 // CP866 bytes as UTF-8 text.

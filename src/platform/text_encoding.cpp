@@ -14,10 +14,23 @@ namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-bool IsAscii(std::string_view text) {
-  for (char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
+// The lines of TEXT that hold bytes from 0x80 up, each with its line end. The encoding
+// shows only in them (a report is mostly ASCII tables), and a UTF-8 sequence never
+// reaches over a line end, so they are valid UTF-8 exactly when the whole text is.
+std::string NonAsciiLines(std::string_view text) {
+  std::string lines;
+  std::size_t pos = 0;
+  std::size_t done = 0;  // where the line after the last one taken starts
+  while (true) {
+    pos += AsciiSpan(text.substr(pos));
+    if (pos >= text.size()) return lines;
+    std::size_t start = pos;
+    while (start > done && text[start - 1] != '\n') --start;
+    std::size_t end = text.find('\n', pos);
+    end = end == std::string_view::npos ? text.size() : end + 1;
+    lines.append(text.substr(start, end - start));
+    pos = done = end;
+  }
 }
 
 // ---- UTF-8 ----
@@ -185,24 +198,14 @@ Reading Read(std::string_view text, const std::array<Letter, 128>& table) {
 
 // ---- libuchardet ----
 
-// uchardet's answer on the lines that hold bytes from 0x80 up (a report is mostly ASCII
-// tables, which say nothing about the encoding), at most about 256 KB of them.
-std::optional<Encoding> Uchardet(std::string_view text) {
+// uchardet's answer on the lines that hold bytes from 0x80 up (the ASCII tables say nothing
+// about the encoding), at most about 256 KB of them.
+std::optional<Encoding> Uchardet(std::string_view lines) {
   constexpr std::size_t kEnough = 256 << 10;
   uchardet_t ud = uchardet_new();
   if (!ud) return std::nullopt;
-  std::size_t given = 0;
-  std::size_t pos = 0;
-  while (pos < text.size() && given < kEnough) {
-    std::size_t end = text.find('\n', pos);
-    end = end == std::string_view::npos ? text.size() : end + 1;
-    const std::string_view line = text.substr(pos, end - pos);
-    if (!IsAscii(line)) {
-      uchardet_handle_data(ud, line.data(), line.size());
-      given += line.size();
-    }
-    pos = end;
-  }
+  const std::string_view given = lines.substr(0, kEnough);
+  uchardet_handle_data(ud, given.data(), given.size());
   uchardet_data_end(ud);
   const char* answer = uchardet_get_charset(ud);
   std::optional<Encoding> e = answer ? EncodingNamed(answer) : std::nullopt;
@@ -258,18 +261,19 @@ std::optional<Encoding> EncodingNamed(std::string_view name) {
 }
 
 Encoding DetectEncoding(std::string_view text) {
-  if (IsAscii(text)) return Encoding::kCp866;
+  const std::string lines = NonAsciiLines(text);
+  if (lines.empty()) return Encoding::kCp866;
   std::size_t wide = 0, russian = 0;
-  if (ValidUtf8(text, wide, russian) && (text.starts_with(kBom) || russian * 2 > wide))
+  if (ValidUtf8(lines, wide, russian) && (text.starts_with(kBom) || russian * 2 > wide))
     return Encoding::kUtf8;
 
   // The tables depend on iconv alone: made once.
   static const std::array<Letter, 128> kTables[3] = {
       LetterTable(kSingleByte[0]), LetterTable(kSingleByte[1]), LetterTable(kSingleByte[2])};
   Reading reading[3];
-  for (int i = 0; i < 3; ++i) reading[i] = Read(text, kTables[i]);
+  for (int i = 0; i < 3; ++i) reading[i] = Read(lines, kTables[i]);
   const Reading& cp866 = reading[0];
-  const std::optional<Encoding> told = Uchardet(text);
+  const std::optional<Encoding> told = Uchardet(lines);
   if (told == Encoding::kCp866) return Encoding::kCp866;
   // The candidate is uchardet's answer when it names KOI8-R or CP1251, else the better of
   // the two by the letters.
