@@ -116,13 +116,20 @@ bool ReadMailBody(std::string_view text, MailBody& body) {
   if (!part) return false;
   GMimeDataWrapper* content = g_mime_part_get_content(GMIME_PART(part));
   if (!content) return false;
-  std::unique_ptr<GMimeStream, Unref> out(g_mime_stream_mem_new());
+  const char* charset = g_mime_object_get_content_type_parameter(part, "charset");
+  body.charset = charset ? charset : "";
+  // The decoded body is never larger than the message: room for it at once, and the
+  // message let go before the body is copied out, so that the file is held at most about
+  // three times.
+  std::unique_ptr<GMimeStream, Unref> out(
+      g_mime_stream_mem_new_with_byte_array(g_byte_array_sized_new(text.size())));
   // Undoes base64 or quoted-printable (joining soft line breaks); the charset is left to
   // the caller.
   if (g_mime_data_wrapper_write_to_stream(content, out.get()) < 0) return false;
+  message.reset();
+  parser.reset();
+  in.reset();
   GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(out.get()));
   body.text.assign(reinterpret_cast<const char*>(bytes->data), bytes->len);
-  const char* charset = g_mime_object_get_content_type_parameter(part, "charset");
-  body.charset = charset ? charset : "";
   return true;
 }

@@ -28,13 +28,14 @@ std::unique_ptr<TextReader> OpenPlayerText(FileService& files, const std::string
   if (may_be_mail && LooksLikeMail(text) && ReadMailBody(text, body)) {
     origin.from_mail = true;
     labelled = EncodingNamed(body.charset);
-    text = body.text;
+    // The body takes the place of the file, which is let go at once.
+    bytes = std::move(body.text);
+    text = bytes;
   }
   origin.encoding = forced ? *forced : labelled ? *labelled : DetectEncoding(text);
-  if (origin.encoding == Encoding::kCp866 && !origin.from_mail)
-    return std::make_unique<TextReader>(std::move(bytes));
+  // CP866 straight from the file is read byte for byte as it is (Ctrl-Z and all).
+  if (origin.encoding == Encoding::kCp866) return std::make_unique<TextReader>(std::move(bytes));
   std::string cp866 = ToCp866(text, origin.encoding);
-  body = MailBody{};
   bytes = std::string();
   return std::make_unique<TextReader>(std::move(cp866));
 }
