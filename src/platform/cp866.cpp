@@ -63,7 +63,7 @@ std::string Convert(const char* to, const char* from, std::string_view in, std::
 
 std::size_t AsciiSpan(std::string_view text) {
   std::size_t i = 0;
-  // Eight bytes at a time: a report of megabytes is scanned several times.
+  // Eight bytes at a time: a report is megabytes of ASCII.
   for (; i + 8 <= text.size(); i += 8) {
     std::uint64_t word;
     std::memcpy(&word, text.data() + i, 8);
