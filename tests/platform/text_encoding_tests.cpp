@@ -38,6 +38,35 @@ bool IsAscii(const std::string& s) {
   return true;
 }
 
+// Russian small letters of UTF-8 text as capitals ("ЗЕМЛЯ", as names often were in DOS
+// times).
+std::string Capitals(const std::string& utf8) {
+  std::u32string wide;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    if (b < 0x80 || i + 1 >= utf8.size()) {
+      wide += b;
+      ++i;
+      continue;
+    }
+    char32_t c = ((b & 0x1F) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F);
+    if (c >= U'а' && c <= U'я') c -= 0x20;
+    if (c == U'ё') c = U'Ё';
+    wide += c;
+    i += 2;
+  }
+  std::string out;
+  for (char32_t c : wide) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
 // A report's header and a planet table with NAMES as the planets' names: a report in
 // which only a few names are Cyrillic.
 std::string ReportNaming(const std::vector<std::string>& names) {
@@ -149,7 +178,8 @@ TEST(TextEncoding, RealRussianTexts) {
 
 TEST(TextEncoding, ReportsWithAFewCyrillicNames) {
   // Every word of a Russian dictionary (place names and all) as the one Cyrillic name of a
-  // report, and in threes: a CP866 report is never taken for anything else.
+  // report, and in threes, also in capitals: a CP866 report is never taken for anything
+  // else.
   const std::string dictionary = ReadDiskFile(kDictionary);
   ASSERT_FALSE(dictionary.empty()) << kDictionary << " is missing (install hunspell-ru)";
   std::vector<std::string> words;
@@ -162,6 +192,7 @@ TEST(TextEncoding, ReportsWithAFewCyrillicNames) {
     if (!word.empty() && !IsAscii(word)) words.push_back(word);
   }
   ASSERT_GT(words.size(), 100000u);
+  ASSERT_EQ(Capitals("ёжик Земля"), "ЁЖИК ЗЕМЛЯ");
   std::size_t wrong = 0;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string report = ReportNaming({words[i]});
@@ -173,6 +204,8 @@ TEST(TextEncoding, ReportsWithAFewCyrillicNames) {
       const std::string three = ReportNaming({words[i], words[i + 1], words[i + 2]});
       EXPECT_EQ(DetectEncoding(Encoded(three, "CP866")), Encoding::kCp866) << three;
       EXPECT_EQ(DetectEncoding(three), Encoding::kUtf8) << three;
+      const std::string capitals = Capitals(three);
+      EXPECT_EQ(DetectEncoding(Encoded(capitals, "CP866")), Encoding::kCp866) << capitals;
     }
   }
 }
