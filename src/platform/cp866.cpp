@@ -81,7 +81,29 @@ std::string Utf8FromCp866(std::string_view cp866) {
   return Convert("UTF-8", "CP866", cp866, 1);
 }
 
-std::string Cp866From(const char* from, std::string_view text) {
-  const bool utf8 = std::string_view(from) == "UTF-8";
-  return Convert("CP866", from, text, utf8 ? 4 : 1);
+void ConvertToCp866(const char* from, std::string& text) {
+  iconv_t cd = iconv_open("CP866", from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return;
+  const std::size_t skip = std::string_view(from) == "UTF-8" ? 4 : 1;
+  std::vector<char> buf(kBuffer);
+  std::string piece;
+  std::size_t read = 0, write = 0;
+  while (read < text.size()) {
+    const std::size_t ascii = AsciiSpan(std::string_view(text).substr(read));
+    if (write < read) std::memmove(text.data() + write, text.data() + read, ascii);
+    read += ascii;
+    write += ascii;
+    std::size_t end = read;
+    while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80) ++end;
+    // One CP866 byte for a character of one or more bytes, or for a byte that is none; the
+    // cut only keeps a charset that did otherwise from writing past what was read.
+    piece.clear();
+    ConvertRun(cd, std::string_view(text).substr(read, end - read), skip, buf, piece);
+    if (piece.size() > end - read) piece.resize(end - read);
+    std::memcpy(text.data() + write, piece.data(), piece.size());
+    write += piece.size();
+    read = end;
+  }
+  iconv_close(cd);
+  text.resize(write);
 }

@@ -11,7 +11,7 @@ std::size_t AsciiSpan(std::string_view text);
 std::string Cp866(std::string_view utf8);
 // CP866 bytes as UTF-8 text.
 std::string Utf8FromCp866(std::string_view cp866);
-// Text in the iconv charset FROM (a single-byte one or "UTF-8") as CP866; a character
-// CP866 lacks, or a byte that is no character of FROM, becomes '?'. Every line end and
-// every other ASCII byte stays as it is.
-std::string Cp866From(const char* from, std::string_view text);
+// Turns TEXT, in the iconv charset FROM (a single-byte one or "UTF-8"), into CP866 in its
+// own bytes: CP866 never takes more. A character CP866 lacks, or a byte that is no
+// character of FROM, becomes '?'. Every line end and every other ASCII byte stays as it is.
+void ConvertToCp866(const char* from, std::string& text);

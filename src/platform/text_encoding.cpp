@@ -290,7 +290,14 @@ Encoding DetectEncoding(std::string_view text) {
 }
 
 std::string ToCp866(std::string_view text, Encoding from) {
-  if (from == Encoding::kCp866) return std::string(text);
-  if (from == Encoding::kUtf8 && text.starts_with(kBom)) text.remove_prefix(kBom.size());
-  return Cp866From(IconvName(from), text);
+  std::string cp866(text);
+  ToCp866InPlace(cp866, from);
+  return cp866;
+}
+
+void ToCp866InPlace(std::string& text, Encoding from) {
+  if (from == Encoding::kCp866) return;
+  if (from == Encoding::kUtf8 && std::string_view(text).starts_with(kBom))
+    text.erase(0, kBom.size());
+  ConvertToCp866(IconvName(from), text);
 }

@@ -25,3 +25,5 @@ Encoding DetectEncoding(std::string_view text);
 // CP866 lacks becomes '?'. Line ends and every ASCII byte stay where they are, so the text
 // keeps its lines.
 std::string ToCp866(std::string_view text, Encoding from);
+// The same in TEXT's own bytes, for a file of megabytes.
+void ToCp866InPlace(std::string& text, Encoding from);

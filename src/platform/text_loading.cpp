@@ -35,7 +35,7 @@ std::unique_ptr<TextReader> OpenPlayerText(FileService& files, const std::string
   origin.encoding = forced ? *forced : labelled ? *labelled : DetectEncoding(text);
   // CP866 straight from the file is read byte for byte as it is (Ctrl-Z and all).
   if (origin.encoding == Encoding::kCp866) return std::make_unique<TextReader>(std::move(bytes));
-  std::string cp866 = ToCp866(text, origin.encoding);
-  bytes = std::string();
-  return std::make_unique<TextReader>(std::move(cp866));
+  bytes.resize(text.size());  // the text ends at its Ctrl-Z
+  ToCp866InPlace(bytes, origin.encoding);
+  return std::make_unique<TextReader>(std::move(bytes));
 }
