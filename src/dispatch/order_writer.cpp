@@ -88,8 +88,12 @@ void CopyPlayersOrder(Program& p) {
   if (!status)
     StopBeforeWriting(p, Cp866("Эта... Ордер ") + Cp866(order) + Cp866(" не прочитать (") +
                              Cp866(status.why) + Cp866("), ничего не записано."));
-  if (p.files.OrderFile && p.files.OrderFile->Bytes() != bytes)
-    throw IoError{order + " was changed while the program ran" + Untouched(p)};
+  if (p.files.OrderFile) {
+    const std::string& checked =
+        p.order.FileBytes.empty() ? p.files.OrderFile->Bytes() : p.order.FileBytes;
+    if (checked != bytes)
+      throw IoError{order + " was changed while the program ran" + Untouched(p)};
+  }
   p.files.OrderFile = std::make_unique<TextReader>(std::move(bytes));
   TextReader& old = *p.files.OrderFile;
   old.Rewind();

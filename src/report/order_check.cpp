@@ -70,9 +70,15 @@ void CheckOrder(Program& p) {
   if (status.kind == FileStatus::kMissing) return;
   if (!status)
     throw IoError{FileProblem("read the order", o.OrderName, status) + "; nothing was written"};
-  p.files.OrderFile = std::make_unique<TextReader>(std::move(bytes));
+  // The order writer copies the order's lines from the file itself, so they keep their own
+  // bytes; the text read here has the same lines in CP866.
+  std::string file_bytes = bytes;
+  p.files.OrderFile =
+      DecodePlayerText(std::move(bytes), false, p.encodings.Requested, p.encodings.Order);
+  if (p.files.OrderFile->Bytes() != file_bytes) o.FileBytes = std::move(file_bytes);
   TextReader& order = *p.files.OrderFile;
-  p.io.console.WriteLine(Cp866("Типа эта... Щас проверим ваш ордер..."));
+  p.io.console.WriteLine(Cp866("Типа эта... Щас проверим ваш ордер...") +
+                         OriginNote(p.encodings.Order));
 
   int n = 0;
   FieldList f;

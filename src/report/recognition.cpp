@@ -59,7 +59,7 @@ void RecogniseReport(Program& p) {
   }
   console.WriteLine((plus ? "* G+ " : "* Galaxy v3.5+ ") + h.GameName + " turn " +
                     std::to_string(h.TurnNumber) + ", " + h.RaceName +
-                    (h.GalaxyNG ? " (GalaxyNG)" : ""));
+                    (h.GalaxyNG ? " (GalaxyNG)" : "") + OriginNote(p.encodings.Report));
 }
 
 void CheckVariant(Program& p) {
