@@ -70,7 +70,12 @@ std::string Convert(iconv_t cd, std::string_view in, std::size_t skip) {
 
 std::size_t AsciiSpan(std::string_view text) {
   std::size_t i = 0;
-  // Eight bytes at a time: a report is megabytes of ASCII.
+  // Thirty-two bytes at a time, then eight: a report is megabytes of ASCII.
+  for (; i + 32 <= text.size(); i += 32) {
+    std::uint64_t words[4];
+    std::memcpy(words, text.data() + i, 32);
+    if ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) break;
+  }
   for (; i + 8 <= text.size(); i += 8) {
     std::uint64_t word;
     std::memcpy(&word, text.data() + i, 8);

@@ -11,7 +11,7 @@ namespace {
 
 std::vector<std::string> AllLines(TextReader& r) {
   std::vector<std::string> lines;
-  while (!r.AtEnd()) lines.push_back(r.ReadLine());
+  while (!r.AtEnd()) lines.emplace_back(r.ReadLine());
   return lines;
 }
 
