@@ -13,7 +13,7 @@ namespace {
 std::size_t Lines(const std::string& bytes) {
   TextReader r(bytes);
   std::size_t n = 0;
-  for (; !r.AtEnd(); ++n) r.ReadLineView();
+  for (; !r.AtEnd(); ++n) r.ReadLine();
   return n;
 }
 
