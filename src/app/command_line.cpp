@@ -18,6 +18,7 @@ enum {
   kOptFullscreen,
   kOptServer,
   kOptPlan,
+  kOptEncoding,
 };
 
 const option kOptions[] = {
@@ -29,6 +30,7 @@ const option kOptions[] = {
     {"fullscreen", no_argument, nullptr, kOptFullscreen},
     {"server", required_argument, nullptr, kOptServer},
     {"plan", required_argument, nullptr, kOptPlan},
+    {"encoding", required_argument, nullptr, kOptEncoding},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -52,6 +54,17 @@ bool ReadServer(const std::string& text, ServerChoice& server) {
     return false;
   }
   return true;
+}
+
+// The names --encoding takes: an encoding's name or alias ("cp866", "KOI8-R",
+// "windows-1251", "utf8", ...), or "auto", which leaves the choice to the program.
+bool ReadEncoding(const std::string& text, std::optional<Encoding>& encoding) {
+  if (text == "auto") {
+    encoding.reset();
+    return true;
+  }
+  encoding = EncodingNamed(text);
+  return encoding.has_value();
 }
 
 }  // namespace
@@ -106,6 +119,13 @@ CommandLineAction ParseCommandLine(int argc, char** argv, CommandLine& cl, std::
           return CommandLineAction::kError;
         }
         break;
+      case kOptEncoding:
+        if (!ReadEncoding(optarg, cl.encoding)) {
+          error = std::string("--encoding needs cp866, koi8-r, cp1251, utf-8 or auto, not '") +
+                  optarg + "'";
+          return CommandLineAction::kError;
+        }
+        break;
       case ':':
         error = std::string("option '") + argv[optind - 1] + "' needs an argument";
         return CommandLineAction::kError;
@@ -144,6 +164,8 @@ std::string UsageText() {
          "      --plan WAY       how drones are paired with planets: greedy (default) pass\n"
          "                       by pass, shortest trips first; best: as many planets as\n"
          "                       the chosen groups reach, in the fewest turns in all\n"
+         "      --encoding NAME  read the report and the order as cp866, koi8-r, cp1251\n"
+         "                       or utf-8 (default auto: found for each file)\n"
          "\n"
          "Exit codes: 0 done (also every message of the program), 1 a file that cannot\n"
          "be used safely, or a read or write error (nothing lost; stderr says what is\n"

@@ -1,8 +1,10 @@
 #pragma once
 // The command line: veltamir [options] REPORT [ORDER]. Options come before REPORT; "--"
 // ends them.
+#include <optional>
 #include <string>
 
+#include "platform/text_encoding.h"
 #include "run/program.h"
 
 struct CommandLine {
@@ -14,6 +16,7 @@ struct CommandLine {
   bool fullscreen = false;
   ServerChoice server = ServerChoice::kAuto;  // --server auto|gplus|galaxyng
   SendPlan plan = SendPlan::kGreedy;          // --plan greedy|best
+  std::optional<Encoding> encoding;           // --encoding NAME; empty (auto): found for each file
 };
 
 enum class CommandLineAction { kRun, kHelp, kVersion, kError };

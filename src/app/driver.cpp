@@ -78,7 +78,9 @@ int RunProgram(Program& p, const std::string& report_name, const std::string& or
     Complain(p, error, FileProblem("read", report_name, status));
     return 1;
   }
-  if (status) p.files.ReportFile = std::make_unique<TextReader>(std::move(bytes));
+  if (status)
+    p.files.ReportFile =
+        DecodePlayerText(std::move(bytes), true, p.encodings.Requested, p.encodings.Report);
   if (!p.files.ReportFile) {
     Say(p,
         Cp866("Типа эта... Репка эта, типа ") + Cp866(report_name) + Cp866(", не нашлась аднака."));

@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
   Program p(io);
   p.header.Server = cl.server;
   p.session.Plan = cl.plan;
+  p.encodings.Requested = cl.encoding;
   int code = RunProgram(p, cl.report, cl.order, &error);
   if (!error.empty()) std::fprintf(stderr, "veltamir: %s\n", error.c_str());
   return code;

@@ -18,7 +18,7 @@ namespace {
 class RecordingWriter : public TextWriter {
  public:
   explicit RecordingWriter(std::unique_ptr<TextWriter> file) : file_(std::move(file)) {}
-  void WriteLine(const std::string& line) override {
+  void WriteLine(std::string_view line) override {
     file_->WriteLine(line);
     bytes_ += line;
     bytes_ += "\r\n";
@@ -40,7 +40,7 @@ std::string Untouched(const Program& p) {
   return "; " + p.order.OrderName + " was not touched";
 }
 
-void Write(Program& p, const std::string& line) {
+void Write(Program& p, std::string_view line) {
   if (!p.files.Output) throw IoError{"the order output is not open"};
   try {
     p.files.Output->WriteLine(line);
@@ -58,8 +58,8 @@ void CloseQuietly(std::unique_ptr<TextWriter>& file) {
   file.reset();
 }
 
-bool IsEndMarker(const std::string& raw_line) {
-  return UpperCase(raw_line.substr(0, 4)) == "#END";
+bool IsEndMarker(std::string_view raw_line) {
+  return UpperEquals(raw_line.substr(0, 4), "#END");
 }
 
 // True when writing NAME would overwrite a file the run still needs: the report, or (for
@@ -88,8 +88,12 @@ void CopyPlayersOrder(Program& p) {
   if (!status)
     StopBeforeWriting(p, Cp866("Эта... Ордер ") + Cp866(order) + Cp866(" не прочитать (") +
                              Cp866(status.why) + Cp866("), ничего не записано."));
-  if (p.files.OrderFile && p.files.OrderFile->Bytes() != bytes)
-    throw IoError{order + " was changed while the program ran" + Untouched(p)};
+  if (p.files.OrderFile) {
+    const std::string& checked =
+        p.order.FileBytes.empty() ? p.files.OrderFile->Bytes() : p.order.FileBytes;
+    if (checked != bytes)
+      throw IoError{order + " was changed while the program ran" + Untouched(p)};
+  }
   p.files.OrderFile = std::make_unique<TextReader>(std::move(bytes));
   TextReader& old = *p.files.OrderFile;
   old.Rewind();
@@ -97,7 +101,7 @@ void CopyPlayersOrder(Program& p) {
   // above the header would otherwise drop the header and every command. Lines are copied
   // whole, however long: a diplomatic message is the player's text, not a command.
   for (int n = 1; !old.AtEnd(); ++n) {
-    std::string line = old.ReadWholeLine();
+    const std::string_view line = old.ReadWholeLine();
     if (n > p.order.HeaderLine && IsEndMarker(line)) break;
     Write(p, line);
   }

@@ -1,7 +1,13 @@
 #include "platform/cp866.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/charset_tables.h"
 #include "platform/cp866_table.h"
 
+// Fixed tables, not iconv: the same conversion in every build, Windows' included.
 namespace {
 
 // The CP866 byte of a character, or 0 when CP866 has none.
@@ -57,26 +63,69 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
+// What one byte of a single-byte encoding is in CP866 (its upper half given as Unicode);
+// 0 for a byte that CP866 has no character for, or that is none.
+std::array<unsigned char, 256> ByteTable(const char16_t (&upper)[128]) {
+  std::array<unsigned char, 256> t{};
+  for (int b = 0; b < 128; ++b) t[b] = static_cast<unsigned char>(b);
+  for (int b = 0; b < 128; ++b) t[128 + b] = upper[b] ? ByteOf(upper[b]) : 0;
+  return t;
+}
+
+// Converts the text from AT on that is no ASCII, up to the next ASCII byte, into OUT; a
+// sequence that is no character of the encoding, or a character CP866 lacks, becomes '?'
+// (in UTF-8 with the continuation bytes after it). Returns where it stopped.
+template <typename Out>
+std::size_t ConvertRun(std::string_view in, std::size_t at,
+                       const std::array<unsigned char, 256>* bytes, Out&& out) {
+  while (at < in.size() && static_cast<unsigned char>(in[at]) >= 0x80) {
+    if (bytes) {
+      const unsigned char b = (*bytes)[static_cast<unsigned char>(in[at++])];
+      out(b ? static_cast<char>(b) : '?');
+      continue;
+    }
+    char32_t c = 0;
+    const std::size_t len = Decode(in, at, c);
+    const unsigned char b = len ? ByteOf(c) : 0;
+    if (len && b) {
+      out(static_cast<char>(b));
+      at += len;
+      continue;
+    }
+    out('?');
+    ++at;
+    while (at < in.size() && Continuation(static_cast<unsigned char>(in[at]))) ++at;
+  }
+  return at;
+}
+
 }  // namespace
+
+std::size_t AsciiSpan(std::string_view text) {
+  std::size_t i = 0;
+  // Thirty-two bytes at a time, then eight: a report is megabytes of ASCII.
+  for (; i + 32 <= text.size(); i += 32) {
+    std::uint64_t words[4];
+    std::memcpy(words, text.data() + i, 32);
+    if ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) break;
+  }
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if (word & 0x8080808080808080ull) break;
+  }
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  return i;
+}
 
 std::string Cp866(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   std::size_t at = 0;
   while (at < utf8.size()) {
-    char32_t c = 0;
-    std::size_t len = Decode(utf8, at, c);
-    const unsigned char b = len ? ByteOf(c) : 0;
-    if (len && (b || c == 0)) {
-      out += static_cast<char>(b);
-      at += len;
-      continue;
-    }
-    // A malformed sequence or a character CP866 lacks: one '?', and the bytes up to the
-    // next that can start a character are passed over.
-    out += '?';
-    ++at;
-    while (at < utf8.size() && Continuation(static_cast<unsigned char>(utf8[at]))) ++at;
+    const std::size_t ascii = AsciiSpan(utf8.substr(at));
+    out.append(utf8.data() + at, ascii);
+    at = ConvertRun(utf8, at + ascii, nullptr, [&](char c) { out += c; });
   }
   return out;
 }
@@ -89,4 +138,27 @@ std::string Utf8FromCp866(std::string_view cp866) {
     AppendUtf8(out, b < 0x80 ? char32_t{b} : char32_t{kCp866Upper[b - 0x80]});
   }
   return out;
+}
+
+void ConvertToCp866(const char* from, std::string& text) {
+  static const std::array<unsigned char, 256> koi8r = ByteTable(kKoi8rUpper);
+  static const std::array<unsigned char, 256> cp1251 = ByteTable(kCp1251Upper);
+  const std::array<unsigned char, 256>* bytes = nullptr;
+  if (std::strcmp(from, "KOI8-R") == 0) {
+    bytes = &koi8r;
+  } else if (std::strcmp(from, "CP1251") == 0) {
+    bytes = &cp1251;
+  } else if (std::strcmp(from, "UTF-8") != 0) {
+    return;  // no other encoding is read
+  }
+  // CP866 never takes more bytes than the text had: the result is written over it.
+  std::size_t read = 0, write = 0;
+  while (read < text.size()) {
+    const std::size_t ascii = AsciiSpan(std::string_view(text).substr(read));
+    if (write < read) std::memmove(text.data() + write, text.data() + read, ascii);
+    read += ascii;
+    write += ascii;
+    read = ConvertRun(text, read, bytes, [&](char c) { text[write++] = c; });
+  }
+  text.resize(write);
 }

@@ -1,5 +1,6 @@
 #include "platform/disk_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -53,7 +54,7 @@ class DiskWriter : public TextWriter {
     os_files::Close(file_);
   }
 
-  void WriteLine(const std::string& line) override {
+  void WriteLine(std::string_view line) override {
     if (file_ < 0) throw IoError{"write error on " + name_ + ": file is closed"};
     buffer_ += line;
     buffer_ += "\r\n";
@@ -116,23 +117,32 @@ FileStatus Load(const std::string& name, std::string& bytes, bool stream) {
     os_files::Close(file);
     return NotRegular(KindOf(kind));
   }
+  // The bytes are read straight into the string that the reader keeps, in one piece when
+  // the file is as large as it says, so a report of megabytes is never copied again. A
+  // file that grows while it is read, or a stream, gets more room as it comes.
   std::string data;
-  if (size > 0) data.reserve(size < DiskFiles::kMaxFileSize ? size : DiskFiles::kMaxFileSize);
-  char buf[1 << 16];
+  const std::size_t expected = size < DiskFiles::kMaxFileSize ? size : DiskFiles::kMaxFileSize;
+  data.resize(expected + 1);  // one byte more, to see the end of the file in the same read
+  std::size_t got = 0;
   for (;;) {
-    long long n = os_files::Read(file, buf, sizeof buf);
+    if (got == data.size()) {
+      if (got > DiskFiles::kMaxFileSize) {
+        os_files::Close(file);
+        throw IoError{"read error on " + name + ": file too large"};
+      }
+      data.resize(std::min(std::max<std::size_t>(2 * got, 1 << 16), DiskFiles::kMaxFileSize + 1));
+    }
+    long long n = os_files::Read(file, data.data() + got, data.size() - got);
     if (n == 0) break;
     if (n < 0) {
       os_files::Close(file);
       throw IoError{SystemError("read error on", name, static_cast<int>(-n))};
     }
-    if (data.size() + static_cast<std::size_t>(n) > DiskFiles::kMaxFileSize) {
-      os_files::Close(file);
-      throw IoError{"read error on " + name + ": file too large"};
-    }
-    data.append(buf, static_cast<std::size_t>(n));
+    got += static_cast<std::size_t>(n);
   }
   os_files::Close(file);
+  if (got > DiskFiles::kMaxFileSize) throw IoError{"read error on " + name + ": file too large"};
+  data.resize(got);
   bytes = std::move(data);
   return {};
 }

@@ -20,4 +20,12 @@ void StdoutConsole::Write(const std::string& cp866) {
 
 void StdoutConsole::Flush() {
   std::fflush(stdout);
+  last_flush_ = std::chrono::steady_clock::now();
+}
+
+void StdoutConsole::FlushProgress() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - last_flush_ < std::chrono::milliseconds(33)) return;
+  std::fflush(stdout);
+  last_flush_ = now;
 }

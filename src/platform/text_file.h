@@ -13,12 +13,16 @@
 class TextReader {
  public:
   explicit TextReader(std::string bytes);
-  std::string ReadLine();
-  // The same line as ReadLine, without a copy: a view into the reader's own bytes, valid as
-  // long as the reader lives. The finders scan whole reports with it.
-  std::string_view ReadLineView();
+  // The next line: a view into the reader's own bytes, valid as long as the reader lives,
+  // so that a report of tens of thousands of lines is read without a copy of any.
+  std::string_view ReadLine();
   // The next line whatever its length: the player's own lines are copied whole.
-  std::string ReadWholeLine();
+  std::string_view ReadWholeLine();
+  // Reads on to the next line that ends with KEY as ReadLine gives it, and gives that line;
+  // false, at the end, when no line does. The same as reading line by line, but the lines
+  // in between are skipped by a search for KEY: the report's last table is followed by
+  // tens of thousands of rows that are looked at for nothing else.
+  bool FindLineEnding(std::string_view key, std::string_view& line);
   bool AtEnd() const;  // no more bytes before the end (or Ctrl-Z)
   void Rewind() { pos_ = 0; }
   // The reading position as a byte offset, so that an index can jump back to a line.
@@ -38,7 +42,7 @@ class TextReader {
 class TextWriter {
  public:
   virtual ~TextWriter() = default;
-  virtual void WriteLine(const std::string& line) = 0;
+  virtual void WriteLine(std::string_view line) = 0;
   virtual void Close() = 0;
 };
 

@@ -42,16 +42,44 @@ std::string_view TextReader::NextLine(std::size_t limit) {
   return std::string_view(data + start, (stop - start) < limit ? stop - start : limit);
 }
 
-std::string_view TextReader::ReadLineView() {
+std::string_view TextReader::ReadLine() {
   return NextLine(kMaxLine);
 }
 
-std::string TextReader::ReadLine() {
-  return std::string(NextLine(kMaxLine));
+std::string_view TextReader::ReadWholeLine() {
+  return NextLine(std::string::npos);
 }
 
-std::string TextReader::ReadWholeLine() {
-  return std::string(NextLine(std::string::npos));
+namespace {
+
+bool EndsWith(std::string_view line, std::string_view key) {
+  return line.size() >= key.size() && line.substr(line.size() - key.size()) == key;
+}
+
+}  // namespace
+
+bool TextReader::FindLineEnding(std::string_view key, std::string_view& line) {
+  const std::string_view text(data_.data(), end_);
+  // A key that could span lines, or match every line, is looked for line by line.
+  if (key.empty() || key.find_first_of("\r\n") != std::string_view::npos) {
+    while (!AtEnd()) {
+      line = ReadLine();
+      if (EndsWith(line, key)) return true;
+    }
+    return false;
+  }
+  while (pos_ < end_) {
+    const std::size_t hit = text.find(key, pos_);
+    if (hit == std::string_view::npos) break;
+    // No line before the one that holds the hit contains the key, so none ends with it.
+    std::size_t start = hit;
+    while (start > pos_ && text[start - 1] != '\n' && text[start - 1] != '\r') --start;
+    pos_ = start;
+    line = ReadLine();
+    if (EndsWith(line, key)) return true;
+  }
+  pos_ = end_;
+  return false;
 }
 
 bool TextReader::AtEnd() const {

@@ -13,8 +13,8 @@ namespace {
 // planet of that name among 1 .. PlanetCount; anything else is ErrorExit 0. The range is
 // the candidate walk's own, one entry shorter than the order's look-ups, and kept so: a
 // candidate is a group the report shows in orbit, so it always stands at a listed planet.
-long CandidatePlanet(Program& p, const std::string& field) {
-  const std::string d = field.substr(0, 10);
+long CandidatePlanet(Program& p, std::string_view field) {
+  const std::string_view d = field.substr(0, 10);
   const long count = p.galaxy.PlanetCount;
   if (!d.empty() && d[0] == '#') {
     const long n = StrToLong(d.substr(1));
@@ -34,7 +34,8 @@ bool NextCandidateGroup(Program& p) {
   CandidateSearch& s = p.search;
   if (!p.files.ReportFile) ErrorExit(0);
   TextReader& file = *p.files.ReportFile;
-  std::string line = s.PendingLine.empty() ? file.ReadLine() : s.PendingLine;
+  // The pending line is a copy: the rows read as views point into the report.
+  std::string_view line = s.PendingLine.empty() ? file.ReadLine() : std::string_view(s.PendingLine);
   while (true) {
     FieldList f;
     std::int32_t g = 0;
@@ -78,7 +79,7 @@ bool NextCandidateGroup(Program& p) {
     }
     // The light ships have been offered: the second pass starts at the table's first row.
     s.FirstPass = false;
-    std::string header;
+    std::string_view header;
     if (!FindLineAfter(file, "YourPlanets", "YourGroups") ||
         !FindLinePrefix(file, "G#TDW", header)) {
       ErrorExit(0);

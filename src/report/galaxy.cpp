@@ -25,7 +25,7 @@ TextReader& Report(Program& p) {
 
 // A table ends at a line with nothing above a blank in it; reading past the end of the
 // file yields such a line too.
-bool EndOfTable(const std::string& line) {
+bool EndOfTable(std::string_view line) {
   return std::none_of(line.begin(), line.end(),
                       [](char c) { return static_cast<unsigned char>(c) > 32; });
 }
@@ -54,7 +54,7 @@ void StorePlanetRow(PlanetRecord& planet, const FieldList& f, int base_kind) {
 // and the sums.
 void ReadPlanetRows(Program& p, TextReader& report, int base_kind, OwnRows* own) {
   Galaxy& g = p.galaxy;
-  for (std::string line = report.ReadLine(); !EndOfTable(line); line = report.ReadLine()) {
+  for (std::string_view line = report.ReadLine(); !EndOfTable(line); line = report.ReadLine()) {
     FieldList f = SplitFields(line);
     std::int32_t n = StrToLong(f[1]);
     PlanetRecord* planet = g.Planet(n);
@@ -119,7 +119,7 @@ class OwnPositions {
 // A planet the player has not seen yet, planet number N, is a drone target: in reach when
 // some own planet lies closer than ReachRadius (0: everything is in reach).
 void StoreTarget(Galaxy& g, OwnPositions& own, long n, PlanetRecord& planet, const FieldList& f,
-                 const std::string& name) {
+                 std::string_view name) {
   planet.X = StrToReal(f[2]);
   planet.Y = StrToReal(f[3]);
   planet.Name = name;
@@ -134,7 +134,7 @@ void ReadUnidentifiedRows(Program& p, TextReader& report) {
   Galaxy& g = p.galaxy;
   std::int16_t& unvisited = p.traffic.UnvisitedCount;
   OwnPositions own(g);
-  for (std::string line = report.ReadLine(); !EndOfTable(line); line = report.ReadLine()) {
+  for (std::string_view line = report.ReadLine(); !EndOfTable(line); line = report.ReadLine()) {
     FieldList f = SplitFields(line);
     std::int32_t n = StrToLong(f[1]);
     PlanetRecord* planet = g.Planet(n);
@@ -157,7 +157,7 @@ int ReadUninhabitedRows(Program& p, TextReader& report) {
   Galaxy& g = p.galaxy;
   OwnPositions own(g);
   int unseen = 0;
-  for (std::string line = report.ReadLine(); !EndOfTable(line); line = report.ReadLine()) {
+  for (std::string_view line = report.ReadLine(); !EndOfTable(line); line = report.ReadLine()) {
     FieldList f = SplitFields(line);
     std::int32_t n = StrToLong(f[1]);
     PlanetRecord* planet = g.Planet(n);
@@ -177,7 +177,7 @@ int ReadUninhabitedRows(Program& p, TextReader& report) {
 // edges wrap; a report without the table wraps, as Galaxy Plus does.
 bool SphericalGalaxy(TextReader& report) {
   if (!FindLine(report, "GameOptions")) return true;
-  std::string line = report.ReadLine();
+  std::string_view line = report.ReadLine();
   while (EndOfTable(line) && !report.AtEnd()) line = report.ReadLine();
   for (; !EndOfTable(line); line = report.ReadLine()) {
     FieldList f = SplitFields(line);
@@ -194,7 +194,7 @@ void ReadGalaxySize(Program& p) {
   Galaxy& g = p.galaxy;
   if (p.header.GalaxyNG) g.Wraps = SphericalGalaxy(report);
   report.Rewind();
-  std::string line;
+  std::string_view line;
   if (!FindLinePrefix(report, "Size:", line)) ErrorExit(1);
   FieldList f = SplitFields(line);
   std::int32_t size = StrToLong(f[2]);
@@ -216,14 +216,14 @@ void ReadPlayersStatus(Program& p) {
   TextReader& report = Report(p);
   Galaxy& g = p.galaxy;
   g.ReachRadius = 2.0 * g.GalaxySize + 1.0;
-  std::string line;
+  std::string_view line;
   if (!FindLinePrefix(report, "Statusof", line)) ErrorExit(2);
   if (!FindLinePrefix(report, "NDWSCP", line)) ErrorExit(0);
   g.EnemyRaces.clear();
   line = report.ReadLine();
   for (;;) {
     FieldList f = SplitFields(line);
-    if (f[9] == "War") g.EnemyRaces.push_back(f[1].substr(0, kRaceNameLength));
+    if (f[9] == "War") g.EnemyRaces.emplace_back(f[1].substr(0, kRaceNameLength));
     // The player's own row has "-" or nothing in the relation column; its drive level
     // sets the range. The last such row counts.
     if (f[9] == "-" || (f[9].empty() && !f[1].empty())) g.ReachRadius = StrToReal(f[2]) * 40.0;
@@ -243,7 +243,7 @@ void RegisterPlanets(Program& p) {
   TextReader& report = Report(p);
   Galaxy& g = p.galaxy;
   g.OwnList.clear();
-  std::string line;
+  std::string_view line;
   if (!FindLine(report, "YourPlanets")) ErrorExit(2);
   if (!FindLinePrefix(report, "#XYNSP", line)) ErrorExit(0);
   OwnRows own;
@@ -270,7 +270,7 @@ void RegisterPlanets(Program& p) {
       else
         ReadPlanetRows(p, report, kKindUninhabited, nullptr);
     } else {
-      const std::string race = f[1].substr(0, kRaceNameLength);
+      const std::string_view race = f[1].substr(0, kRaceNameLength);
       const bool enemy =
           std::find(g.EnemyRaces.begin(), g.EnemyRaces.end(), race) != g.EnemyRaces.end();
       if (!FindLinePrefix(report, "#XYNSP", line)) ErrorExit(0);
@@ -294,39 +294,68 @@ void MovePlanetZero(Program& p) {
   if (PlanetRecord* last = g.Planet(g.PlanetCount)) *last = *zero;
 }
 
-std::int32_t FindPlanetName(Program& p, const std::string& name) {
+namespace {
+
+// The last entry the name searches look at: PlanetCount + 1, within the table.
+long LastNamed(const Galaxy& g) {
+  return std::min<long>(g.PlanetCount + 1L, static_cast<long>(g.PlanetTable.size()) - 1);
+}
+
+}  // namespace
+
+std::int32_t FindPlanetName(Program& p, std::string_view name) {
   Galaxy& g = p.galaxy;
-  const std::string t = name.substr(0, kPlanetNameLength);
-  const long last = std::min<long>(g.PlanetCount + 1L, static_cast<long>(g.PlanetTable.size()) - 1);
+  const std::string_view t = name.substr(0, kPlanetNameLength);
+  const long last = LastNamed(g);
   for (long i = 1; i <= last; ++i) {
     if (g.PlanetTable[i].Name == t) return static_cast<std::int32_t>(i);
   }
   return -1;
 }
 
-std::int32_t PlanetNumber(Program& p, const std::string& text) {
-  const std::string t = text.substr(0, kPlanetNameLength);
+std::int32_t PlanetNumber(Program& p, std::string_view text) {
+  const std::string_view t = text.substr(0, kPlanetNameLength);
   if (!t.empty() && t[0] == '#') return StrToLong(t.substr(1));
   std::int32_t n = FindPlanetName(p, t);
   if (n < 0) ErrorExit(0);
   return n;
 }
 
-PlanetNames::PlanetNames(Program& p) {
-  Galaxy& g = p.galaxy;
-  const long last = std::min<long>(g.PlanetCount + 1L, static_cast<long>(g.PlanetTable.size()) - 1);
-  first_.reserve(static_cast<std::size_t>(std::max(last, 0L)));
-  for (long i = 1; i <= last; ++i)
-    first_.emplace(g.PlanetTable[i].Name, static_cast<std::int32_t>(i));
+namespace {
+
+std::uint32_t NameHash(std::string_view name) {
+  std::uint32_t h = 2166136261u;  // FNV-1a
+  for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h;
 }
 
-std::int32_t PlanetNames::Find(const std::string& name) const {
-  auto it = first_.find(name.substr(0, kPlanetNameLength));
-  return it == first_.end() ? -1 : it->second;
+}  // namespace
+
+PlanetNames::PlanetNames(Program& p) : table_(p.galaxy.PlanetTable) {
+  const long last = LastNamed(p.galaxy);
+  std::size_t size = 16;
+  while (size < 2 * static_cast<std::size_t>(std::max(last, 0L))) size *= 2;
+  slots_.assign(size, 0);
+  // Entries go in from the lowest number, and a name already there keeps its planet.
+  for (long i = 1; i <= last; ++i) {
+    const std::string& name = table_[i].Name;
+    std::size_t s = NameHash(name) & (size - 1);
+    while (slots_[s] != 0 && table_[slots_[s]].Name != name) s = (s + 1) & (size - 1);
+    if (slots_[s] == 0) slots_[s] = static_cast<std::int32_t>(i);
+  }
 }
 
-std::int32_t PlanetNames::Number(const std::string& text) const {
-  const std::string t = text.substr(0, kPlanetNameLength);
+std::int32_t PlanetNames::Find(std::string_view name) const {
+  const std::string_view t = name.substr(0, kPlanetNameLength);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t s = NameHash(t) & mask; slots_[s] != 0; s = (s + 1) & mask) {
+    if (table_[slots_[s]].Name == t) return slots_[s];
+  }
+  return -1;
+}
+
+std::int32_t PlanetNames::Number(std::string_view text) const {
+  const std::string_view t = text.substr(0, kPlanetNameLength);
   if (!t.empty() && t[0] == '#') return StrToLong(t.substr(1));
   std::int32_t n = Find(t);
   if (n < 0) ErrorExit(0);

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
-#include <string>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
 #include "run/program.h"
 
@@ -24,10 +24,10 @@ void MovePlanetZero(Program& p);     // phase 12
 
 // "#" and a number, or a planet name searched in entries 1 .. PlanetCount + 1 (ErrorExit 0
 // when none matches).
-std::int32_t PlanetNumber(Program& p, const std::string& text);
+std::int32_t PlanetNumber(Program& p, std::string_view text);
 // The first entry among 1 .. PlanetCount + 1 whose name equals the first 10 characters of
 // NAME, or -1 when none does (for callers with their own message).
-std::int32_t FindPlanetName(Program& p, const std::string& name);
+std::int32_t FindPlanetName(Program& p, std::string_view name);
 
 // The name search of PlanetNumber for a scan of many rows: the names are gathered once, so
 // each lookup costs a hash instead of a walk over the planets. Use it only while the names
@@ -35,9 +35,12 @@ std::int32_t FindPlanetName(Program& p, const std::string& name);
 class PlanetNames {
  public:
   explicit PlanetNames(Program& p);
-  std::int32_t Find(const std::string& name) const;    // as FindPlanetName
-  std::int32_t Number(const std::string& text) const;  // as PlanetNumber
+  std::int32_t Find(std::string_view name) const;    // as FindPlanetName
+  std::int32_t Number(std::string_view text) const;  // as PlanetNumber
 
  private:
-  std::unordered_map<std::string, std::int32_t> first_;
+  // Open addressing: each slot holds the lowest planet number of its name, 0 when empty;
+  // the names themselves stay in the table.
+  const std::vector<PlanetRecord>& table_;
+  std::vector<std::int32_t> slots_;
 };

@@ -18,8 +18,8 @@
 // The rows of the groups table. The logic asks for one group's row again and again (once
 // per send command of the order, once per candidate row); re-reading the table each time
 // costs a scan of the whole report per question. The index is taken once, in the same walk
-// as the highest group number, and answers with exactly the row and the file position that
-// re-reading would give.
+// as the highest group number (and, in a whole run, as the flight scan), and answers with
+// exactly the row and the file position that re-reading would give.
 struct GroupTableIndex {
   // The reader the index was taken from; a different reader (or other bytes) rebuilds it.
   const TextReader* file = nullptr;
@@ -27,8 +27,15 @@ struct GroupTableIndex {
   std::size_t size = 0;
   // Start of each row the walk reads, the row after the one it stops at included.
   std::vector<std::size_t> row_start;
-  std::size_t end_pos = 0;                                  // position after the walk's last read
-  std::unordered_map<std::int32_t, std::size_t> first_row;  // group number -> its first row
+  std::size_t end_pos = 0;  // position after the walk's last read
+  // The group numbers of 16 bits, the only ones a player can name, by number; any other
+  // number the table holds in a map.
+  static constexpr std::uint32_t kNoRow = UINT32_MAX;
+  std::vector<std::uint32_t> first_row16;                   // group number -> its first row
+  std::unordered_map<std::int32_t, std::size_t> first_row;  // the other numbers
+  // What the highest-number scan found and where it left the report.
+  std::uint16_t max = 0;
+  std::size_t scan_end = 0;
 };
 
 namespace {
@@ -47,8 +54,8 @@ bool MayBeMarked(std::uint8_t kind) {
 // 1 .. PlanetCount + 1. A name that no planet has is the program's message 101, not 0: the
 // flights table is the report's own, and a name missing there means a report the program
 // cannot follow. The names are gathered at the first name met, since thousands of flights ask.
-long FlightDestination(Program& p, const std::string& field, std::optional<PlanetNames>& names) {
-  const std::string d = field.substr(0, 10);
+long FlightDestination(Program& p, std::string_view field, std::optional<PlanetNames>& names) {
+  const std::string_view d = field.substr(0, 10);
   if (!d.empty() && d[0] == '#') return StrToLong(d.substr(1));
   if (!names) names.emplace(p);
   const std::int32_t n = names->Find(d);
@@ -62,26 +69,61 @@ bool EmptyAfterStrip(std::string_view line) {
                      [](char c) { return static_cast<unsigned char>(c) <= 32; });
 }
 
-// Walks the groups table once from its header, as the highest-number scan reads it, and
-// takes the row index on the way. Returns the highest group number that fits 16 bits.
-std::uint16_t IndexGroupTable(Program& p) {
-  LocateGroupTable(p);
-  TextReader& file = *p.files.ReportFile;
-  p.group_index = std::make_shared<GroupTableIndex>();
-  GroupTableIndex& x = *p.group_index;
+// One row of the flight scan: a group in flight to a planet nothing reaches sooner marks it.
+void ScanFlight(Program& p, std::string_view row, std::optional<PlanetNames>& names) {
+  // Most groups are not in flight: only their distance column is looked at.
+  if (NthWord(row, 12) == "-") return;
+  const FieldList f = SplitFields(row);
+  const long planet = FlightDestination(p, f[10], names);
+  const PlanetRecord* rec = p.galaxy.Planet(planet);
+  if (rec != nullptr && MayBeMarked(rec->PlanetKind)) {
+    // A speed of 0 or a negative distance or speed gives no turn count of 1 to 9, and
+    // MarkDue takes nothing else.
+    const std::int32_t turns = ArrivalTurns(StrToReal(f[12]), StrToReal(f[13]));
+    if (turns <= 9) MarkDue(p, planet, turns);
+  }
+}
+
+// Finds the table LocateGroupTable finds, without its exits: false when there is none.
+bool FindGroupTable(TextReader& file) {
+  std::string_view header;
+  return FindLineAfter(file, "YourPlanets", "YourGroups") && FindLinePrefix(file, "G#TDW", header);
+}
+
+// Walks the groups table once from the row at the report's position, as the highest-number
+// scan reads it, and takes the row index on the way. With FLIGHTS, the same rows are the
+// flight scan's too, which stops at its own end (the first line that is empty but for
+// control bytes and blanks, never later than the scan's); FLIGHT_END is then where the
+// flight scan leaves the report.
+std::unique_ptr<GroupTableIndex> WalkGroupTable(Program& p, TextReader& file, bool flights,
+                                                std::size_t* flight_end) {
+  auto index = std::make_unique<GroupTableIndex>();
+  GroupTableIndex& x = *index;
+  x.first_row16.assign(65536, GroupTableIndex::kNoRow);
+  std::optional<PlanetNames> names;
   // The row walk of GroupLine stops after the row whose next line is empty or the report's
   // last; the highest-number scan goes on to the first empty line, which is then the next.
   bool indexing = true;
   std::uint16_t max = 0;
   x.row_start.push_back(file.Position());
-  std::string row = file.ReadLine();
+  std::string_view row = file.ReadLine();
   for (std::size_t i = 0;; ++i) {
-    const std::int32_t g = StrToLong(std::string(NthWord(row, 1)));
+    const std::int32_t g = StrToLong(NthWord(row, 1));
     if (indexing) {
-      x.first_row.try_emplace(g, i);
+      if (g >= 0 && g <= 65535) {
+        std::uint32_t& first = x.first_row16[static_cast<std::size_t>(g)];
+        if (first == GroupTableIndex::kNoRow) first = static_cast<std::uint32_t>(i);
+      } else {
+        x.first_row.try_emplace(g, i);
+      }
       x.row_start.push_back(file.Position());
     }
-    std::string next = file.ReadLine();
+    if (flights) ScanFlight(p, row, names);
+    const std::string_view next = file.ReadLine();
+    if (flights && EmptyAfterStrip(next)) {
+      flights = false;
+      *flight_end = file.Position();
+    }
     // A number that does not fit the 16-bit group numbers names no group of ours.
     if (g > max && g <= 65535) max = static_cast<std::uint16_t>(g);
     if (indexing && (next.empty() || file.AtEnd())) {
@@ -89,12 +131,25 @@ std::uint16_t IndexGroupTable(Program& p) {
       x.end_pos = file.Position();
     }
     if (next.empty()) break;
-    row = std::move(next);
+    row = next;
   }
+  x.max = max;
+  x.scan_end = file.Position();
   x.file = &file;
   x.bytes = file.Bytes().data();
   x.size = file.Bytes().size();
-  return max;
+  return index;
+}
+
+bool IndexFits(const GroupTableIndex* index, const TextReader& file) {
+  return index && index->file == &file && index->bytes == file.Bytes().data() &&
+         index->size == file.Bytes().size();
+}
+
+// Takes the index from the table's header, as the highest-number scan reads it.
+void IndexGroupTable(Program& p) {
+  LocateGroupTable(p);
+  p.group_index = WalkGroupTable(p, *p.files.ReportFile, false, nullptr);
 }
 
 }  // namespace
@@ -122,37 +177,40 @@ void FlightScan(Program& p) {
   p.io.console.WriteLine(Cp866("Типа выясняем, не летят ли куда группы разныя..."));
   TextReader& file = Report(p);
   if (!FindLineNext(file, "YourGroups")) ErrorExit(4);
-  std::string header;
+  std::string_view header;
   if (!FindLinePrefix(file, "G#TDWS", header)) ErrorExit(0);
+  const std::size_t start = file.Position();
+  // The highest-number scan that follows reads the groups table after the own planets. In
+  // a well-formed report that is this table, and one walk serves both.
+  const bool same_table = FindGroupTable(file) && file.Position() == start;
+  file.Seek(start);
+  std::size_t flight_end = 0;
+  if (same_table) {
+    p.group_index = WalkGroupTable(p, file, true, &flight_end);
+    file.Seek(flight_end);
+    return;
+  }
   std::optional<PlanetNames> names;
-  std::string row = file.ReadLine();
+  std::string_view row = file.ReadLine();
   while (true) {
-    // Most groups are not in flight: only their distance column is looked at.
-    if (NthWord(row, 12) != "-") {
-      const FieldList f = SplitFields(row);
-      const long planet = FlightDestination(p, f[10], names);
-      const PlanetRecord* rec = p.galaxy.Planet(planet);
-      if (rec != nullptr && MayBeMarked(rec->PlanetKind)) {
-        // A speed of 0 or a negative distance or speed gives no turn count of 1 to 9,
-        // and MarkDue takes nothing else.
-        const std::int32_t turns = ArrivalTurns(StrToReal(f[12]), StrToReal(f[13]));
-        if (turns <= 9) MarkDue(p, planet, turns);
-      }
-    }
+    ScanFlight(p, row, names);
     row = file.ReadLine();
     if (EmptyAfterStrip(row)) break;
   }
 }
 
-// The group-row index is taken in the same walk.
+// The group-row index is taken in the same walk, or was taken by the flight scan.
 void FindMaxGroupNo(Program& p) {
-  p.traffic.MaxGroupNo = IndexGroupTable(p);
+  TextReader& file = Report(p);
+  if (!IndexFits(p.group_index.get(), file)) IndexGroupTable(p);
+  p.traffic.MaxGroupNo = p.group_index->max;
+  file.Seek(p.group_index->scan_end);
 }
 
 void LocateGroupTable(Program& p) {
   TextReader& file = Report(p);
   if (!FindLineAfter(file, "YourPlanets", "YourGroups")) ErrorExit(4);
-  std::string header;
+  std::string_view header;
   if (!FindLinePrefix(file, "G#TDW", header)) ErrorExit(0);
 }
 
@@ -160,34 +218,33 @@ void CheckUnvisitedLeft(Program& p) {
   if (p.traffic.UnvisitedCount == 0) ErrorExit(7);
 }
 
-std::string GroupLine(Program& p, long group_no) {
+std::string_view GroupLine(Program& p, long group_no) {
   TextReader& file = Report(p);
-  const GroupTableIndex* index = p.group_index.get();
-  if (!index || index->file != &file || index->bytes != file.Bytes().data() ||
-      index->size != file.Bytes().size()) {
-    IndexGroupTable(p);
-  }
+  if (!IndexFits(p.group_index.get(), file)) IndexGroupTable(p);
   const GroupTableIndex& x = *p.group_index;
   // The walk stops at the first row of that number, or at its last row.
   const std::size_t last = x.row_start.size() - 2;
   std::size_t i = last;
-  if (group_no >= INT32_MIN && group_no <= INT32_MAX) {
+  if (group_no >= 0 && group_no <= 65535) {
+    const std::uint32_t first = x.first_row16[static_cast<std::size_t>(group_no)];
+    if (first != GroupTableIndex::kNoRow) i = first;
+  } else if (group_no >= INT32_MIN && group_no <= INT32_MAX) {
     const auto found = x.first_row.find(static_cast<std::int32_t>(group_no));
     if (found != x.first_row.end()) i = found->second;
   }
   file.Seek(x.row_start[i]);
-  std::string row = file.ReadLine();
+  const std::string_view row = file.ReadLine();
   // Re-reading leaves the report after the line that follows the returned row.
   file.Seek(i + 2 < x.row_start.size() ? x.row_start[i + 2] : x.end_pos);
   return row;
 }
 
-std::string GroupLineByReading(Program& p, long group_no) {
+std::string_view GroupLineByReading(Program& p, long group_no) {
   LocateGroupTable(p);
   TextReader& file = Report(p);
-  std::string row = file.ReadLine();
+  std::string_view row = file.ReadLine();
   while (true) {
-    const std::string current = row;
+    const std::string_view current = row;
     const FieldList f = SplitFields(current);
     row = file.ReadLine();
     if (StrToLong(f[1]) == group_no || row.empty() || file.AtEnd()) return current;

@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 #include "run/program.h"
 
@@ -13,8 +13,9 @@ void CheckUnvisitedLeft(Program& p);
 // "YourGroups" (ErrorExit 4), then FindLinePrefix "G#TDW" (ErrorExit 0).
 void LocateGroupTable(Program& p);
 // The row of that group (the table's last row when no row has that number). Served from an
-// index built once; the report stands where re-reading the table would leave it.
-std::string GroupLine(Program& p, long group_no);
+// index built once; the report stands where re-reading the table would leave it. The row is
+// a view into the report.
+std::string_view GroupLine(Program& p, long group_no);
 // The same row found by reading the table from its header; the reference GroupLine is
 // tested against.
-std::string GroupLineByReading(Program& p, long group_no);
+std::string_view GroupLineByReading(Program& p, long group_no);

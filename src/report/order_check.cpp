@@ -39,7 +39,9 @@ namespace {
 
 // The kind of an order command: the first letter of its first word, upper-cased.
 char CommandKind(const FieldList& f) {
-  return f[1].empty() ? 0 : UpperCase(f[1].substr(0, 1))[0];
+  if (f[1].empty()) return 0;
+  const char c = f[1][0];
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 bool MayBeMarked(std::uint8_t kind) {
@@ -68,21 +70,28 @@ void CheckOrder(Program& p) {
   if (status.kind == FileStatus::kMissing) return;
   if (!status)
     throw IoError{FileProblem("read the order", o.OrderName, status) + "; nothing was written"};
-  p.files.OrderFile = std::make_unique<TextReader>(std::move(bytes));
+  // The order writer copies the order's lines from the file itself, so they keep their own
+  // bytes; the text read here has the same lines in CP866.
+  std::string file_bytes = bytes;
+  p.files.OrderFile =
+      DecodePlayerText(std::move(bytes), false, p.encodings.Requested, p.encodings.Order);
+  if (p.files.OrderFile->Bytes() != file_bytes) o.FileBytes = std::move(file_bytes);
   TextReader& order = *p.files.OrderFile;
-  p.io.console.WriteLine(Cp866("Типа эта... Щас проверим ваш ордер..."));
+  p.io.console.WriteLine(Cp866("Типа эта... Щас проверим ваш ордер...") +
+                         OriginNote(p.encodings.Order));
 
   int n = 0;
   FieldList f;
-  std::string key;
+  bool plus = false;
+  bool header = false;
   do {
     ++n;
     f = SplitFields(order.ReadLine());
-    key = UpperCase(f[1]);
-  } while (key != "#ORDER" && key != "#GALAXY" && !order.AtEnd());
-  if (key != "#ORDER" && key != "#GALAXY") ErrorExit(6);
+    plus = UpperEquals(f[1], "#ORDER");
+    header = plus || UpperEquals(f[1], "#GALAXY");
+  } while (!header && !order.AtEnd());
+  if (!header) ErrorExit(6);
 
-  const bool plus = key == "#ORDER";
   // GalaxyNG takes only "#GALAXY game race password [turn]" orders, also from the players of
   // its Galaxy Plus emulator; the turn is the one the orders are for, the report's next.
   const bool galaxyng = !plus && p.header.GalaxyNG;
@@ -90,7 +99,7 @@ void CheckOrder(Program& p) {
   // The report's names are kept cut (game 10, race 20 characters); the order's are compared
   // after the same cut.
   if (f[2].substr(0, 10) != p.header.GameName) ErrorExit(9);
-  if (plus && UpperCase(f[4]) == "TURN" && StrToLong(f[5]) != p.header.TurnNumber) {
+  if (plus && UpperEquals(f[4], "TURN") && StrToLong(f[5]) != p.header.TurnNumber) {
     ErrorExit(10);
   }
   if (galaxyng && !f[5].empty() && StrToLong(f[5]) != p.header.TurnNumber + 1L) ErrorExit(10);
@@ -100,7 +109,7 @@ void CheckOrder(Program& p) {
   do {
     f = SplitFields(order.ReadLine());
     ++n;
-  } while (UpperCase(f[1]) != "#END" && !order.AtEnd());
+  } while (!UpperEquals(f[1], "#END") && !order.AtEnd());
   o.EndLine = n;
   o.OrderExists = true;
 }
@@ -116,19 +125,19 @@ void OrderTraffic(Program& p) {
   // The names do not change while the order is read: they are gathered once, at the first
   // send command.
   std::optional<PlanetNames> names;
-  auto number = [&](const std::string& text) {
+  auto number = [&](std::string_view text) {
     if (!names) names.emplace(p);
     return names->Number(text);
   };
   for (int i = 0; i < commands; ++i) {
     console.Write(".");
-    console.Flush();
+    console.FlushProgress();
     const FieldList f = SplitFields(order.ReadLine());
     if (CommandKind(f) != 'S') continue;
     const std::int32_t dest = number(f[3]);
     const PlanetRecord* target = p.galaxy.Planet(dest);
     if (target == nullptr || !MayBeMarked(target->PlanetKind)) continue;
-    const long g = UpperCase(f[2]) == "MAX" ? p.traffic.MaxGroupNo : StrToLong(f[2]);
+    const long g = UpperEquals(f[2], "MAX") ? p.traffic.MaxGroupNo : StrToLong(f[2]);
     const FieldList group = SplitFields(GroupLine(p, g));
     // A group whose planet number is outside the table has no place to start from.
     const PlanetRecord* source = p.galaxy.Planet(number(group[10]));
@@ -169,8 +178,8 @@ bool CommittedCount(const FieldList& f, std::int32_t& count) {
   return false;
 }
 
-bool EndsCommands(const std::string& line) {
-  return UpperCase(StripControl(line)) == "#END";
+bool EndsCommands(std::string_view line) {
+  return UpperEquals(StripControl(line), "#END");
 }
 
 }  // namespace
@@ -182,11 +191,11 @@ std::int16_t ShipsLeftByReading(Program& p, long group_no, long ships) {
   const bool alias = group_no == p.traffic.MaxGroupNo;
   const std::string number = LongToStr(static_cast<std::int32_t>(group_no));
   SkipOrderHeader(order, p.order.HeaderLine);
-  std::string line = order.ReadLine();
+  std::string_view line = order.ReadLine();
   while (true) {
     const FieldList f = SplitFields(line);
     std::int32_t count = 0;
-    if ((f[2] == number || (alias && UpperCase(f[2]) == "MAX")) && CommittedCount(f, count)) {
+    if ((f[2] == number || (alias && UpperEquals(f[2], "MAX"))) && CommittedCount(f, count)) {
       Commit(left, count);
     }
     line = order.ReadLine();
@@ -205,15 +214,15 @@ std::int16_t ShipsLeft(Program& p, long group_no, long ships) {
       x.header_line != p.order.HeaderLine) {
     x = OrderCommandIndex{};
     SkipOrderHeader(order, p.order.HeaderLine);
-    std::string line = order.ReadLine();
+    std::string_view line = order.ReadLine();
     for (std::size_t n = 0;; ++n) {
       const FieldList f = SplitFields(line);
       std::int32_t count = 0;
       if (CommittedCount(f, count)) {
-        if (UpperCase(f[2]) == "MAX") {
+        if (UpperEquals(f[2], "MAX")) {
           x.max_alias.push_back({n, count});
         } else {
-          x.by_group[f[2]].push_back({n, count});
+          x.by_group[std::string(f[2])].push_back({n, count});
         }
       }
       line = order.ReadLine();

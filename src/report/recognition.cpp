@@ -18,7 +18,7 @@ TextReader& Report(Program& p) {
 }
 
 // GalaxyNG's emulator of Galaxy Plus writes this line right after the header.
-bool EmulatorVersionLine(const std::string& line) {
+bool EmulatorVersionLine(std::string_view line) {
   const FieldList f = SplitFields(line);
   return f[1] == "Galaxy" && f[2] == "PLUS" && f[3] == "version" &&
          f[4] == "1.0-NG-GPLUS-Emulator" && f[5].empty();
@@ -59,7 +59,7 @@ void RecogniseReport(Program& p) {
   }
   console.WriteLine((plus ? "* G+ " : "* Galaxy v3.5+ ") + h.GameName + " turn " +
                     std::to_string(h.TurnNumber) + ", " + h.RaceName +
-                    (h.GalaxyNG ? " (GalaxyNG)" : ""));
+                    (h.GalaxyNG ? " (GalaxyNG)" : "") + OriginNote(p.encodings.Report));
 }
 
 void CheckVariant(Program& p) {

@@ -4,12 +4,14 @@
 // reaches the outside world only through the services in it.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/text_file.h"
+#include "platform/text_loading.h"
 #include "run/model.h"
 
 struct Services {
@@ -47,6 +49,18 @@ struct OrderState {
   // Set while this run owns "$tmp$.ord" and the player's order does not depend on it: the
   // exits erase it then. Clear while it holds the only complete copy of the new order.
   bool TempInUse = false;
+  // The order's own bytes as the check read them, kept only when the text checked was decoded
+  // from another encoding (else the order reader holds them): the rewrite compares the file
+  // with them to see that nothing changed it meanwhile.
+  std::string FileBytes;
+};
+
+// How the report and the order are read: the encoding the player named (empty: found for
+// each file), and what each of them was read as.
+struct Encodings {
+  std::optional<Encoding> Requested;
+  TextOrigin Report;
+  TextOrigin Order;
 };
 
 // Open files. The order reader is the OrderFile handle of the order check; the writers
@@ -101,6 +115,7 @@ struct Program {
   Services& io;
   ReportHeader header;
   OrderState order;
+  Encodings encodings;
   OpenFiles files;
   Galaxy galaxy;
   Traffic traffic;

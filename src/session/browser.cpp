@@ -105,7 +105,9 @@ void TypeGroupNumber(Program& p, int n) {
   const std::size_t walk_position = report.Position();
   slot.GroupNo = number;
   FieldList row;
-  if (FindGroupRow(p, number, row, true) && CheckGroupRow(p, row, n, CheckPlace::kBrowser)) {
+  std::string free_text;
+  if (FindGroupRow(p, number, row, true) &&
+      CheckGroupRow(p, row, free_text, n, CheckPlace::kBrowser)) {
     AcceptGroupRow(p, row, n);
     slot.Ships = static_cast<std::uint16_t>(StrToLong(row[2]));
     p.search.CandidateGroup = slot;

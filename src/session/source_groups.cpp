@@ -60,8 +60,8 @@ bool AskStateQuestion(Program& p, CheckPlace place, const char* message, const c
 // The first 10 characters of a location field as a planet number: "#" and a number from 0 to
 // PlanetCount + 1, or the first planet of that name among 1 .. PlanetCount + 1 (the range of
 // the order's look-ups); -1 for anything else, which the caller ends with ErrorExit 0.
-long LocationPlanet(Program& p, const std::string& field) {
-  std::string loc = field.substr(0, 10);
+long LocationPlanet(Program& p, std::string_view field) {
+  const std::string_view loc = field.substr(0, 10);
   long last = static_cast<long>(p.galaxy.PlanetCount) + 1;
   if (!loc.empty() && loc[0] == '#') {
     long no = StrToLong(loc.substr(1));
@@ -81,7 +81,7 @@ bool FindGroupRow(Program& p, long number, FieldList& row, bool read_next) {
   LocateGroupTable(p);
   TextReader& report = *p.files.ReportFile;
   for (;;) {
-    std::string line = report.ReadLine();
+    const std::string_view line = report.ReadLine();
     if (line.empty()) return false;
     row = SplitFields(line);
     if (StrToLong(row[1]) == number) {
@@ -91,7 +91,7 @@ bool FindGroupRow(Program& p, long number, FieldList& row, bool read_next) {
   }
 }
 
-bool CheckGroupRow(Program& p, FieldList& row, int slot, CheckPlace place) {
+bool CheckGroupRow(Program& p, FieldList& row, std::string& free_text, int slot, CheckPlace place) {
   const bool browser = place == CheckPlace::kBrowser;
   // Free ships. A group with none left after the order is refused at once; so is one
   // whose ships column reads 0 or less, which no answer to the ships question could fit.
@@ -103,7 +103,10 @@ bool CheckGroupRow(Program& p, FieldList& row, int slot, CheckPlace place) {
     WaitKeyOrClick(p);
     return false;
   }
-  if (p.order.OrderExists) row[2] = LongToStr(static_cast<std::int32_t>(free));
+  if (p.order.OrderExists) {
+    free_text = LongToStr(static_cast<std::int32_t>(free));
+    row[2] = free_text;
+  }
 
   bool accepted = true;
   if (row[16] == "In_Space") {
@@ -180,6 +183,7 @@ void EnterGroupsByNumber(Program& p) {
     const int n = s.SourceCount;
     GroupRecord& slot = s.SourceGroups[n];
     FieldList row;
+    std::string free_text;
     for (;;) {
       ClearArea(p, 451, 60, 640, 200);
       DrawText(p, 460, 60, 6, Cp866("Номер группы:"));
@@ -194,7 +198,7 @@ void EnterGroupsByNumber(Program& p) {
       }
       DrawText(p, 460, 70, 6, Cp866("Идет поиск группы..."));
       if (FindGroupRow(p, slot.GroupNo, row, false) &&
-          CheckGroupRow(p, row, n, CheckPlace::kNumberDialog))
+          CheckGroupRow(p, row, free_text, n, CheckPlace::kNumberDialog))
         break;
       ClearArea(p, 452, 70, 640, 185);
       DrawText(p, 460, 70, 5, Cp866("Инвалидная группа!"));
@@ -207,8 +211,8 @@ void EnterGroupsByNumber(Program& p) {
     if (n > 1) DrawLeaderLines(p, n);
 
     ClearArea(p, 451, 70, 640, 125);
-    DrawText(p, 460, 70, 5, row[3]);
-    DrawText(p, 460, 80, 6, Cp866("Масса:") + row[14]);
+    DrawText(p, 460, 70, 5, std::string(row[3]));
+    DrawText(p, 460, 80, 6, Cp866("Масса:").append(row[14]));
     DrawText(p, 460, 90, 6, Cp866("Скорость:") + RealToStr(slot.Speed, 3, 2));
 
     // How many ships to send; field 2 holds the free ships now.
@@ -216,7 +220,7 @@ void EnterGroupsByNumber(Program& p) {
     for (;;) {
       ClearArea(p, 455, 100, 640, 110);
       DrawText(p, 460, 100, 6, Cp866("Отправить штук:"));
-      std::string answer = row[2];
+      std::string answer(row[2]);
       EditTextDefault(p, 580, 100, 5, 1, static_cast<int>(row[2].size()), answer);
       slot.Ships = static_cast<std::uint16_t>(StrToLong(answer));
       if (slot.Ships <= free) break;

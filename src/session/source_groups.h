@@ -2,6 +2,8 @@
 // The chosen source groups (SourceGroups, SourceCount of the session): the choice by typed
 // group number with its checks, filling a slot from a report row, and the two list lines
 // of each chosen group at the bottom of the panel.
+#include <string>
+
 #include "run/program.h"
 #include "text/fields.h"
 
@@ -14,9 +16,9 @@ void EnterGroupsByNumber(Program& p);
 enum class CheckPlace { kNumberDialog, kBrowser };
 
 // The checks on the row found for a typed group number; SourceGroups[slot].GroupNo holds
-// the number. Field 2 becomes the number of free ships when an order exists. True when the
-// group may be chosen.
-bool CheckGroupRow(Program& p, FieldList& row, int slot, CheckPlace place);
+// the number. Field 2 becomes the number of free ships when an order exists, its text kept
+// in FREE_TEXT, which must live as long as the row. True when the group may be chosen.
+bool CheckGroupRow(Program& p, FieldList& row, std::string& free_text, int slot, CheckPlace place);
 
 // Fills SourceGroups[slot] from an accepted row: everything but GroupNo (already set) and
 // Ships (set by the caller). A location that names no planet ends with ErrorExit 0.
@@ -24,6 +26,7 @@ void AcceptGroupRow(Program& p, const FieldList& row, int slot);
 
 // Locates the groups table and reads its rows until one has the group number NUMBER in
 // field 1; with READ_NEXT the row after it is read as well. False at the end of the table.
+// The row's words are views into the report.
 bool FindGroupRow(Program& p, long number, FieldList& row, bool read_next);
 
 void DrawSourceLines(Program& p, int slot);

@@ -1,9 +1,11 @@
 #include "text/fields.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -26,54 +28,124 @@ int HexValue(char c) {
   return -1;
 }
 
-std::size_t SkipSpaces(const std::string& s) {
+std::size_t SkipSpaces(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size() && s[i] == ' ') ++i;
   return i;
 }
 
-}  // namespace
+// The tables of a report are tens of thousands of rows of many short words, so the words
+// are found eight bytes at a time: a byte loop stumbles at every word boundary.
+constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+constexpr std::uint64_t kEvery = 0x0101010101010101ULL;
 
-namespace {
+// The high bit of each byte of W that equals C; no carry crosses from one byte to another.
+std::uint64_t BytesEqual(std::uint64_t w, unsigned char c) {
+  const std::uint64_t x = w ^ (kEvery * c);
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// The high bit of each blank or tab among the 8 bytes of LINE from I on; a byte past the
+// end counts as a blank, so that no word starts or goes on there.
+std::uint64_t BlankBytes(std::string_view line, std::size_t i) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(line.data()) + i;
+  const std::size_t n = line.size() - i;
+  std::uint64_t w = 0;
+  if (n >= 8) {
+    // Byte K of the line is byte K of the number, lowest first.
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&w, p, 8);
+    } else {
+      for (int k = 0; k < 8; ++k) w |= std::uint64_t{p[k]} << (8 * k);
+    }
+    return BytesEqual(w, ' ') | BytesEqual(w, '\t');
+  }
+  for (std::size_t k = 0; k < n; ++k) w |= std::uint64_t{p[k]} << (8 * k);
+  return BytesEqual(w, ' ') | BytesEqual(w, '\t') | (kHigh << (8 * n));
+}
+
+// How many bytes have their high bit set in a mask of high bits only; cheaper than a
+// population count where the processor has no instruction for it.
+int CountBytes(std::uint64_t high_bits) {
+  return static_cast<int>(((high_bits >> 7) * kEvery) >> 56);
+}
+
+// The first byte from I on that is (BLANK) or is not (!BLANK) a blank or a tab; the size
+// when there is none.
+std::size_t FindBlank(std::string_view line, std::size_t i, bool blank) {
+  for (; i < line.size(); i += 8) {
+    const std::uint64_t hits = blank ? BlankBytes(line, i) : ~BlankBytes(line, i) & kHigh;
+    if (hits != 0) return std::min(line.size(), i + std::countr_zero(hits) / 8);
+  }
+  return line.size();
+}
 
 // Cuts the next word from LINE at I, at most kMaxWord characters of it; false when only
 // blanks are left.
 bool NextWord(std::string_view line, std::size_t& i, std::string_view& word) {
-  while (i < line.size() && IsBlank(line[i])) ++i;
-  if (i >= line.size()) return false;
-  const std::size_t start = i;
-  while (i < line.size() && !IsBlank(line[i])) ++i;
+  const std::size_t start = FindBlank(line, i, false);
+  if (start >= line.size()) return false;
+  i = FindBlank(line, start, true);
   word = line.substr(start, std::min(i - start, kMaxWord));
   return true;
 }
 
 }  // namespace
 
-FieldList SplitFields(const std::string& line) {
+FieldList SplitFields(std::string_view line) {
   FieldList f;
   std::size_t i = 0;
-  std::string_view word;
-  for (int n = 1; n <= kMaxFields && NextWord(line, i, word); ++n) f.F[n] = std::string(word);
+  for (int n = 1; n <= kMaxFields && NextWord(line, i, f.F[n]); ++n) {
+  }
   return f;
 }
 
 std::string_view NthWord(std::string_view line, int n) {
-  std::size_t i = 0;
-  std::string_view word;
-  for (int k = 1; k <= kMaxFields && NextWord(line, i, word); ++k) {
-    if (k == n) return word;
+  if (n < 1 || n > kMaxFields) return {};
+  // Counts the word starts (a byte that is no blank after one that is) eight bytes at a
+  // time up to the chunk that holds the start of word N.
+  std::uint64_t blank_before = 0x80;  // the line starts as after a blank
+  int words = 0;
+  for (std::size_t i = 0; i < line.size(); i += 8) {
+    const std::uint64_t blank = BlankBytes(line, i);
+    std::uint64_t starts = ~blank & kHigh & ((blank << 8) | blank_before);
+    const int here = CountBytes(starts);
+    if (words + here >= n) {
+      for (int k = words + 1; k < n; ++k) starts &= starts - 1;
+      const std::size_t start = i + std::countr_zero(starts) / 8;
+      const std::size_t end = FindBlank(line, start, true);
+      return line.substr(start, std::min(end - start, kMaxWord));
+    }
+    words += here;
+    blank_before = (blank >> 56) & 0x80;
   }
   return {};
 }
 
-std::string UpperCase(std::string s) {
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return s;
+namespace {
+
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-std::int32_t StrToLong(const std::string& s) {
+}  // namespace
+
+std::string UpperCase(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = Upper(c);
+  return out;
+}
+
+bool UpperEquals(std::string_view s, std::string_view upper) {
+  if (s.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (Upper(s[i]) != upper[i]) return false;
+  }
+  return true;
+}
+
+std::int32_t StrToLong(std::string_view s) {
   std::size_t i = SkipSpaces(s);
   bool negative = false;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
@@ -99,7 +171,7 @@ std::string LongToStr(std::int32_t v) {
   return std::to_string(v);
 }
 
-double StrToReal(const std::string& s) {
+double StrToReal(std::string_view s) {
   std::size_t i = SkipSpaces(s);
   const std::size_t start = i;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
@@ -139,7 +211,7 @@ std::string RealToStr(double v, int width, int decimals) {
   return std::string(buf.data(), static_cast<std::size_t>(n));
 }
 
-std::string StripControl(const std::string& s) {
+std::string StripControl(std::string_view s) {
   std::string out;
   out.reserve(s.size());
   for (char c : s) {

@@ -9,21 +9,29 @@
 inline constexpr int kMaxFields = 17;
 
 // The words of a line, F[1] .. F[17], each at most 25 characters; empty when the line has
-// fewer words.
+// fewer words. The words are views into the line, so the line must outlive them: a line of
+// a report or an order read as a view lives as long as its reader.
 struct FieldList {
-  std::string F[kMaxFields + 1];
-  const std::string& operator[](int i) const { return F[i]; }
-  std::string& operator[](int i) { return F[i]; }
+  std::string_view F[kMaxFields + 1];
+  std::string_view operator[](int i) const { return F[i]; }
+  std::string_view& operator[](int i) { return F[i]; }
 };
 
-FieldList SplitFields(const std::string& line);
+FieldList SplitFields(std::string_view line);
+// A temporary string would leave the words pointing at freed bytes.
+FieldList SplitFields(std::string&& line) = delete;
+inline FieldList SplitFields(const char* line) {
+  return SplitFields(std::string_view(line));
+}
 // Word N (1 .. 17) of a line exactly as SplitFields cuts it, without cutting the others:
 // the long tables are scanned for one or two columns.
 std::string_view NthWord(std::string_view line, int n);
-std::string UpperCase(std::string s);  // Latin letters only
-std::int32_t StrToLong(const std::string& s);
+std::string UpperCase(std::string_view s);  // Latin letters only
+// UpperCase(S) == UPPER, without building it.
+bool UpperEquals(std::string_view s, std::string_view upper);
+std::int32_t StrToLong(std::string_view s);
 std::string LongToStr(std::int32_t v);
-double StrToReal(const std::string& s);
+double StrToReal(std::string_view s);
 std::string RealToStr(double v, int width, int decimals);
-std::string StripControl(const std::string& s);  // drops every byte of code 32 or less
-void RemoveBlanks(std::string& s);               // drops blanks and tabs
+std::string StripControl(std::string_view s);  // drops every byte of code 32 or less
+void RemoveBlanks(std::string& s);             // drops blanks and tabs

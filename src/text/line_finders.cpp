@@ -11,7 +11,7 @@ bool IsBlank(char c) {
 
 // Compares the blank-free form of LINE with KEY without building it: the whole form must
 // equal KEY, or, for a prefix test, begin with it.
-bool BlankFreeMatches(std::string_view line, const std::string& key, bool prefix_only) {
+bool BlankFreeMatches(std::string_view line, std::string_view key, bool prefix_only) {
   std::size_t k = 0;
   for (char c : line) {
     if (IsBlank(c)) continue;
@@ -22,58 +22,48 @@ bool BlankFreeMatches(std::string_view line, const std::string& key, bool prefix
   return k == key.size();
 }
 
-bool EndsWith(std::string_view line, const std::string& key) {
-  return line.size() >= key.size() && line.substr(line.size() - key.size()) == key;
-}
-
 }  // namespace
 
-bool FindLineNext(TextReader& file, const std::string& key) {
+bool FindLineNext(TextReader& file, std::string_view key) {
   while (!file.AtEnd()) {
-    if (BlankFreeMatches(file.ReadLineView(), key, false)) return true;
+    if (BlankFreeMatches(file.ReadLine(), key, false)) return true;
   }
   file.Rewind();
   return false;
 }
 
-bool FindLine(TextReader& file, const std::string& key) {
+bool FindLine(TextReader& file, std::string_view key) {
   file.Rewind();
   return FindLineNext(file, key);
 }
 
-bool FindLineAfter(TextReader& file, const std::string& first, const std::string& second) {
+bool FindLineAfter(TextReader& file, std::string_view first, std::string_view second) {
   return FindLine(file, first) && FindLineNext(file, second);
 }
 
-bool FindLinePrefix(TextReader& file, const std::string& prefix, std::string& line) {
+bool FindLinePrefix(TextReader& file, std::string_view prefix, std::string_view& line) {
   while (!file.AtEnd()) {
-    std::string_view read = file.ReadLineView();
+    const std::string_view read = file.ReadLine();
     if (BlankFreeMatches(read, prefix, true)) {
-      line.assign(read);
+      line = read;
       return true;
     }
   }
-  line.clear();
+  line = {};
   file.Rewind();
   return false;
 }
 
-bool FindLineEnding(TextReader& file, const std::string& key, bool rewind_first,
-                    std::string& line) {
+bool FindLineEnding(TextReader& file, std::string_view key, bool rewind_first,
+                    std::string_view& line) {
   if (rewind_first) file.Rewind();
-  while (!file.AtEnd()) {
-    std::string_view read = file.ReadLineView();
-    if (EndsWith(read, key)) {
-      line.assign(read);
-      return true;
-    }
-  }
-  line.clear();
+  if (file.FindLineEnding(key, line)) return true;
+  line = {};
   file.Rewind();
   return false;
 }
 
 void SkipOrderHeader(TextReader& order, int header_line) {
   order.Rewind();
-  for (int i = 0; i < header_line; ++i) order.ReadLineView();
+  for (int i = 0; i < header_line; ++i) order.ReadLine();
 }

@@ -79,6 +79,36 @@ TEST(CommandLine, OptionsComeBeforeTheReport) {
   }
 }
 
+TEST(CommandLine, EncodingOfTheReportAndTheOrder) {
+  const struct {
+    std::vector<std::string> args;
+    std::optional<Encoding> encoding;
+  } cases[] = {
+      {{"r"}, std::nullopt},
+      {{"--encoding", "auto", "r"}, std::nullopt},
+      {{"--encoding", "cp866", "r"}, Encoding::kCp866},
+      {{"--encoding=koi8-r", "r"}, Encoding::kKoi8r},
+      {{"--encoding", "cp1251", "r"}, Encoding::kCp1251},
+      {{"--encoding", "utf-8", "r", "o"}, Encoding::kUtf8},
+      {{"--encoding", "UTF-8", "r"}, Encoding::kUtf8},
+      {{"--encoding", "windows-1251", "r"}, Encoding::kCp1251},
+  };
+  for (const auto& c : cases) {
+    CommandLine cl;
+    std::string error;
+    ASSERT_EQ(Parse(c.args, cl, error), CommandLineAction::kRun) << c.args[0] << error;
+    EXPECT_EQ(cl.encoding, c.encoding) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(cl.report, "r");
+  }
+  for (const char* bad : {"latin1", "koi8-u", ""}) {
+    CommandLine cl;
+    std::string error;
+    EXPECT_EQ(Parse({"--encoding", bad, "r"}, cl, error), CommandLineAction::kError) << bad;
+    EXPECT_EQ(error, std::string("--encoding needs cp866, koi8-r, cp1251, utf-8 or auto, not '") +
+                         bad + "'");
+  }
+}
+
 TEST(CommandLine, ErrorsNameTheOption) {
   CommandLine cl;
   std::string error;

@@ -60,8 +60,8 @@ class SpyWriter : public TextWriter {
   explicit SpyWriter(const Program& p) : p_(p) {}
   std::vector<std::string> lines;
   std::vector<CounterSnapshot> counters;
-  void WriteLine(const std::string& line) override {
-    lines.push_back(line);
+  void WriteLine(std::string_view line) override {
+    lines.emplace_back(line);
     const Traffic& t = p_.traffic;
     counters.push_back({t.UnvisitedCount,
                         {0, t.VisitCount[1], t.VisitCount[2], t.VisitCount[3], t.VisitCount[4]}});

@@ -60,7 +60,7 @@ TEST(WholeSend, TwoGroupsIntoAnExistingOrder) {
   SendScreen(r);
   r.files.files["game.ord"] = "#order Game1 Race turn 8\r\nS 3 #40 2\r\n#end\r\n";
   r.files.files["rep.txt"] = "report";
-  r.p.order = {"rep.txt", "game.ord", true, 1, 3, false};
+  r.p.order = {"rep.txt", "game.ord", true, 1, 3, false, ""};
   // Chosen small group first; by size the big one picks first.
   SetGroups(r.p, {Group(7, 10, 10, 10, 2), Group(12, 50, 50, 10, 30)});
   r.p.session.MaxTurns = 2;

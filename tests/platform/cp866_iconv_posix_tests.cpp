@@ -1,6 +1,6 @@
-// The fixed CP866 table of every build against the system's iconv, which the Windows build
-// does not have: every byte, every character of the Basic Multilingual Plane and beyond, and
-// malformed UTF-8.
+// The fixed tables of every build against the system's iconv, which the Windows build does
+// not have: every byte of CP866, KOI8-R and CP1251, every character of the Basic
+// Multilingual Plane and beyond, and malformed UTF-8.
 #include <gtest/gtest.h>
 #include <iconv.h>
 
@@ -15,8 +15,9 @@ namespace {
 
 // iconv's conversion with the program's rule for what cannot be converted: one '?', and the
 // bytes up to the next one that can start a character are passed over.
-std::string IconvToCp866(const std::string& in) {
-  iconv_t cd = iconv_open("CP866", "UTF-8");
+std::string IconvToCp866(const std::string& in, const char* from = "UTF-8") {
+  const bool utf8 = std::string(from) == "UTF-8";
+  iconv_t cd = iconv_open("CP866", from);
   EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
   std::string out;
   char* src = const_cast<char*>(in.data());
@@ -30,7 +31,7 @@ std::string IconvToCp866(const std::string& in) {
     if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
       out += '?';
       std::size_t n = 1;
-      while (n < left && (static_cast<unsigned char>(src[n]) & 0xC0) == 0x80) ++n;
+      while (utf8 && n < left && (static_cast<unsigned char>(src[n]) & 0xC0) == 0x80) ++n;
       src += n;
       left -= n;
     }
@@ -75,6 +76,23 @@ TEST(Cp866Table, EveryByteAsIconvHasIt) {
   for (int b = 0; b < 256; ++b) {
     const std::string byte(1, static_cast<char>(b));
     EXPECT_EQ(Utf8FromCp866(byte), IconvFromCp866(byte)) << "byte " << b;
+  }
+}
+
+TEST(Cp866Table, EveryByteOfKoi8rAndCp1251AsIconvHasIt) {
+  for (const char* charset : {"KOI8-R", "CP1251"}) {
+    for (int b = 0; b < 256; ++b) {
+      std::string text(1, static_cast<char>(b));
+      const std::string want = IconvToCp866(text, charset);
+      ConvertToCp866(charset, text);
+      EXPECT_EQ(text, want) << charset << " byte " << b;
+    }
+    // A text of all of them at once, as a file is converted.
+    std::string all;
+    for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+    const std::string want = IconvToCp866(all, charset);
+    ConvertToCp866(charset, all);
+    EXPECT_EQ(all, want) << charset;
   }
 }
 

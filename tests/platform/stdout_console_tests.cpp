@@ -20,4 +20,32 @@ TEST(StdoutConsole, WritesCp866AsUtf8AndContinuesAnUnfinishedLine) {
             "Щас проверим типа... ну и репа! ёЁ №\n░╔═╗|Ёё\n\n");
 }
 
+TEST(StdoutConsole, ProgressFlushedSeldomLosesNothing) {
+  StdoutConsole console;
+  testing::internal::CaptureStdout();
+  console.Write("steps");
+  for (int i = 0; i < 2000; ++i) {
+    console.Write(".");
+    console.FlushProgress();
+  }
+  console.WriteLine("");
+  console.Flush();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "steps" + std::string(2000, '.') + "\n");
+}
+
+// The console and the loading skip ASCII a block at a time; the span must end at the first
+// byte from 0x80 up wherever it lies, in texts of every length.
+TEST(AsciiSpan, EndsAtTheFirstByteBeyondAscii) {
+  for (std::size_t size = 0; size < 80; ++size) {
+    const std::string ascii(size, 'a');
+    EXPECT_EQ(AsciiSpan(ascii), size);
+    for (std::size_t at = 0; at < size; ++at) {
+      std::string text = ascii;
+      text[at] = '\x80';
+      if (at + 1 < size) text[size - 1] = '\xff';
+      EXPECT_EQ(AsciiSpan(text), at) << size << " " << at;
+    }
+  }
+}
+
 }  // namespace

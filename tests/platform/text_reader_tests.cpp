@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "platform/cp866.h"
@@ -11,7 +12,7 @@ namespace {
 
 std::vector<std::string> AllLines(TextReader& r) {
   std::vector<std::string> lines;
-  while (!r.AtEnd()) lines.push_back(r.ReadLine());
+  while (!r.AtEnd()) lines.emplace_back(r.ReadLine());
   return lines;
 }
 
@@ -39,10 +40,15 @@ TEST(TextReader, LineEndsTheDosWay) {
   for (const auto& c : cases) {
     TextReader r(c.bytes);
     EXPECT_EQ(AllLines(r), c.lines) << c.bytes;
+    // The lines are views into the reader's own bytes, not copies.
     TextReader v(c.bytes);
-    std::vector<std::string> views;
-    while (!v.AtEnd()) views.emplace_back(v.ReadLineView());
-    EXPECT_EQ(views, c.lines) << c.bytes;
+    const std::string_view bytes = v.Bytes();
+    while (!v.AtEnd()) {
+      const std::string_view line = v.ReadLine();
+      EXPECT_TRUE(line.empty() || (line.data() >= bytes.data() &&
+                                   line.data() + line.size() <= bytes.data() + bytes.size()))
+          << c.bytes;
+    }
   }
 }
 
@@ -51,14 +57,14 @@ TEST(TextReader, LongLineIsCutAndItsRestSkipped) {
   long_line[254] = 'y';
   long_line[255] = 'z';
   TextReader r(long_line + "\r\nnext\r\n");
-  std::string first = r.ReadLine();
+  const std::string first(r.ReadLine());
   EXPECT_EQ(first.size(), 255u);
   EXPECT_EQ(first.back(), 'y');
   EXPECT_EQ(r.ReadLine(), "next");
   EXPECT_TRUE(r.AtEnd());
   r.Rewind();
-  EXPECT_EQ(r.ReadLineView(), first);
-  EXPECT_EQ(r.ReadLineView(), "next");
+  EXPECT_EQ(r.ReadLine(), first);
+  EXPECT_EQ(r.ReadLine(), "next");
 }
 
 TEST(TextReader, HugeLineWithoutEnd) {
@@ -160,6 +166,47 @@ TEST(Cp866, EveryByteHasAUtf8Form) {
   std::string all;
   for (int i = 0; i < 256; ++i) all.push_back(static_cast<char>(i));
   EXPECT_EQ(Cp866(Utf8FromCp866(all)), all);
+}
+
+// The search for a line ending with a key skips the lines in between; it must find the
+// line that reading line by line finds, and leave the reader after it, on texts with every
+// line end, Ctrl-Z, lines beyond 255 bytes and the key across that limit.
+TEST(TextReader, FindLineEndingFindsWhatReadingLineByLineFinds) {
+  const std::string pieces[] = {
+      "Planets", "Plan", "ets", "x", " ", "\n", "\r", "\r\n", "\x1a", "P", std::string(120, 'q')};
+  const std::string keys[] = {"Planets", "s", "", "a\nb", std::string(300, 'q')};
+  std::mt19937 random(5);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    for (int n = random() % 40; n > 0; --n) text += pieces[random() % std::size(pieces)];
+    for (const std::string& key : keys) {
+      TextReader plain(text);
+      TextReader quick(text);
+      const std::size_t from = random() % 3 == 0 ? 0 : random() % (text.size() + 1);
+      plain.Seek(from);
+      quick.Seek(from);
+      for (int find = 0; find < 4; ++find) {
+        bool expected = false;
+        std::string_view expected_line;
+        while (!plain.AtEnd()) {
+          expected_line = plain.ReadLine();
+          if (expected_line.size() >= key.size() &&
+              expected_line.substr(expected_line.size() - key.size()) == key) {
+            expected = true;
+            break;
+          }
+        }
+        std::string_view line;
+        const bool found = quick.FindLineEnding(key, line);
+        ASSERT_EQ(found, expected) << text << " key " << key;
+        if (found) {
+          EXPECT_EQ(line, expected_line) << text << " key " << key;
+        }
+        EXPECT_EQ(quick.Position(), plain.Position()) << text << " key " << key;
+        if (!found) break;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ constexpr auto kLineDelay = std::chrono::microseconds(60);
 class SlowWriter : public TextWriter {
  public:
   explicit SlowWriter(std::unique_ptr<TextWriter> file) : file_(std::move(file)) {}
-  void WriteLine(const std::string& line) override {
+  void WriteLine(std::string_view line) override {
     std::this_thread::sleep_for(kLineDelay);
     file_->WriteLine(line);
   }

@@ -9,6 +9,7 @@
 #include "support/galaxy.h"
 #include "support/rig.h"
 #include "text/fields.h"
+#include "text/line_finders.h"
 
 namespace {
 
@@ -244,6 +245,55 @@ TEST_F(GroupsTest, IndexedGroupLineEqualsReadingTheTableAgain) {
       EXPECT_EQ(GroupLine(p, g), GroupLineByReading(plain, g)) << g << " in " << text;
       // Both leave the report at the same line.
       EXPECT_EQ(p.files.ReportFile->Position(), plain.files.ReportFile->Position())
+          << g << " in " << text;
+    }
+  }
+}
+
+// A whole run scans the flights and then the highest number; where both read the same
+// table, one walk serves both. Everything must come out as with two walks: the highest
+// number, the rows GroupLine gives, and where each phase leaves the report.
+TEST_F(GroupsTest, OneWalkForFlightsAndIndexGivesWhatTwoWalksGive) {
+  const std::string rows = Row("3", "1", "#2", "4", "5") + "\n" + Row("7", "2", "#1", "-", "1") +
+                           "\n" + Row("7", "4", "#3", "1", "5") + "\n";
+  const std::string after = Row("12", "4", "#1", "-", "1") + "\n" + Row("x", "4", "#1", "-", "1");
+  const std::string head = "Your Planets\nYour Groups\n G # T D W S\n";
+  const std::string texts[] = {
+      head + rows + "\n" + after + "\n\nAfter\n",
+      head + rows + " \t\n" + after + "\n\nAfter\n",  // the flights end first, at the blanks
+      head + rows + "\x01\n" + after,
+      head + rows + after,  // the table ends the report
+      head + rows + "\r\n\r\n",
+      head,
+      // The flights' table comes before the own planets: two different tables.
+      "Your Groups\n G # T D W S\n" + rows + "\nYour Planets\nYour Groups\n G # T D W\n" + after,
+      // The flights' header needs six letters; the index's five find an earlier line.
+      "Your Planets\nYour Groups\n G # T D W\n" + Row("9", "1", "#1", "-", "1") + "\n" + head +
+          rows,
+  };
+  for (const std::string& text : texts) {
+    // Where the flight scan alone ends: after the first line that is blank or empty.
+    TextReader flights(text);
+    ASSERT_TRUE(FindLineNext(flights, "YourGroups")) << text;
+    std::string_view header;
+    ASSERT_TRUE(FindLinePrefix(flights, "G#TDWS", header)) << text;
+    for (std::string_view row = flights.ReadLine(); !row.empty(); row = flights.ReadLine()) {
+      if (row.find_first_not_of(" \t\x01") == std::string_view::npos) break;
+    }
+    Rig alone_rig;
+    Program& alone = alone_rig.p;
+    alone.files.ReportFile = std::make_unique<TextReader>(text);
+    FindMaxGroupNo(alone);
+
+    Load(text);
+    FlightScan(p);
+    EXPECT_EQ(p.files.ReportFile->Position(), flights.Position()) << text;
+    FindMaxGroupNo(p);
+    EXPECT_EQ(p.traffic.MaxGroupNo, alone.traffic.MaxGroupNo) << text;
+    EXPECT_EQ(p.files.ReportFile->Position(), alone.files.ReportFile->Position()) << text;
+    for (long g : {-1L, 0L, 3L, 7L, 9L, 12L, 13L}) {
+      EXPECT_EQ(GroupLine(p, g), GroupLineByReading(alone, g)) << g << " in " << text;
+      EXPECT_EQ(p.files.ReportFile->Position(), alone.files.ReportFile->Position())
           << g << " in " << text;
     }
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "platform/cp866.h"
@@ -9,7 +10,7 @@ namespace {
 
 std::vector<std::string> Words(const FieldList& f) {
   std::vector<std::string> w;
-  for (int i = 1; i <= 17; ++i) w.push_back(f[i]);
+  for (int i = 1; i <= 17; ++i) w.emplace_back(f[i]);
   return w;
 }
 
@@ -46,7 +47,8 @@ TEST(SplitFields, KeepsSeventeenWordsAndDropsTheRest) {
 }
 
 TEST(SplitFields, CyrillicWordsStayWhole) {
-  FieldList f = SplitFields(Cp866("  Привет мир"));
+  const std::string line = Cp866("  Привет мир");
+  FieldList f = SplitFields(line);
   EXPECT_EQ(f[1], Cp866("Привет"));
   EXPECT_EQ(f[2], Cp866("мир"));
 }
@@ -155,6 +157,37 @@ TEST(NthWordTest, CutsEachWordAsSplitFieldsDoes) {
     for (int n = 1; n <= 18; ++n) {
       EXPECT_EQ(std::string(NthWord(line, n)), n <= 17 ? f[n] : "") << line << " word " << n;
     }
+  }
+}
+
+// The words are found eight bytes at a time; on random lines of every length, with words
+// and blanks across each boundary and bytes of every kind, they must be the words a plain
+// byte-by-byte cut gives.
+TEST(SplitFields, AgreesWithACutByteByByte) {
+  const char kBytes[] = {' ', ' ',    ' ',    '\t',   'a',    'b',
+                         '-', '\x00', '\x01', '\xa0', '\xff', '\x89'};
+  std::mt19937 random(7);
+  for (int round = 0; round < 3000; ++round) {
+    std::string line(random() % 300, ' ');
+    // Every third line has few blanks, for words longer than the 25 characters kept.
+    const unsigned first = round % 3 == 0 ? 3 : 0;
+    for (char& c : line) c = kBytes[first + random() % (sizeof kBytes - first)];
+    if (round % 3 == 0) {
+      for (char& c : line) c = c == '\t' && random() % 8 != 0 ? 'x' : c;
+    }
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < line.size() && expected.size() < 17;) {
+      if (line[i] == ' ' || line[i] == '\t') {
+        ++i;
+        continue;
+      }
+      const std::size_t start = i;
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+      expected.push_back(line.substr(start, std::min<std::size_t>(i - start, 25)));
+    }
+    const FieldList f = SplitFields(line);
+    EXPECT_EQ(Words(f), Expect(expected)) << line;
+    for (int n = 1; n <= 17; ++n) EXPECT_EQ(NthWord(line, n), f[n]) << line << " word " << n;
   }
 }
 

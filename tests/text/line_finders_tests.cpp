@@ -36,30 +36,33 @@ TEST(FindLine, TrailingTextOrOtherCaseDoesNotMatch) {
 }
 
 TEST(Finders, FailureLeavesTheFileRewound) {
-  using Finder = bool (*)(TextReader&, std::string&);
+  using Finder = bool (*)(TextReader&, std::string_view&);
   struct Try {
     const char* name;
     Finder find;
     bool clears_line;
   } tries[] = {
-      {"FindLine", [](TextReader& t, std::string&) { return FindLine(t, "Nothing"); }, false},
-      {"FindLineNext", [](TextReader& t, std::string&) { return FindLineNext(t, "Nothing"); },
+      {"FindLine", [](TextReader& t, std::string_view&) { return FindLine(t, "Nothing"); }, false},
+      {"FindLineNext", [](TextReader& t, std::string_view&) { return FindLineNext(t, "Nothing"); },
        false},
       {"FindLineAfter first",
-       [](TextReader& t, std::string&) { return FindLineAfter(t, "Nothing", "YourGroups"); },
+       [](TextReader& t, std::string_view&) { return FindLineAfter(t, "Nothing", "YourGroups"); },
        false},
       {"FindLineAfter second",
-       [](TextReader& t, std::string&) { return FindLineAfter(t, "YourGroups", "YourPlanets"); },
+       [](TextReader& t, std::string_view&) {
+         return FindLineAfter(t, "YourGroups", "YourPlanets");
+       },
        false},
       {"FindLinePrefix",
-       [](TextReader& t, std::string& l) { return FindLinePrefix(t, "Nothing", l); }, true},
+       [](TextReader& t, std::string_view& l) { return FindLinePrefix(t, "Nothing", l); }, true},
       {"FindLineEnding",
-       [](TextReader& t, std::string& l) { return FindLineEnding(t, "Nothing", false, l); }, true},
+       [](TextReader& t, std::string_view& l) { return FindLineEnding(t, "Nothing", false, l); },
+       true},
   };
   TextReader f(kFile);
   for (const auto& t : tries) {
     ASSERT_TRUE(FindLine(f, "YourGroups"));
-    std::string line = "old";
+    std::string_view line = "old";
     EXPECT_FALSE(t.find(f, line)) << t.name;
     EXPECT_EQ(f.ReadLine(), "first line") << t.name;
     if (t.clears_line) {
@@ -84,7 +87,7 @@ TEST(FindLineAfter, NeedsBothKeysInOrder) {
 
 TEST(FindLinePrefix, ReturnsTheLineAsRead) {
   TextReader f(kFile);
-  std::string line;
+  std::string_view line;
   ASSERT_TRUE(FindLinePrefix(f, "#XYNS", line));
   EXPECT_EQ(line, "#  X  Y  N  S  P");
   ASSERT_TRUE(FindLinePrefix(f, "YourPlanets", line));  // trailing text is fine for a prefix
@@ -95,7 +98,7 @@ TEST(FindLinePrefix, ReturnsTheLineAsRead) {
 
 TEST(FindLineEnding, ComparesTheLastCharactersAsRead) {
   TextReader f(kFile);
-  std::string line;
+  std::string_view line;
   ASSERT_TRUE(FindLineEnding(f, "Planets", false, line));
   EXPECT_EQ(line, "\t\tYour   Planets");
   ASSERT_TRUE(FindLineEnding(f, "Planets", false, line));

@@ -8,6 +8,8 @@
 // war, 40000 groups of which 2000 in flight, 30000 rows of other races' groups (about
 // 6 MB), and an existing order of 1500 lines of which the S commands are the benchmark's
 // argument. They go to a temporary folder that is removed at the end.
+// BM_ConsolePhaseUtf8 reads the same files written in UTF-8, so that the whole report is
+// converted into CP866 as it is loaded.
 // Counters: plain_reads is the console phase's time in plain reads of report and order;
 // peak_MB is the process's peak resident memory.
 #include <benchmark/benchmark.h>
@@ -22,12 +24,15 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "app/driver.h"
 #include "bench_support.h"
+#include "platform/cp866.h"
 #include "platform/disk_files.h"
 #include "platform/graphics.h"
 #include "platform/script/script_backend.h"
+#include "platform/text_loading.h"
 #include "run/exit.h"
 
 namespace {
@@ -50,6 +55,25 @@ const Files& Generated(int sends) {
   return made.emplace(sends, f).first->second;
 }
 
+// The files of Generated(SENDS) written in UTF-8.
+const Files& GeneratedInUtf8(int sends) {
+  static std::map<int, Files> made;
+  auto found = made.find(sends);
+  if (found != made.end()) return found->second;
+  const Files& cp866 = Generated(sends);
+  Files f;
+  f.report = (BenchDir() / ("utf8-" + std::to_string(sends) + ".rep")).string();
+  f.order = (BenchDir() / ("utf8-" + std::to_string(sends) + ".ord")).string();
+  f.ok = cp866.ok;
+  // Line by line, so that the benchmark's own copies do not count in the peak memory.
+  for (const auto& [from, to] : {std::pair{cp866.report, f.report}, {cp866.order, f.order}}) {
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream out(to, std::ios::binary);
+    for (std::string line; std::getline(in, line);) out << Utf8FromCp866(line) << '\n';
+  }
+  return made.emplace(sends, f).first->second;
+}
+
 // One fresh run of the reading phases; the ErrorExit code, or -1 when all of them passed.
 int ConsolePhase(const Files& f) {
   static DiskFiles disk;
@@ -60,7 +84,8 @@ int ConsolePhase(const Files& f) {
   Program p(io);
   p.order.ReportName = f.report;
   p.order.OrderName = f.order;
-  p.files.ReportFile = OpenTextFile(disk, f.report);
+  // Loaded as the program loads it: its encoding found, an e-mail looked for.
+  p.files.ReportFile = OpenPlayerText(disk, f.report, true, std::nullopt, p.encodings.Report);
   if (!p.files.ReportFile) return -2;
   try {
     RunReadingPhases(p);
@@ -80,8 +105,7 @@ void BM_PlainRead(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 
-void BM_ConsolePhase(benchmark::State& state) {
-  const Files& f = Generated(static_cast<int>(state.range(0)));
+void RunConsolePhase(benchmark::State& state, const Files& f) {
   if (!f.ok) {
     state.SkipWithError("the report generator failed");
     return;
@@ -101,8 +125,16 @@ void BM_ConsolePhase(benchmark::State& state) {
   state.counters["plain_reads"] = phase / static_cast<double>(state.iterations()) / plain;
   state.counters["peak_MB"] = PeakMegabytes();
 }
+void BM_ConsolePhase(benchmark::State& state) {
+  RunConsolePhase(state, Generated(static_cast<int>(state.range(0))));
+}
 // The cost must not grow with the number of S commands.
 BENCHMARK(BM_ConsolePhase)->Arg(250)->Arg(1000)->Arg(1500)->Unit(benchmark::kMillisecond);
+
+void BM_ConsolePhaseUtf8(benchmark::State& state) {
+  RunConsolePhase(state, GeneratedInUtf8(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_ConsolePhaseUtf8)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,0 +1,47 @@
+#include "platform/text_loading.h"
+
+#include <utility>
+
+#include "platform/mail_body.h"
+
+std::string OriginNote(const TextOrigin& origin) {
+  if (origin.encoding == Encoding::kCp866 && !origin.from_mail) return "";
+  std::string note = " (";
+  if (origin.encoding != Encoding::kCp866) note += EncodingName(origin.encoding);
+  if (origin.from_mail)
+    note += origin.encoding != Encoding::kCp866 ? ", from an e-mail" : "from an e-mail";
+  return note + ")";
+}
+
+std::unique_ptr<TextReader> OpenPlayerText(FileService& files, const std::string& name,
+                                           bool may_be_mail, std::optional<Encoding> forced,
+                                           TextOrigin& origin) {
+  origin = TextOrigin{};
+  std::string bytes;
+  if (!files.ReadFile(name, bytes)) return nullptr;
+  return DecodePlayerText(std::move(bytes), may_be_mail, forced, origin);
+}
+
+std::unique_ptr<TextReader> DecodePlayerText(std::string bytes, bool may_be_mail,
+                                             std::optional<Encoding> forced, TextOrigin& origin) {
+  origin = TextOrigin{};
+  // Ctrl-Z ends a DOS text file: what follows it is no part of the text, whatever it holds.
+  std::string_view text = bytes;
+  text = text.substr(0, text.find('\x1a'));
+
+  std::optional<Encoding> labelled;
+  MailBody body;
+  if (may_be_mail && LooksLikeMail(text) && ReadMailBody(text, body)) {
+    origin.from_mail = true;
+    labelled = EncodingNamed(body.charset);
+    // The body takes the place of the file, which is let go at once.
+    bytes = std::move(body.text);
+    text = bytes;
+  }
+  origin.encoding = forced ? *forced : labelled ? *labelled : DetectEncoding(text);
+  // CP866 straight from the file is read byte for byte as it is (Ctrl-Z and all).
+  if (origin.encoding == Encoding::kCp866) return std::make_unique<TextReader>(std::move(bytes));
+  bytes.resize(text.size());  // the text ends at its Ctrl-Z
+  ToCp866InPlace(bytes, origin.encoding);
+  return std::make_unique<TextReader>(std::move(bytes));
+}

@@ -1,0 +1,256 @@
+// Reports and orders as players have them: one report with Cyrillic race, planet and
+// ship-type names in every encoding and inside e-mails, and orders in other encodings than
+// their report. Every form gives the same console output (apart from the note that names
+// the form), the same screens and the same order written.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/disk.h"
+#include "support/encodings.h"
+#include "support/run_program.h"
+
+namespace {
+
+// A galaxy of size 100: own planets 1 Земля and 2 Колонияпервая (cut to ten letters, as
+// every planet name), planet 6 of the race at war, six unidentified planets, one
+// uninhabited. The groups' ship types and planets are named in Cyrillic too.
+const std::string kReport =
+    "         Ящерицы Report for Galaxy PLUS Тест Turn 7\n"
+    "                Galaxy PLUS version 1.0\n"
+    "\n"
+    "                Size: 100  Planets: 10  Players: 2\n"
+    "\n"
+    "\t\tYour vote:\n"
+    "Ящерицы\n"
+    "\n"
+    "\t\tStatus of Players\n"
+    "\n"
+    "N           D    W    S    C     P       I     #   R\n"
+    "Ящерицы   2.00 1.00 1.00 1.00 8196.86 7645.47 2 -\n"
+    "Бельтейцы 2.11 2.19 1.00 1.00 5763.13 1428.06 1 War\n"
+    "\n"
+    "\t\tYour Planets\n"
+    "\n"
+    "#     X     Y       N        S       P       I      R       P       $    M     C      L\n"
+    "  1 20.00 20.00 Земля   1000.00 1000.00 1000.00 10.00 Дрон 0.00 0.00 0.00 1000.00\n"
+    "  2 60.00 60.00 Колонияпервая 300.00 300.00 300.00 10.00 Дрон 0.00 0.00 0.00 300.00\n"
+    "\n"
+    "\t\tБельтейцы Planets\n"
+    "\n"
+    "#     X     Y       N        S       P       I      R       P       $    M     C      L\n"
+    "  6 10.00 90.00 Вражина  500.00  500.00  500.00 10.00 Дрон 0.00 0.00 0.00 500.00\n"
+    "\n"
+    "\t\tUnidentified Planets\n"
+    "\n"
+    "#      X      Y\n"
+    "  3  25.00  20.00\n"
+    "  4  20.00  35.00\n"
+    "  5  60.00  75.00\n"
+    "  7  40.00  40.00\n"
+    "  8  90.00  90.00\n"
+    "  9  22.00  21.00\n"
+    "\n"
+    "\t\tUninhabited Planets\n"
+    "\n"
+    "#      X      Y    N     S     R    $    M\n"
+    " 10  80.00  20.00 Пустошь 0     0    0    0\n"
+    "\n"
+    "\t\tYour Groups\n"
+    "\n"
+    "G    #     T       D    W    S    C   T    Q      D         F       R     P     M   L    "
+    " S\n"
+    "  1 10 Дрон 1.00 0.00 0.00 0.00 -   0.00 Земля - - 20.00 1.00 - In_Orbit\n"
+    "  2 8 Зонд 1.00 0.00 0.00 0.00 -   0.00 Колонияпервая - - 10.00 1.00 - In_Orbit\n"
+    "  3 6 Разведчик 1.00 0.00 0.00 0.00 -   0.00 Колонияпе - - 15.00 1.50 - In_Orbit\n"
+    "  4 3 Тройка 1.00 0.00 0.00 0.00 -   0.00 Земля - - 20.00 1.00 - In_Orbit\n"
+    "\n";
+
+// The order commits 3 ships of group 1 by sending them to a planet named in Cyrillic, and
+// sends a ship of group 2 to planet 5.
+const std::string kOrder =
+    "#order Тест Ящерицыpw turn 7\n"
+    "S 1 Колонияпервая 3\n"
+    "s 2 #5 1\n"
+    "; заметка для себя\n"
+    "#end\n";
+
+const std::string kBom = "\xEF\xBB\xBF";
+
+// The first group (its free ships: 7 of 10, as the order commits 3), the menu, two turns,
+// "n" to the planets something already flies to, the result.
+const char kSession[] =
+    "snap browser.png\nkey D\nkey Esc\nsnap menu.png\nkey p\nkey Enter\ntext nnnn\n"
+    "snap result.png\nkey Esc\n";
+const char* kScreens[] = {"browser.png", "menu.png", "result.png"};
+
+std::string Crlf(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+struct Outcome {
+  RunResult result;
+  std::vector<std::string> screens;
+  std::string order;  // my.ord after the run
+};
+
+Outcome RunOn(const std::string& report, const std::string& order,
+              const std::vector<std::string>& options = {}) {
+  ScratchDir work;
+  work.Put("r.rep", report);
+  work.Put("my.ord", order);
+  work.Put("s.txt", kSession);
+  Outcome o;
+  std::vector<std::string> args = options;
+  for (const char* a : {"--script", "s.txt", "r.rep", "my.ord"}) args.push_back(a);
+  o.result = RunVeltamir(args, work.Dir());
+  for (const char* screen : kScreens) o.screens.push_back(work.Get(screen));
+  o.order = work.Get("my.ord");
+  return o;
+}
+
+// The console output of the CP866 run with the notes the other forms add.
+std::string WithNotes(std::string out, const std::string& report_note,
+                      const std::string& order_note) {
+  const std::string header = "* G+ Тест turn 7, Ящерицы";
+  const std::string order = "Щас проверим ваш ордер...";
+  out.insert(out.find(header) + header.size(), report_note);
+  out.insert(out.find(order) + order.size(), order_note);
+  return out;
+}
+
+std::string Mail(const std::string& headers, const std::string& body) {
+  return headers + "\r\n" + body;
+}
+
+TEST(Encodings, EveryFormOfTheReportGivesTheSameRun) {
+  const std::string cp866 = Encoded(kReport, "CP866");
+  const std::string koi8 = Encoded(kReport, "KOI8-R");
+  const std::string cp1251 = Encoded(kReport, "CP1251");
+  const std::string order = Encoded(kOrder, "CP866");
+  struct Form {
+    const char* name;
+    std::string report;
+    std::string note;
+  } forms[] = {
+      {"UTF-8", kReport, " (UTF-8)"},
+      {"UTF-8 with a byte-order mark", kBom + kReport, " (UTF-8)"},
+      {"KOI8-R", koi8, " (KOI8-R)"},
+      {"CP1251", cp1251, " (CP1251)"},
+      {"CP1251, CR LF", Crlf(cp1251), " (CP1251)"},
+      {"e-mail, 7bit",
+       Mail("From: server@galaxy.example\nTo: player@example\nSubject: Test turn 7\n"
+            "MIME-Version: 1.0\nContent-Type: text/plain; charset=koi8-r\n"
+            "Content-Transfer-Encoding: 7bit\n",
+            koi8),
+       " (KOI8-R, from an e-mail)"},
+      // Headers in other letter cases, a folded header, CR LF, soft line breaks inside the
+      // table rows.
+      {"e-mail, quoted-printable",
+       Mail(
+           "RETURN-PATH: <server@galaxy.example>\r\nfrom: server@galaxy.example\r\n"
+           "subject: Test\r\n turn 7\r\ncontent-type: TEXT/PLAIN;\r\n\tCHARSET=\"Windows-1251\"\r\n"
+           "content-transfer-encoding: Quoted-Printable\r\n",
+           QuotedPrintable(cp1251)),
+       " (CP1251, from an e-mail)"},
+      {"e-mail from an mbox, base64",
+       Mail("From server@galaxy.example Sat Jan  6 12:00:00 2001\nFrom: server@galaxy.example\n"
+            "Content-Type: text/plain; charset=\"utf-8\"\nContent-Transfer-Encoding: base64\n",
+            Base64(kReport)),
+       " (UTF-8, from an e-mail)"},
+      // The report is the first text part; the HTML and the attachment are passed over.
+      {"e-mail, multipart",
+       Mail("From: server@galaxy.example\nMIME-Version: 1.0\n"
+            "Content-Type: multipart/mixed; boundary=\"outer\"\n",
+            "This is a multi-part message in MIME format.\n"
+            "--outer\nContent-Type: application/octet-stream; name=\"logo.bin\"\n"
+            "Content-Transfer-Encoding: base64\n\n" +
+                Base64("\x89PNG not a text") +
+                "--outer\nContent-Type: multipart/alternative; boundary=inner\n\n"
+                "--inner\nContent-Type: text/plain; charset=IBM866\n"
+                "Content-Transfer-Encoding: base64\n\n" +
+                Base64(cp866) + "--inner\nContent-Type: text/html; charset=utf-8\n\n<p>" + kReport +
+                "</p>\n--inner--\n--outer--\n"),
+       " (from an e-mail)"},
+      // No charset: the body's encoding is found.
+      {"e-mail, 8bit without a charset",
+       Mail("Date: Sat, 6 Jan 2001 12:00:00 +0300\nSubject: Test turn 7\n"
+            "Content-Transfer-Encoding: 8bit\n",
+            cp1251),
+       " (CP1251, from an e-mail)"},
+  };
+
+  const Outcome plain = RunOn(cp866, order);
+  ASSERT_EQ(plain.result.exit_code, 0) << plain.result.err;
+  ASSERT_NE(plain.result.out.find("* G+ Тест turn 7, Ящерицы\n"), std::string::npos)
+      << plain.result.out;
+  ASSERT_NE(plain.result.out.find("До новых встреч, ордер в филе my.ord"), std::string::npos)
+      << plain.result.out;
+  for (const std::string& screen : plain.screens) ASSERT_FALSE(screen.empty());
+  EXPECT_NE(plain.order.find("S 1 #4 1"), std::string::npos) << plain.order;
+
+  for (const Form& f : forms) {
+    const Outcome o = RunOn(f.report, order);
+    EXPECT_EQ(o.result.exit_code, 0) << f.name << o.result.err;
+    EXPECT_EQ(o.result.out, WithNotes(plain.result.out, f.note, "")) << f.name;
+    for (std::size_t i = 0; i < o.screens.size(); ++i)
+      EXPECT_TRUE(o.screens[i] == plain.screens[i]) << f.name << ": " << kScreens[i];
+    EXPECT_EQ(o.order, plain.order) << f.name;
+  }
+}
+
+TEST(Encodings, AnOrderInAnotherEncodingIsCountedTheSameAndKeepsItsBytes) {
+  const std::string cp866 = Encoded(kReport, "CP866");
+  const Outcome plain = RunOn(cp866, Encoded(kOrder, "CP866"));
+  ASSERT_EQ(plain.result.exit_code, 0) << plain.result.err;
+  struct Form {
+    const char* name;
+    std::string report;
+    std::string report_note;
+    std::string order;
+    std::string order_note;
+    std::string written;  // my.ord after the run: the copied lines in the order's own bytes
+  } forms[] = {
+      {"CP1251", cp866, "", Encoded(kOrder, "CP1251"), " (CP1251)",
+       Encoded(plain.order, "CP1251", "CP866")},
+      {"UTF-8 with a byte-order mark, to a UTF-8 report", kReport, " (UTF-8)", kBom + kOrder,
+       " (UTF-8)", kBom + Encoded(plain.order, "UTF-8", "CP866")},
+      {"KOI8-R, CR LF, to a CP1251 report", Encoded(kReport, "CP1251"), " (CP1251)",
+       Crlf(Encoded(kOrder, "KOI8-R")), " (KOI8-R)", Encoded(plain.order, "KOI8-R", "CP866")},
+  };
+  for (const Form& f : forms) {
+    const Outcome o = RunOn(f.report, f.order);
+    EXPECT_EQ(o.result.exit_code, 0) << f.name << o.result.err;
+    EXPECT_EQ(o.result.out, WithNotes(plain.result.out, f.report_note, f.order_note)) << f.name;
+    for (std::size_t i = 0; i < o.screens.size(); ++i)
+      EXPECT_TRUE(o.screens[i] == plain.screens[i]) << f.name << ": " << kScreens[i];
+    EXPECT_EQ(o.order, f.written) << f.name;
+  }
+}
+
+TEST(Encodings, TheOptionOverridesWhatIsFound) {
+  const std::string cp866 = Encoded(kReport, "CP866");
+  const std::string koi8 = Encoded(kReport, "KOI8-R");
+  const std::string order = Encoded(kOrder, "CP866");
+  const Outcome plain = RunOn(cp866, order);
+  ASSERT_EQ(plain.result.exit_code, 0) << plain.result.err;
+
+  // Named for both files: the KOI8-R report and its KOI8-R order.
+  const Outcome named = RunOn(koi8, Encoded(kOrder, "KOI8-R"), {"--encoding", "koi8-r"});
+  EXPECT_EQ(named.result.out, WithNotes(plain.result.out, " (KOI8-R)", " (KOI8-R)"));
+  EXPECT_TRUE(named.screens == plain.screens);
+  // Named wrongly: the report's names are read as CP866, so the order is for another game.
+  const Outcome wrong = RunOn(koi8, order, {"--encoding", "cp866"});
+  EXPECT_EQ(wrong.result.exit_code, 0) << wrong.result.err;
+  EXPECT_NE(wrong.result.out.find("Эта... левый ордер! Не к "), std::string::npos)
+      << wrong.result.out;
+  EXPECT_EQ(wrong.order, order);
+}
+
+}  // namespace

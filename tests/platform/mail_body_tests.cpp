@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/mail_body.h"
+#include "support/encodings.h"
+
+namespace {
+
+TEST(MailBody, WhatStartsLikeAnEmail) {
+  const struct {
+    std::string text;
+    bool mail;
+  } cases[] = {
+      {"From: a@b\nSubject: turn 5\n\nbody\n", true},
+      {"From: a@b\r\nSubject: turn 5\r\n\r\nbody\r\n", true},
+      {"RECEIVED: from x\n\tby y\nmessage-id: <1@b>\n\n", true},
+      {"From a@b Sat Jan  6 12:00:00 2001\nFrom: a@b\n\nbody\n", true},  // mbox
+      {"X-Spam: no\nDate: Sat, 6 Jan 2001\n\nbody", true},
+      // A Galaxy report, and things that only look a little like headers.
+      {"         Race Report for Galaxy PLUS Game Turn 3\n\nSize: 100\n", false},
+      {"Note: read this\nAuthor: me\n\nbody\n", false},  // no field every mail has
+      {"Subject: turn 5\nbody without an empty line\n", false},
+      {"Subject: turn 5\n", false},  // no body
+      {" folded: first\nFrom: a\n\n", false},
+      {"From : a@b\n\nbody", false},  // a blank in the name
+      {"\nFrom: a@b\n\n", false},
+      {"", false},
+      {"From a@b Sat Jan  6 12:00:00 2001", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LooksLikeMail(c.text), c.mail) << c.text;
+}
+
+TEST(MailBody, BodiesAndTheirCharsets) {
+  const std::string report = "Race Report for Galaxy PLUS Game Turn 3\n  1 2.00 = 3.00\n";
+  const std::string koi8 = Encoded("Ящеры Земля\n", "KOI8-R");
+  const struct {
+    const char* what;
+    std::string mail;
+    std::string body;
+    std::string charset;
+  } cases[] = {
+      {"a plain body", "From: a\nSubject: s\n\n" + report, report, ""},
+      {"8 bit with a charset", "From: a\nContent-Type: text/plain; charset=koi8-r\n\n" + koi8, koi8,
+       "koi8-r"},
+      {"quoted-printable: soft breaks joined, =3D, =XX",
+       "From: a\nContent-Transfer-Encoding: quoted-printable\n\nRace Report for Galaxy PLUS "
+       "G=\r\name "
+       "Turn 3\n  1 2.00 =3D 3.00=\n\n=F1=DD\n",
+       "Race Report for Galaxy PLUS Game Turn 3\n  1 2.00 = 3.00\n\xF1\xDD\n", ""},
+      {"base64 in lines, a folded and quoted charset in capitals",
+       "from: a\r\nCONTENT-TYPE: Text/Plain;\r\n CHARSET=\"UTF-8\"\r\n"
+       "content-transfer-encoding: BASE64\r\n\r\n" +
+           Base64(report),
+       report, "UTF-8"},
+      {"the first text part of a multipart message",
+       "From: a\nContent-Type: multipart/mixed; boundary=b\n\npreamble\n--b\n"
+       "Content-Type: image/png\nContent-Transfer-Encoding: base64\n\n" +
+           Base64("\x89PNG") + "--b\nContent-Type: text/plain; charset=cp1251\n\n" + report +
+           "\n--b\nContent-Type: text/plain\n\nsecond\n--b--\n",
+       report, "cp1251"},
+      {"in a forwarded message",
+       "From: a\nContent-Type: multipart/mixed; boundary=b\n\n--b\n"
+       "Content-Type: message/rfc822\n\nFrom: server\nContent-Type: text/plain; "
+       "charset=ibm866\n\n" +
+           report + "\n--b--\n",
+       report, "ibm866"},
+      // Transport damage in base64 is passed over; the body never grows past the input.
+      {"base64 with junk", "From: a\nContent-Transfer-Encoding: base64\n\nUm!!Fj\n*ZS==x\n", "Race",
+       ""},
+  };
+  for (const auto& c : cases) {
+    MailBody body;
+    ASSERT_TRUE(ReadMailBody(c.mail, body)) << c.what;
+    EXPECT_EQ(body.text, c.body) << c.what;
+    EXPECT_EQ(body.charset, c.charset) << c.what;
+  }
+}
+
+TEST(MailBody, NoTextPart) {
+  for (const std::string mail : {
+           "From: a\nContent-Type: image/png\n\n\x89PNG\n",
+           "From: a\nContent-Type: multipart/mixed; boundary=b\n\n--b\n"
+           "Content-Type: application/pdf\n\n%PDF\n--b--\n",
+       }) {
+    MailBody body;
+    EXPECT_FALSE(ReadMailBody(mail, body)) << mail;
+  }
+}
+
+TEST(MailBody, HostileMessagesStayBounded) {
+  // Deep nesting of multiparts, and a huge base64 body: no crash, no growth past the input.
+  std::string deep = "From: a\nContent-Type: multipart/mixed; boundary=b0\n\n";
+  for (int i = 1; i < 5000; ++i)
+    deep += "--b" + std::to_string(i - 1) + "\nContent-Type: multipart/mixed; boundary=b" +
+            std::to_string(i) + "\n\n";
+  deep += "--b4999\nContent-Type: text/plain\n\nreport\n";
+  MailBody body;
+  ReadMailBody(deep, body);
+  EXPECT_LE(body.text.size(), deep.size());
+
+  const std::string big =
+      "From: a\nContent-Transfer-Encoding: base64\n\n" + std::string(8 << 20, 'A') + "\n";
+  ASSERT_TRUE(ReadMailBody(big, body));
+  EXPECT_EQ(body.text.size(), std::size_t{6} << 20);
+}
+
+}  // namespace
