@@ -1,5 +1,7 @@
 #include "support/run_program.h"
 
+#include "support/run_record.h"
+
 RunResult RunExecutable(const std::string& exe, const std::vector<std::string>& args,
                         const std::string& work_dir, int timeout_s) {
   return StartedProgram(exe, args, work_dir).Wait(timeout_s);
@@ -7,5 +9,7 @@ RunResult RunExecutable(const std::string& exe, const std::vector<std::string>& 
 
 RunResult RunVeltamir(const std::vector<std::string>& args, const std::string& work_dir,
                       int timeout_s, const RunOptions& options) {
-  return StartedProgram(VELTAMIR_EXE, args, work_dir, options).Wait(timeout_s);
+  RunResult result = StartedProgram(VELTAMIR_EXE, args, work_dir, options).Wait(timeout_s);
+  RecordRun(args, work_dir, result);
+  return result;
 }
