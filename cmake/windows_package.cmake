@@ -1,0 +1,38 @@
+# What the Windows build installs and how it is packed: a zip to unpack anywhere and an
+# installer (NSIS, 64 bits). Both hold veltamir.exe, the README, the manual as text, the
+# licences and the example. Included by CMakeLists.txt for a Windows build.
+# The texts are written when the build is configured (the installer's licence page needs its
+# file then), again whenever their sources change.
+set(windows_texts ${CMAKE_BINARY_DIR}/windows-texts)
+set(text_sources ${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake ${PROJECT_SOURCE_DIR}/README.md
+  ${PROJECT_SOURCE_DIR}/docs/veltamir.1)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${text_sources})
+file(MAKE_DIRECTORY ${windows_texts})
+execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DOUT=${windows_texts}
+    -DDEPS=${VELTAMIR_WINDOWS_DEPS} -P ${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake
+  RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "cannot write the texts for Windows")
+endif()
+
+install(TARGETS veltamir RUNTIME DESTINATION .)
+install(FILES ${windows_texts}/README.txt ${windows_texts}/veltamir.txt
+  ${windows_texts}/NOTICES.txt DESTINATION .)
+install(FILES examples/example.rep examples/example.ord DESTINATION examples)
+
+set(CPACK_GENERATOR ZIP NSIS)
+set(CPACK_PACKAGE_NAME veltamir)
+set(CPACK_PACKAGE_VENDOR "Veltamir developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "sends exploring drones in a Galaxy Plus turn")
+set(CPACK_PACKAGE_FILE_NAME veltamir-${PROJECT_VERSION}-windows-x64)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Veltamir)
+set(CPACK_RESOURCE_FILE_LICENSE ${windows_texts}/NOTICES.txt)
+set(CPACK_NSIS_PACKAGE_NAME "Veltamir ${PROJECT_VERSION}")
+set(CPACK_NSIS_DISPLAY_NAME "Veltamir ${PROJECT_VERSION}")
+# A 64-bit installer that installs into the 64-bit Program Files.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+set(CPACK_NSIS_MODIFY_PATH OFF)
+set(CPACK_NSIS_MENU_LINKS veltamir.txt "Veltamir manual" README.txt "Veltamir README")
+include(CPack)

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Builds the Windows zip and installer (scripts/package-windows) and tries both under wine,
+# in a fresh prefix of their own: the program unpacked from the zip, and the one the
+# installer puts into Program Files (installed silently, /S), each runs --version and one
+# whole script-mode session on the example (choose the first group, send for two turns,
+# agree to every question, leave the result screen); then the uninstaller (/S) removes it.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+packages=$(bash "$root/scripts/package-windows" | tail -2)
+zip=$(grep '\.zip$' <<<"$packages")
+installer=$(grep '\.exe$' <<<"$packages")
+scratch=$(mktemp -d)
+prefix=$scratch/wine
+run() { "$root/cmake/wine-run" "$prefix" "$@"; }
+trap 'run --stop; rm -rf "$scratch"' EXIT
+fail() {
+  echo "Windows package: $*" >&2
+  exit 1
+}
+
+# --version and a whole session of the program EXE (a Windows path).
+check_program() {
+  local exe=$1 work
+  run "$exe" --version | grep -q "1.21" || fail "$exe --version does not name 1.21"
+  work=$(mktemp -d "$scratch/work-XXXXXX")
+  cp "$root/examples/example.rep" "$root/examples/example.ord" "$work/"
+  printf 'key D\nkey Esc\nkey p\nkey Enter\ntext yyyyyyyyyyyyyyyyyyyyyyyyyyyyyy\nkey Esc\n' >"$work/run.script"
+  (cd "$work" && run "$exe" --script run.script example.rep example.ord >out.txt) ||
+    fail "the session of $exe failed"
+  grep -q "ордер в филе example.ord" "$work/out.txt" || fail "$exe did not name the order"
+  grep -q "^#The following section by VELTAMIR(tm). Happy conquering!" "$work/example.ord" ||
+    fail "$exe wrote no new section"
+  [ ! -e "$work/\$tmp\$.ord" ] || fail "$exe left \$tmp\$.ord"
+}
+
+# The zip: unpacked anywhere, the program runs from there.
+mkdir "$scratch/unzipped"
+(cd "$scratch/unzipped" && cmake -E tar xf "$zip")
+unzipped=$(find "$scratch/unzipped" -name veltamir.exe | head -1)
+[ -n "$unzipped" ] || fail "the zip holds no veltamir.exe"
+for f in README.txt veltamir.txt NOTICES.txt examples/example.rep; do
+  [ -f "$(dirname "$unzipped")/$f" ] || fail "the zip lacks $f"
+done
+grep -q "Hershey" "$(dirname "$unzipped")/NOTICES.txt" || fail "the notices lack the Hershey notice"
+grep -q "Sam Lantinga" "$(dirname "$unzipped")/NOTICES.txt" || fail "the notices lack SDL's licence"
+check_program "$unzipped"
+
+# The installer, silently, into the 64-bit Program Files.
+run "$installer" /S
+installed="$prefix/drive_c/Program Files/Veltamir"
+[ -f "$installed/veltamir.exe" ] || fail "the installer put no veltamir.exe into $installed"
+check_program 'C:\Program Files\Veltamir\veltamir.exe'
+# The uninstaller runs on from a copy of itself, so its end is waited for by its work.
+run 'C:\Program Files\Veltamir\Uninstall.exe' /S
+for _ in $(seq 100); do
+  [ -e "$installed/veltamir.exe" ] || break
+  sleep 0.2
+done
+[ ! -e "$installed/veltamir.exe" ] || fail "the uninstaller left veltamir.exe"
+for _ in $(seq 50); do
+  [ -e "$installed" ] || break
+  sleep 0.2
+done
+[ ! -e "$installed" ] || fail "the uninstaller left $(ls "$installed")"
+echo "Windows package OK: $zip and $installer install, run and uninstall"
