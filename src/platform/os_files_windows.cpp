@@ -12,18 +12,11 @@
 #include <climits>
 
 #include "platform/os_files.h"
+#include "platform/utf16.h"
 
 namespace os_files {
 
 namespace {
-
-std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
-  return wide;
-}
 
 // The errno code of a failed Windows call, for the same messages as on other systems.
 int ErrnoOf(DWORD error) {
@@ -71,7 +64,7 @@ Kind KindOf(HANDLE h) {
 
 // Opens NAME only to look at it (backup semantics let a folder be opened too).
 HANDLE OpenToLook(const std::string& name) {
-  return CreateFileW(Wide(name).c_str(), FILE_READ_ATTRIBUTES,
+  return CreateFileW(Utf16(name).c_str(), FILE_READ_ATTRIBUTES,
                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
@@ -97,12 +90,12 @@ int Look(const std::string& name, Kind& kind) {
 }
 
 bool NameTaken(const std::string& name) {
-  return GetFileAttributesW(Wide(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+  return GetFileAttributesW(Utf16(name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 int OpenToRead(const std::string& name, bool, int& file) {
   // Windows has no FIFOs in its folders: nothing to keep from blocking.
-  file = _wopen(Wide(name).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+  file = _wopen(Utf16(name).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
   return file < 0 ? errno : 0;
 }
 
@@ -118,7 +111,7 @@ int LookOpen(int file, Kind& kind, std::uint64_t& size) {
 }
 
 int Create(const std::string& name, bool exclusive, int& file) {
-  file = _wopen(Wide(name).c_str(),
+  file = _wopen(Utf16(name).c_str(),
                 _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT | (exclusive ? _O_EXCL : _O_TRUNC),
                 _S_IREAD | _S_IWRITE);
   return file < 0 ? errno : 0;
@@ -148,14 +141,14 @@ int Close(int file) {
 int Replace(const std::string& from, const std::string& to) {
   // A plain rename onto an existing file fails on Windows; this one replaces it, and
   // returns only once the new name is on the disk.
-  if (!MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
+  if (!MoveFileExW(Utf16(from).c_str(), Utf16(to).c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return ErrnoOf(GetLastError());
   return 0;
 }
 
 void Erase(const std::string& name) {
-  _wunlink(Wide(name).c_str());
+  _wunlink(Utf16(name).c_str());
 }
 
 bool Same(const std::string& a, const std::string& b) {

@@ -17,27 +17,12 @@ TEST_F(DiskFilesTest, WhatCannotBeReadOnPosixSaysWhy) {
   Put("locked.ord", "x");
   chmod(Path("locked.ord").c_str(), 0);
   const bool root = geteuid() == 0;  // root reads a file without permissions all the same
-  struct Case {
-    std::string name;
-    FileStatus::Kind kind;
-    std::string why;
-  } cases[] = {
+  ExpectEachSaysWhy({
       {Path("fifo"), FileStatus::kNotRegular, "a FIFO"},
       {"/dev/null", FileStatus::kNotRegular, "a device"},
       {Path("locked.ord"), root ? FileStatus::kOk : FileStatus::kFailed,
        root ? "" : "Permission denied"},
-  };
-  for (const Case& c : cases) {
-    std::string got = "old";
-    const FileStatus status = files.ReadFile(c.name, got);
-    EXPECT_EQ(status.kind, c.kind) << c.name;
-    EXPECT_EQ(status.why, c.why) << c.name;
-    if (c.kind != FileStatus::kOk) {
-      EXPECT_EQ(got, "old") << c.name;
-    }
-    EXPECT_EQ(files.Probe(c.name).kind, c.kind == FileStatus::kFailed ? FileStatus::kOk : c.kind)
-        << c.name;
-  }
+  });
   // A link to nothing is there all the same: creating its name would follow it.
   ASSERT_EQ(symlink(Path("nowhere").c_str(), Path("dangling").c_str()), 0);
   EXPECT_EQ(files.Probe(Path("dangling")).kind, FileStatus::kNotRegular);

@@ -25,28 +25,12 @@ TEST_F(DiskFilesTest, ReadsTheWholeFileByteForByte) {
 // opened, says so, and nothing of it is opened for reading (a FIFO with no writer would
 // block the program for ever).
 TEST_F(DiskFilesTest, WhatCannotBeReadSaysWhy) {
-  struct Case {
-    std::string name;
-    FileStatus::Kind kind;
-    std::string why;
-  } cases[] = {
+  ExpectEachSaysWhy({
       {Path("missing.rep"), FileStatus::kMissing, "No such file or directory"},
       {"", FileStatus::kMissing, "No such file or directory"},
       {dir_, FileStatus::kNotRegular, "a directory"},
       {Path("missing/x.ord"), FileStatus::kMissing, "No such file or directory"},
-  };
-  for (const Case& c : cases) {
-    std::string got = "old";
-    const FileStatus status = files.ReadFile(c.name, got);
-    EXPECT_EQ(status.kind, c.kind) << c.name;
-    EXPECT_EQ(status.why, c.why) << c.name;
-    if (c.kind != FileStatus::kOk) {
-      EXPECT_EQ(got, "old") << c.name;
-    }
-    // Probe tells the same without opening anything (a file it cannot read is still a file).
-    EXPECT_EQ(files.Probe(c.name).kind, c.kind == FileStatus::kFailed ? FileStatus::kOk : c.kind)
-        << c.name;
-  }
+  });
   EXPECT_EQ(OpenTextFile(files, Path("missing.rep")), nullptr);
   try {
     OpenTextFile(files, dir_);

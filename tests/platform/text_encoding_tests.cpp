@@ -220,7 +220,8 @@ TEST(TextEncoding, GeneratedReportsAndTheProjectsFixtures) {
                                      "g.rep",      "--order",
                                      "g.ord"};
     if (seed % 4 == 0) args.push_back("--crlf");
-    ASSERT_EQ(RunExecutable(VELTAMIR_GENERATOR, args, work.Dir()).exit_code, 0);
+    const RunResult made = RunExecutable(VELTAMIR_GENERATOR, args, work.Dir());
+    ASSERT_EQ(made.exit_code, 0) << made.err;
     const std::string utf8 = Encoded(work.Get("g.rep"), "UTF-8", "CP866");
     for (int i = 0; i < 4; ++i)
       EXPECT_EQ(DetectEncoding(Encoded(utf8, kCharsets[i])), kEncodings[i])

@@ -8,17 +8,10 @@
 #include <string>
 #include <thread>
 
+#include "platform/utf16.h"
 #include "support/run_program.h"
 
 namespace {
-
-std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
-  return wide;
-}
 
 // One argument as the C library of the started program splits its command line again.
 std::wstring Quoted(const std::wstring& arg) {
@@ -64,8 +57,8 @@ StartedProgram::StartedProgram(const std::string& exe, const std::vector<std::st
     : child_(std::make_unique<Child>()) {
   // Running as another user needs a password on Windows; the tests that want it skip there.
   if (options.as_user >= 0) return;
-  std::wstring command = Quoted(Wide(exe));
-  for (const std::string& a : args) command += L" " + Quoted(Wide(a));
+  std::wstring command = Quoted(Utf16(exe));
+  for (const std::string& a : args) command += L" " + Quoted(Utf16(a));
 
   std::lock_guard<std::mutex> lock(g_start);
   // Nor does it get the test's own output: a program left running would keep the reader of
@@ -95,14 +88,18 @@ StartedProgram::StartedProgram(const std::string& exe, const std::vector<std::st
   si.hStdOutput = out_write;
   si.hStdError = err_write;
   PROCESS_INFORMATION pi{};
-  const std::wstring dir = Wide(work_dir);
-  const std::wstring app = Wide(exe);
-  if (CreateProcessW(app.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                     dir.empty() ? nullptr : dir.c_str(), &si, &pi)) {
-    child_->thread = pi.hThread;
-    child_->process = pi.hProcess;
-  } else {
-    child_->start_error = GetLastError();
+  const std::wstring dir = Utf16(work_dir);
+  const std::wstring app = Utf16(exe);
+  // Under wine a start now and then fails for no reason of its own; it is tried again.
+  for (int attempt = 0; attempt < 5 && !child_->process; ++attempt) {
+    if (attempt > 0) Sleep(50);
+    if (CreateProcessW(app.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                       dir.empty() ? nullptr : dir.c_str(), &si, &pi)) {
+      child_->thread = pi.hThread;
+      child_->process = pi.hProcess;
+    } else {
+      child_->start_error = GetLastError();
+    }
   }
   CloseHandle(out_write);
   CloseHandle(err_write);
