@@ -35,5 +35,5 @@ class ConsoleSetup {
   ConsoleSetup& operator=(const ConsoleSetup&) = delete;
 
  private:
-  unsigned saved_output_page_ = 0;
+  [[maybe_unused]] unsigned saved_output_page_ = 0;  // Windows: the console's code page before
 };
