@@ -35,5 +35,6 @@ class ConsoleSetup {
   ConsoleSetup& operator=(const ConsoleSetup&) = delete;
 
  private:
-  unsigned saved_output_page_ = 0;
+  // The console's output code page before the program set UTF-8 (Windows only).
+  [[maybe_unused]] unsigned saved_output_page_ = 0;
 };
