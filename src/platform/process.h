@@ -35,5 +35,6 @@ class ConsoleSetup {
   ConsoleSetup& operator=(const ConsoleSetup&) = delete;
 
  private:
-  [[maybe_unused]] unsigned saved_output_page_ = 0;  // Windows: the console's code page before
+  // The console's output code page before the program set UTF-8 (Windows only).
+  [[maybe_unused]] unsigned saved_output_page_ = 0;
 };
