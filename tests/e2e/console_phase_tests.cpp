@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "support/disk.h"
+#include "support/nonregular_files.h"
 #include "support/rig.h"
 #include "support/run_program.h"
-#include "support/special_files.h"
 
 namespace {
 
@@ -203,7 +203,7 @@ TEST_F(ConsolePhase, BadFilesGetTheirMessageAndNeverACrash) {
       {"missing.rep", "Типа эта... Репка эта, типа missing.rep, не нашлась аднака.\n"},
       {"folder.rep", "", 1, "veltamir: folder.rep is a directory, not a file\n"},
   };
-  for (const SpecialFile& f : MakeSpecialFiles(dir_))
+  for (const NonRegularFile& f : MakeNonRegularFiles(dir_))
     cases.push_back({f.name, "", 1, "veltamir: " + f.name + " is " + f.kind + ", not a file\n"});
   for (const FileCase& c : cases) {
     RunResult r = RunScripted({c.name});

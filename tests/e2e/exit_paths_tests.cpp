@@ -9,9 +9,9 @@
 
 #include "support/disk.h"
 #include "support/environment.h"
+#include "support/nonregular_files.h"
 #include "support/rig.h"
 #include "support/run_program.h"
-#include "support/special_files.h"
 
 namespace {
 

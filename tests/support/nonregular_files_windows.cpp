@@ -1,7 +1,7 @@
-#include "support/special_files.h"
+#include "support/nonregular_files.h"
 
 // Windows has no FIFOs in its folders.
-std::vector<SpecialFile> MakeSpecialFiles(const std::string&) {
+std::vector<NonRegularFile> MakeNonRegularFiles(const std::string&) {
   return {{"NUL", "a device"}};
 }
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-struct SpecialFile {
+struct NonRegularFile {
   std::string name;  // relative to the folder, or absolute
   std::string kind;  // "a FIFO", "a device"
 };
 
-std::vector<SpecialFile> MakeSpecialFiles(const std::string& dir);
+std::vector<NonRegularFile> MakeNonRegularFiles(const std::string& dir);
 
 // A name that opens as a file and fails at the first read (the process's own memory on
 // Linux); "" where the system has none.

@@ -1,10 +1,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "support/special_files.h"
+#include "support/nonregular_files.h"
 
-std::vector<SpecialFile> MakeSpecialFiles(const std::string& dir) {
-  std::vector<SpecialFile> made;
+std::vector<NonRegularFile> MakeNonRegularFiles(const std::string& dir) {
+  std::vector<NonRegularFile> made;
   if (mkfifo((dir + "/fifo.rep").c_str(), 0644) == 0) made.push_back({"fifo.rep", "a FIFO"});
   made.push_back({"/dev/zero", "a device"});
   return made;
