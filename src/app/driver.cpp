@@ -65,10 +65,10 @@ int RunProgram(Program& p, const std::string& report_name, const std::string& or
   }
   p.order.ReportName = report_name;
   p.order.OrderName = order_name.empty() ? kDefaultOrderName : order_name;
-  std::string bytes;
+  FileBytes bytes;
   FileStatus status;
   try {
-    status = p.io.files.ReadFile(report_name, bytes);
+    status = p.io.files.LoadFile(report_name, bytes);
   } catch (const IoError& e) {
     Complain(p, error, e.message);
     return 1;

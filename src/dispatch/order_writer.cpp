@@ -89,8 +89,9 @@ void CopyPlayersOrder(Program& p) {
     StopBeforeWriting(p, Cp866("Эта... Ордер ") + Cp866(order) + Cp866(" не прочитать (") +
                              Cp866(status.why) + Cp866("), ничего не записано."));
   if (p.files.OrderFile) {
-    const std::string& checked =
-        p.order.FileBytes.empty() ? p.files.OrderFile->Bytes() : p.order.FileBytes;
+    const std::string_view checked = p.order.FileBytes.empty()
+                                         ? p.files.OrderFile->Bytes()
+                                         : std::string_view(p.order.FileBytes);
     if (checked != bytes)
       throw IoError{order + " was changed while the program ran" + Untouched(p)};
   }
@@ -278,7 +279,13 @@ void FinishOutput(Program& p) {
 
 void CloseOrderFiles(Program& p, bool erase_temp) {
   p.files.OrderFile.reset();
-  CloseQuietly(p.files.Output);
+  // A temporary file that is erased below needs no sync: it is only let go.
+  const bool output_erased =
+      p.order.OrderExists ? erase_temp && p.order.TempInUse : !p.files.NewOrderTemp.empty();
+  if (output_erased)
+    p.files.Output.reset();
+  else
+    CloseQuietly(p.files.Output);
   CloseQuietly(p.files.PlayerOrder);
   FileService& files = p.io.files;
   try {

@@ -141,6 +141,10 @@ std::string Utf8FromCp866(std::string_view cp866) {
 }
 
 void ConvertToCp866(const char* from, std::string& text) {
+  text.resize(ConvertToCp866(from, text.data(), text.size()));
+}
+
+std::size_t ConvertToCp866(const char* from, char* text, std::size_t size) {
   static const std::array<unsigned char, 256> koi8r = ByteTable(kKoi8rUpper);
   static const std::array<unsigned char, 256> cp1251 = ByteTable(kCp1251Upper);
   const std::array<unsigned char, 256>* bytes = nullptr;
@@ -149,16 +153,17 @@ void ConvertToCp866(const char* from, std::string& text) {
   } else if (std::strcmp(from, "CP1251") == 0) {
     bytes = &cp1251;
   } else if (std::strcmp(from, "UTF-8") != 0) {
-    return;  // no other encoding is read
+    return size;  // no other encoding is read
   }
   // CP866 never takes more bytes than the text had: the result is written over it.
+  const std::string_view in(text, size);
   std::size_t read = 0, write = 0;
-  while (read < text.size()) {
-    const std::size_t ascii = AsciiSpan(std::string_view(text).substr(read));
-    if (write < read) std::memmove(text.data() + write, text.data() + read, ascii);
+  while (read < size) {
+    const std::size_t ascii = AsciiSpan(in.substr(read));
+    if (write < read) std::memmove(text + write, text + read, ascii);
     read += ascii;
     write += ascii;
-    read = ConvertRun(text, read, bytes, [&](char c) { text[write++] = c; });
+    read = ConvertRun(in, read, bytes, [&](char c) { text[write++] = c; });
   }
-  text.resize(write);
+  return write;
 }

@@ -15,3 +15,5 @@ std::string Utf8FromCp866(std::string_view cp866);
 // own bytes: CP866 never takes more. A character CP866 lacks, or a byte that is no
 // character of FROM, becomes '?'. Every line end and every other ASCII byte stays as it is.
 void ConvertToCp866(const char* from, std::string& text);
+// The same on SIZE bytes at TEXT; the size of the result.
+std::size_t ConvertToCp866(const char* from, char* text, std::size_t size);

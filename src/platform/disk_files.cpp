@@ -103,7 +103,7 @@ class DiskWriter : public TextWriter {
 // Loads NAME. A name is looked at before it is opened, so that a FIFO with no writer is
 // refused instead of blocking the program; the opened file is looked at again, in case
 // the name changed in between. STREAM allows anything but a directory.
-FileStatus Load(const std::string& name, std::string& bytes, bool stream) {
+FileStatus Load(const std::string& name, FileBytes& bytes, bool stream) {
   using os_files::Kind;
   Kind kind{};
   if (int err = os_files::Look(name, kind)) return FromErrno(err);
@@ -117,22 +117,23 @@ FileStatus Load(const std::string& name, std::string& bytes, bool stream) {
     os_files::Close(file);
     return NotRegular(KindOf(kind));
   }
-  // The bytes are read straight into the string that the reader keeps, in one piece when
+  // The bytes are read straight into the memory that the reader keeps, in one piece when
   // the file is as large as it says, so a report of megabytes is never copied again. A
   // file that grows while it is read, or a stream, gets more room as it comes.
-  std::string data;
+  FileBytes data;
   const std::size_t expected = size < DiskFiles::kMaxFileSize ? size : DiskFiles::kMaxFileSize;
-  data.resize(expected + 1);  // one byte more, to see the end of the file in the same read
+  data.Reserve(expected + 1);  // one byte more, to see the end of the file in the same read
   std::size_t got = 0;
   for (;;) {
-    if (got == data.size()) {
+    if (got == data.Room()) {
       if (got > DiskFiles::kMaxFileSize) {
         os_files::Close(file);
         throw IoError{"read error on " + name + ": file too large"};
       }
-      data.resize(std::min(std::max<std::size_t>(2 * got, 1 << 16), DiskFiles::kMaxFileSize + 1));
+      data.SetSize(got);
+      data.Reserve(std::min(std::max<std::size_t>(2 * got, 1 << 16), DiskFiles::kMaxFileSize + 1));
     }
-    long long n = os_files::Read(file, data.data() + got, data.size() - got);
+    long long n = os_files::Read(file, data.Data() + got, data.Room() - got);
     if (n == 0) break;
     if (n < 0) {
       os_files::Close(file);
@@ -142,7 +143,7 @@ FileStatus Load(const std::string& name, std::string& bytes, bool stream) {
   }
   os_files::Close(file);
   if (got > DiskFiles::kMaxFileSize) throw IoError{"read error on " + name + ": file too large"};
-  data.resize(got);
+  data.SetSize(got);
   bytes = std::move(data);
   return {};
 }
@@ -174,11 +175,21 @@ std::string LastPart(const std::string& name) {
 }  // namespace
 
 FileStatus DiskFiles::ReadFile(const std::string& name, std::string& bytes) {
+  FileBytes data;
+  const FileStatus status = Load(name, data, false);
+  if (status) bytes = data.TakeString();
+  return status;
+}
+
+FileStatus DiskFiles::LoadFile(const std::string& name, FileBytes& bytes) {
   return Load(name, bytes, false);
 }
 
 FileStatus DiskFiles::ReadStream(const std::string& name, std::string& bytes) {
-  return Load(name, bytes, true);
+  FileBytes data;
+  const FileStatus status = Load(name, data, true);
+  if (status) bytes = data.TakeString();
+  return status;
 }
 
 FileStatus DiskFiles::Probe(const std::string& name) {

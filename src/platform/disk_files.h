@@ -14,6 +14,7 @@ class DiskFiles : public FileService {
   static constexpr std::size_t kMaxFileSize = std::size_t{64} << 20;
 
   FileStatus ReadFile(const std::string& name, std::string& bytes) override;
+  FileStatus LoadFile(const std::string& name, FileBytes& bytes) override;
   FileStatus ReadStream(const std::string& name, std::string& bytes) override;
   FileStatus Probe(const std::string& name) override;
   NewFile CreateFile(const std::string& name) override;

@@ -1,5 +1,6 @@
 // The file service's system calls on POSIX systems.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -110,6 +111,26 @@ std::size_t LastSeparator(const std::string& name) {
 
 unsigned ProcessNumber() {
   return static_cast<unsigned>(::getpid());
+}
+
+namespace {
+constexpr std::size_t kPage = 4096;
+
+std::size_t RoundUp(std::size_t n) {
+  return (n + kPage - 1) / kPage * kPage;
+}
+}  // namespace
+
+// All pages are put in place at once (MAP_POPULATE): far cheaper than a page fault for each
+// 4 KB as the file is read in.
+char* AllocateLarge(std::size_t size) {
+  void* p = ::mmap(nullptr, RoundUp(size), PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  return p == MAP_FAILED ? nullptr : static_cast<char*>(p);
+}
+
+void FreeLarge(char* block, std::size_t size) {
+  ::munmap(block, RoundUp(size));
 }
 
 }  // namespace os_files

@@ -166,4 +166,12 @@ unsigned ProcessNumber() {
   return static_cast<unsigned>(GetCurrentProcessId());
 }
 
+char* AllocateLarge(std::size_t size) {
+  return static_cast<char*>(VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+}
+
+void FreeLarge(char* block, std::size_t) {
+  VirtualFree(block, 0, MEM_RELEASE);
+}
+
 }  // namespace os_files

@@ -1,7 +1,5 @@
 #include "platform/text_encoding.h"
 
-#include <uchardet/uchardet.h>
-
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -9,6 +7,7 @@
 #include <cstring>
 
 #include "platform/cp866.h"
+#include "platform/uchardet_library.h"
 
 namespace {
 
@@ -199,17 +198,19 @@ Reading Read(std::string_view text, const std::array<Letter, 128>& table) {
 // ---- libuchardet ----
 
 // uchardet's answer on the lines that hold bytes from 0x80 up (the ASCII tables say nothing
-// about the encoding), at most about 256 KB of them.
-std::optional<Encoding> Uchardet(std::string_view lines) {
+// about the encoding), at most about 256 KB of them; none when the library is missing.
+std::optional<Encoding> UchardetAnswer(std::string_view lines) {
   constexpr std::size_t kEnough = 256 << 10;
-  uchardet_t ud = uchardet_new();
+  const UchardetLibrary* u = Uchardet();
+  if (!u) return std::nullopt;
+  uchardet_t ud = u->uchardet_new();
   if (!ud) return std::nullopt;
   const std::string_view given = lines.substr(0, kEnough);
-  uchardet_handle_data(ud, given.data(), given.size());
-  uchardet_data_end(ud);
-  const char* answer = uchardet_get_charset(ud);
+  u->uchardet_handle_data(ud, given.data(), given.size());
+  u->uchardet_data_end(ud);
+  const char* answer = u->uchardet_get_charset(ud);
   std::optional<Encoding> e = answer ? EncodingNamed(answer) : std::nullopt;
-  uchardet_delete(ud);
+  u->uchardet_delete(ud);
   return e;
 }
 
@@ -272,21 +273,25 @@ Encoding DetectEncoding(std::string_view text) {
       LetterTable(kSingleByte[0]), LetterTable(kSingleByte[1]), LetterTable(kSingleByte[2])};
   Reading reading[3];
   for (int i = 0; i < 3; ++i) reading[i] = Read(lines, kTables[i]);
+  // CP866 is left only when its reading is plainly wrong (faults), the candidate's reading
+  // has at most a quarter of those faults, and its letters are far more likely (by e^10).
+  constexpr double kMargin = 10;
   const Reading& cp866 = reading[0];
-  const std::optional<Encoding> told = Uchardet(lines);
+  bool beats[3] = {false, false, false};
+  for (int i = 1; i < 3; ++i)
+    beats[i] = cp866.faults >= 2 && reading[i].faults * 4 <= cp866.faults &&
+               reading[i].score - cp866.score >= kMargin;
+  // When neither would win, uchardet's word cannot change the answer, and it is not asked
+  // (a CP866 report with a few Russian lines, the usual case).
+  if (!beats[1] && !beats[2]) return Encoding::kCp866;
+  const std::optional<Encoding> told = UchardetAnswer(lines);
   if (told == Encoding::kCp866) return Encoding::kCp866;
   // The candidate is uchardet's answer when it names KOI8-R or CP1251, else the better of
   // the two by the letters.
   int c = reading[1].score >= reading[2].score ? 1 : 2;
   if (told == Encoding::kKoi8r) c = 1;
   if (told == Encoding::kCp1251) c = 2;
-  // CP866 is left only when its reading is plainly wrong (faults), the candidate's reading
-  // has at most a quarter of those faults, and its letters are far more likely (by e^10).
-  constexpr double kMargin = 10;
-  const Reading& other = reading[c];
-  if (cp866.faults >= 2 && other.faults * 4 <= cp866.faults && other.score - cp866.score >= kMargin)
-    return kSingleByte[c];
-  return Encoding::kCp866;
+  return beats[c] ? kSingleByte[c] : Encoding::kCp866;
 }
 
 std::string ToCp866(std::string_view text, Encoding from) {
@@ -296,8 +301,14 @@ std::string ToCp866(std::string_view text, Encoding from) {
 }
 
 void ToCp866InPlace(std::string& text, Encoding from) {
-  if (from == Encoding::kCp866) return;
-  if (from == Encoding::kUtf8 && std::string_view(text).starts_with(kBom))
-    text.erase(0, kBom.size());
-  ConvertToCp866(IconvName(from), text);
+  text.resize(ToCp866InPlace(text.data(), text.size(), from));
+}
+
+std::size_t ToCp866InPlace(char* text, std::size_t size, Encoding from) {
+  if (from == Encoding::kCp866) return size;
+  if (from == Encoding::kUtf8 && std::string_view(text, size).starts_with(kBom)) {
+    std::memmove(text, text + kBom.size(), size - kBom.size());
+    size -= kBom.size();
+  }
+  return ConvertToCp866(IconvName(from), text, size);
 }

@@ -2,6 +2,7 @@
 // The encodings in which players keep reports and orders, and how a file's encoding is
 // found. Inside the program every text is CP866; a file in another encoding is turned into
 // CP866 once, as it is loaded.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,3 +28,5 @@ Encoding DetectEncoding(std::string_view text);
 std::string ToCp866(std::string_view text, Encoding from);
 // The same in TEXT's own bytes, for a file of megabytes.
 void ToCp866InPlace(std::string& text, Encoding from);
+// The same on SIZE bytes at TEXT; the size of the result.
+std::size_t ToCp866InPlace(char* text, std::size_t size, Encoding from);

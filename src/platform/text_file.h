@@ -7,12 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_bytes.h"
+
 // Reads a text file held in memory: a line ends at LF, CR LF or a lone CR; byte 26
 // (Ctrl-Z) ends the file; a line read is at most 255 bytes, the rest of a longer line is
 // skipped; reading at the end yields an empty line.
 class TextReader {
  public:
   explicit TextReader(std::string bytes);
+  explicit TextReader(FileBytes bytes);
   // The next line: a view into the reader's own bytes, valid as long as the reader lives,
   // so that a report of tens of thousands of lines is read without a copy of any.
   std::string_view ReadLine();
@@ -28,11 +31,11 @@ class TextReader {
   // The reading position as a byte offset, so that an index can jump back to a line.
   std::size_t Position() const { return pos_; }
   void Seek(std::size_t pos) { pos_ = pos < end_ ? pos : end_; }
-  const std::string& Bytes() const { return data_; }
+  std::string_view Bytes() const { return data_.View(); }
 
  private:
   std::string_view NextLine(std::size_t limit);
-  std::string data_;
+  FileBytes data_;
   std::size_t end_;  // first byte not read: Ctrl-Z or the size
   std::size_t pos_ = 0;
 };
@@ -70,6 +73,9 @@ class FileService {
   // (nothing blocks); kFailed when it is there but cannot be opened. A failure while
   // reading an opened file throws IoError.
   virtual FileStatus ReadFile(const std::string& name, std::string& bytes) = 0;
+  // The same into memory fit for a file of megabytes (file_bytes.h), for the report. By
+  // default the bytes of ReadFile.
+  virtual FileStatus LoadFile(const std::string& name, FileBytes& bytes);
   // The same for a script, which may also be a pipe or a device read to its end; only a
   // directory is kNotRegular.
   virtual FileStatus ReadStream(const std::string& name, std::string& bytes) = 0;

@@ -17,16 +17,16 @@ std::unique_ptr<TextReader> OpenPlayerText(FileService& files, const std::string
                                            bool may_be_mail, std::optional<Encoding> forced,
                                            TextOrigin& origin) {
   origin = TextOrigin{};
-  std::string bytes;
-  if (!files.ReadFile(name, bytes)) return nullptr;
+  FileBytes bytes;
+  if (!files.LoadFile(name, bytes)) return nullptr;
   return DecodePlayerText(std::move(bytes), may_be_mail, forced, origin);
 }
 
-std::unique_ptr<TextReader> DecodePlayerText(std::string bytes, bool may_be_mail,
+std::unique_ptr<TextReader> DecodePlayerText(FileBytes bytes, bool may_be_mail,
                                              std::optional<Encoding> forced, TextOrigin& origin) {
   origin = TextOrigin{};
   // Ctrl-Z ends a DOS text file: what follows it is no part of the text, whatever it holds.
-  std::string_view text = bytes;
+  std::string_view text = bytes.View();
   text = text.substr(0, text.find('\x1a'));
 
   std::optional<Encoding> labelled;
@@ -35,13 +35,13 @@ std::unique_ptr<TextReader> DecodePlayerText(std::string bytes, bool may_be_mail
     origin.from_mail = true;
     labelled = EncodingNamed(body.charset);
     // The body takes the place of the file, which is let go at once.
-    bytes = std::move(body.text);
-    text = bytes;
+    bytes = FileBytes(std::move(body.text));
+    text = bytes.View();
   }
   origin.encoding = forced ? *forced : labelled ? *labelled : DetectEncoding(text);
   // CP866 straight from the file is read byte for byte as it is (Ctrl-Z and all).
   if (origin.encoding == Encoding::kCp866) return std::make_unique<TextReader>(std::move(bytes));
-  bytes.resize(text.size());  // the text ends at its Ctrl-Z
-  ToCp866InPlace(bytes, origin.encoding);
+  // The text ends at its Ctrl-Z; it is converted in its own bytes.
+  bytes.SetSize(ToCp866InPlace(bytes.Data(), text.size(), origin.encoding));
   return std::make_unique<TextReader>(std::move(bytes));
 }

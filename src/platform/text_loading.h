@@ -24,7 +24,7 @@ std::string OriginNote(const TextOrigin& origin);
 // the body of it, in the encoding its charset names (unless FORCED says another). The text
 // keeps the file's lines, one for one, except for an e-mail. A CP866 file that is no e-mail
 // is read byte for byte as it is.
-std::unique_ptr<TextReader> DecodePlayerText(std::string bytes, bool may_be_mail,
+std::unique_ptr<TextReader> DecodePlayerText(FileBytes bytes, bool may_be_mail,
                                              std::optional<Encoding> forced, TextOrigin& origin);
 
 // Reads NAME and decodes it as DecodePlayerText does; nullptr when it cannot be read.

@@ -9,13 +9,15 @@ constexpr char kCtrlZ = 26;
 constexpr std::size_t kWindow = 512;
 }  // namespace
 
-TextReader::TextReader(std::string bytes) : data_(std::move(bytes)) {
-  end_ = data_.find(kCtrlZ);
-  if (end_ == std::string::npos) end_ = data_.size();
+TextReader::TextReader(std::string bytes) : TextReader(FileBytes(std::move(bytes))) {}
+
+TextReader::TextReader(FileBytes bytes) : data_(std::move(bytes)) {
+  end_ = data_.View().find(kCtrlZ);
+  if (end_ == std::string_view::npos) end_ = data_.Size();
 }
 
 std::string_view TextReader::NextLine(std::size_t limit) {
-  const char* data = data_.data();
+  const char* data = data_.Data();
   std::size_t start = pos_;
   std::size_t stop = start;
   // Looks for the line end a window at a time with memchr: far faster than a byte loop on
@@ -59,7 +61,7 @@ bool EndsWith(std::string_view line, std::string_view key) {
 }  // namespace
 
 bool TextReader::FindLineEnding(std::string_view key, std::string_view& line) {
-  const std::string_view text(data_.data(), end_);
+  const std::string_view text(data_.Data(), end_);
   // A key that could span lines, or match every line, is looked for line by line.
   if (key.empty() || key.find_first_of("\r\n") != std::string_view::npos) {
     while (!AtEnd()) {
@@ -89,6 +91,13 @@ bool TextReader::AtEnd() const {
 std::string FileProblem(const char* verb, const std::string& name, const FileStatus& status) {
   if (status.kind == FileStatus::kNotRegular) return name + " is " + status.why + ", not a file";
   return std::string("cannot ") + verb + " " + name + ": " + status.why;
+}
+
+FileStatus FileService::LoadFile(const std::string& name, FileBytes& bytes) {
+  std::string read;
+  const FileStatus status = ReadFile(name, read);
+  if (status) bytes = FileBytes(std::move(read));
+  return status;
 }
 
 std::unique_ptr<TextReader> OpenTextFile(FileService& files, const std::string& name) {

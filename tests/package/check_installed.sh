@@ -12,7 +12,10 @@ exe="$scratch/root/usr/bin/veltamir"
 for f in usr/share/man/man1/veltamir.1 usr/share/applications/veltamir.desktop; do
   [ -f "$scratch/root/$f" ] || { echo "package lacks $f"; exit 1; }
 done
-dpkg-deb -f "$deb" Depends | grep -q libsdl2 || { echo "package does not depend on SDL2"; exit 1; }
+# The libraries the program opens itself are named in Depends.
+for lib in libsdl2-2.0-0 libgmime-3.0-0 libuchardet0; do
+  dpkg-deb -f "$deb" Depends | grep -q "$lib" || { echo "package does not depend on $lib"; exit 1; }
+done
 "$exe" --version | grep -q "1.21"
 # SDL is loaded only when a window opens: not for --version, --help or a script run (below).
 loads_sdl() { LD_DEBUG=files "$@" 2>&1 >/dev/null | grep -q 'file=libSDL2'; }
@@ -22,7 +25,18 @@ mkdir "$work"
 cp "$root/examples/example.rep" "$root/examples/example.ord" "$work/"
 printf 'key D\nkey Esc\nkey p\nkey Enter\ntext yyyyyyyyyyyyyyyyyyyyyyyyyyyyyy\nkey Esc\n' >"$work/run.script"
 (cd "$work" && LD_DEBUG=files LD_DEBUG_OUTPUT="$work/ld" "$exe" --script run.script example.rep example.ord >out.txt)
-if grep -q 'file=libSDL2' "$work"/ld.*; then echo "a script run loads SDL"; exit 1; fi
+# Nor GMime or uchardet for a CP866 report that is no e-mail.
+for lib in libSDL2 libgmime libuchardet; do
+  if grep -q "file=$lib" "$work"/ld.*; then echo "a script run loads $lib"; exit 1; fi
+done
+# A report saved as an e-mail is read through GMime, which the installed program finds.
+{ printf 'From: server@galaxy\nSubject: turn\nContent-Type: text/plain; charset=ibm866\n\n'
+  cat "$root/examples/example.rep"; } >"$work/mail.rep"
+: >"$work/empty.script"
+(cd "$work" && LD_DEBUG=files LD_DEBUG_OUTPUT="$work/mail-ld" "$exe" --script empty.script mail.rep \
+  mail.ord >mail.txt 2>&1) || [ $? -eq 3 ] || { echo "the e-mail run failed"; exit 1; }
+grep -q "from an e-mail" "$work/mail.txt" || { echo "the e-mail was not read as one"; exit 1; }
+grep -q "file=libgmime" "$work"/mail-ld.* || { echo "the e-mail run did not load GMime"; exit 1; }
 grep -q "ордер в филе example.ord" "$work/out.txt"
 grep -q "^#The following section by VELTAMIR(tm). Happy conquering!" "$work/example.ord"
 [ ! -e "$work/\$tmp\$.ord" ]

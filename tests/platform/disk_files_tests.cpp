@@ -21,6 +21,27 @@ TEST_F(DiskFilesTest, ReadsTheWholeFileByteForByte) {
   EXPECT_EQ(got, "");
 }
 
+// A report of megabytes is loaded into other memory than a small file: both ways, and
+// through a reader, every byte is there, at the sizes around the change.
+TEST_F(DiskFilesTest, LargeAndSmallFilesLoadTheSame) {
+  for (const std::size_t size : {std::size_t{0}, std::size_t{70000}, (std::size_t{2} << 20) - 2,
+                                 (std::size_t{2} << 20) - 1, std::size_t{2} << 20,
+                                 (std::size_t{6} << 20) + 77}) {
+    std::string bytes(size, 'x');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i % 251 + 1);
+    if (size > 0) bytes.back() = 'E';
+    Put("r.rep", bytes);
+    std::string read;
+    ASSERT_TRUE(files.ReadFile(Path("r.rep"), read));
+    FileBytes loaded;
+    ASSERT_TRUE(files.LoadFile(Path("r.rep"), loaded));
+    EXPECT_EQ(read, bytes) << size;
+    EXPECT_EQ(loaded.View(), bytes) << size;
+    TextReader reader(std::move(loaded));
+    EXPECT_EQ(reader.Bytes(), bytes) << size;
+  }
+}
+
 // Only a missing name is "no file"; what is there but is no regular file, or cannot be
 // opened, says so, and nothing of it is opened for reading (a FIFO with no writer would
 // block the program for ever).
