@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/charset_tables.h"
 #include "platform/cp866_table.h"
 
@@ -103,7 +107,16 @@ std::size_t ConvertRun(std::string_view in, std::size_t at,
 
 std::size_t AsciiSpan(std::string_view text) {
   std::size_t i = 0;
-  // Thirty-two bytes at a time, then eight: a report is megabytes of ASCII.
+  // Sixty-four bytes at a time where the processor tests sixteen at once (every x86-64),
+  // else thirty-two, then eight: a report is megabytes of ASCII.
+#if defined(__SSE2__)
+  for (; i + 64 <= text.size(); i += 64) {
+    const auto* p = reinterpret_cast<const __m128i*>(text.data() + i);
+    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)),
+                                     _mm_or_si128(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3)));
+    if (_mm_movemask_epi8(any) != 0) break;
+  }
+#endif
   for (; i + 32 <= text.size(); i += 32) {
     std::uint64_t words[4];
     std::memcpy(words, text.data() + i, 32);

@@ -1,4 +1,9 @@
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/errors.h"
 #include "platform/text_file.h"
@@ -6,7 +11,6 @@
 namespace {
 constexpr std::size_t kMaxLine = 255;
 constexpr char kCtrlZ = 26;
-constexpr std::size_t kWindow = 512;
 }  // namespace
 
 TextReader::TextReader(std::string bytes) : TextReader(FileBytes(std::move(bytes))) {}
@@ -16,25 +20,31 @@ TextReader::TextReader(FileBytes bytes) : data_(std::move(bytes)) {
   if (end_ == std::string_view::npos) end_ = data_.Size();
 }
 
+namespace {
+
+// The first CR or LF from AT up to END; END when there is none.
+std::size_t LineEnd(const char* data, std::size_t at, std::size_t end) {
+#if defined(__SSE2__)
+  // Sixteen bytes at a time (every x86-64 compares them at once): a report's lines are
+  // short, and two library searches per line cost more than the line.
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+  for (; at + 16 <= end; at += 16) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const unsigned hits = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(b, lf), _mm_cmpeq_epi8(b, cr))));
+    if (hits != 0) return at + static_cast<std::size_t>(std::countr_zero(hits));
+  }
+#endif
+  while (at < end && data[at] != '\n' && data[at] != '\r') ++at;
+  return at;
+}
+
+}  // namespace
+
 std::string_view TextReader::NextLine(std::size_t limit) {
   const char* data = data_.Data();
-  std::size_t start = pos_;
-  std::size_t stop = start;
-  // Looks for the line end a window at a time with memchr: far faster than a byte loop on
-  // a report of megabytes, and a window keeps a file of lone CRs from being searched ahead
-  // for an LF that is far away.
-  while (stop < end_) {
-    std::size_t n = end_ - stop < kWindow ? end_ - stop : kWindow;
-    const char* lf = static_cast<const char*>(std::memchr(data + stop, '\n', n));
-    std::size_t limit_at = lf ? static_cast<std::size_t>(lf - data) : stop + n;
-    const char* cr = static_cast<const char*>(std::memchr(data + stop, '\r', limit_at - stop));
-    if (cr) {
-      stop = static_cast<std::size_t>(cr - data);
-      break;
-    }
-    stop = limit_at;
-    if (lf) break;
-  }
+  const std::size_t start = pos_;
+  const std::size_t stop = LineEnd(data, start, end_);
   pos_ = stop;
   if (pos_ < end_) {
     // CR LF, a lone CR and a lone LF each end one line.

@@ -1,12 +1,17 @@
 #include "text/fields.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -71,9 +76,38 @@ int CountBytes(std::uint64_t high_bits) {
   return static_cast<int>(((high_bits >> 7) * kEvery) >> 56);
 }
 
+#if defined(__SSE2__)
+// Sixteen bytes at a time where the processor compares them at once (every x86-64 does):
+// bit K of the mask is set when byte K of the 16 at P is a blank or a tab.
+unsigned BlankMask16(const char* p) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i blanks = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')));
+  return static_cast<unsigned>(_mm_movemask_epi8(blanks));
+}
+
+// The number of bits set in a 16-bit mask (a population count needs no instruction of its
+// own that every processor has).
+constexpr auto kBitCount = [] {
+  std::array<std::uint8_t, 256> t{};
+  for (int i = 0; i < 256; ++i) t[i] = static_cast<std::uint8_t>(std::popcount(unsigned(i)));
+  return t;
+}();
+int CountBits16(unsigned mask) {
+  return kBitCount[mask & 0xFF] + kBitCount[mask >> 8];
+}
+#endif
+
 // The first byte from I on that is (BLANK) or is not (!BLANK) a blank or a tab; the size
 // when there is none.
 std::size_t FindBlank(std::string_view line, std::size_t i, bool blank) {
+#if defined(__SSE2__)
+  for (; i + 16 <= line.size(); i += 16) {
+    const unsigned mask = BlankMask16(line.data() + i);
+    const unsigned hits = blank ? mask : ~mask & 0xFFFF;
+    if (hits != 0) return i + static_cast<std::size_t>(std::countr_zero(hits));
+  }
+#endif
   for (; i < line.size(); i += 8) {
     const std::uint64_t hits = blank ? BlankBytes(line, i) : ~BlankBytes(line, i) & kHigh;
     if (hits != 0) return std::min(line.size(), i + std::countr_zero(hits) / 8);
@@ -107,7 +141,26 @@ std::string_view NthWord(std::string_view line, int n) {
   // time up to the chunk that holds the start of word N.
   std::uint64_t blank_before = 0x80;  // the line starts as after a blank
   int words = 0;
-  for (std::size_t i = 0; i < line.size(); i += 8) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // The same sixteen bytes at a time while sixteen are left.
+  unsigned blank_16 = 1;
+  for (; i + 16 <= line.size(); i += 16) {
+    const unsigned blank = BlankMask16(line.data() + i);
+    unsigned starts = ~blank & 0xFFFF & ((blank << 1) | blank_16);
+    const int here = CountBits16(starts);
+    if (words + here >= n) {
+      for (int k = words + 1; k < n; ++k) starts &= starts - 1;
+      const std::size_t start = i + static_cast<std::size_t>(std::countr_zero(starts));
+      const std::size_t end = FindBlank(line, start, true);
+      return line.substr(start, std::min(end - start, kMaxWord));
+    }
+    words += here;
+    blank_16 = blank >> 15;
+  }
+  blank_before = blank_16 ? 0x80 : 0;
+#endif
+  for (; i < line.size(); i += 8) {
     const std::uint64_t blank = BlankBytes(line, i);
     std::uint64_t starts = ~blank & kHigh & ((blank << 8) | blank_before);
     const int here = CountBytes(starts);

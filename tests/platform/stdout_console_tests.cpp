@@ -36,7 +36,7 @@ TEST(StdoutConsole, ProgressFlushedSeldomLosesNothing) {
 // The console and the loading skip ASCII a block at a time; the span must end at the first
 // byte from 0x80 up wherever it lies, in texts of every length.
 TEST(AsciiSpan, EndsAtTheFirstByteBeyondAscii) {
-  for (std::size_t size = 0; size < 80; ++size) {
+  for (std::size_t size = 0; size < 200; ++size) {
     const std::string ascii(size, 'a');
     EXPECT_EQ(AsciiSpan(ascii), size);
     for (std::size_t at = 0; at < size; ++at) {

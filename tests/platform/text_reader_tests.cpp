@@ -210,3 +210,41 @@ TEST(TextReader, FindLineEndingFindsWhatReadingLineByLineFinds) {
 }
 
 }  // namespace
+
+namespace {
+
+// Line ends are looked for sixteen bytes at a time: on random texts with every line end
+// before, inside and after each block of sixteen, the lines are those a byte-by-byte cut
+// gives (a line at most 255 bytes, its rest skipped; Ctrl-Z the end).
+TEST(TextReader, CutsTheLinesAByteLoopCuts) {
+  const std::string pieces[] = {"a",
+                                "bc",
+                                "\n",
+                                "\r",
+                                "\r\n",
+                                "\n\r",
+                                std::string(15, 'x'),
+                                std::string(17, 'y'),
+                                std::string(250, 'z'),
+                                "\x1a"};
+  std::mt19937 random(11);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    for (int n = random() % 30; n > 0; --n) text += pieces[random() % std::size(pieces)];
+    std::vector<std::string> expected;
+    const std::size_t end = std::min(text.find('\x1a'), text.size());
+    for (std::size_t i = 0; i < end;) {
+      std::size_t j = i;
+      while (j < end && text[j] != '\n' && text[j] != '\r') ++j;
+      expected.push_back(text.substr(i, std::min<std::size_t>(j - i, 255)));
+      if (j < end && text[j] == '\r' && j + 1 < end && text[j + 1] == '\n') ++j;
+      i = j + 1;
+    }
+    TextReader reader(text);
+    std::vector<std::string> got;
+    while (!reader.AtEnd()) got.emplace_back(reader.ReadLine());
+    EXPECT_EQ(got, expected) << round;
+  }
+}
+
+}  // namespace
