@@ -102,7 +102,8 @@ class OwnPositions {
       auto it = std::lower_bound(points_.begin(), points_.end(),
                                  Point{centre - reach - slack, -HUGE_VAL});
       for (; it != points_.end() && it->first <= centre + reach + slack; ++it) {
-        if (AxisOffset(g, it->first, x) >= reach || AxisOffset(g, it->second, y) >= reach) continue;
+        // The y offset first: the window already keeps the x offsets near REACH.
+        if (AxisOffset(g, it->second, y) >= reach || AxisOffset(g, it->first, x) >= reach) continue;
         if (reach > GalaxyDistance(g, it->first, it->second, x, y)) return true;
       }
     }

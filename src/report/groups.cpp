@@ -105,6 +105,9 @@ std::unique_ptr<GroupTableIndex> WalkGroupTable(Program& p, TextReader& file, bo
   // last; the highest-number scan goes on to the first empty line, which is then the next.
   bool indexing = true;
   std::uint16_t max = 0;
+  // Room for the rows at once (a row is longer than 32 bytes in any real report): a
+  // growing table would be copied and its memory put in place several times over.
+  x.row_start.reserve((file.Bytes().size() - file.Position()) / 32 + 2);
   x.row_start.push_back(file.Position());
   std::string_view row = file.ReadLine();
   for (std::size_t i = 0;; ++i) {

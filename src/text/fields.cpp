@@ -211,6 +211,16 @@ std::int32_t StrToLong(std::string_view s) {
   // The magnitude may reach 2^31 for the most negative value; anything above is invalid.
   const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
   std::int64_t v = 0;
+  if (base == 10) {
+    // Decimal numbers are most of a report's: their own loop, with no hex test per digit.
+    for (; i < s.size(); ++i) {
+      const unsigned d = static_cast<unsigned char>(s[i]) - unsigned{'0'};
+      if (d > 9) return 0;
+      v = v * 10 + d;
+      if (v > limit) return 0;
+    }
+    return static_cast<std::int32_t>(negative ? -v : v);
+  }
   for (; i < s.size(); ++i) {
     int d = base == 16 ? HexValue(s[i]) : (IsDigit(s[i]) ? s[i] - '0' : -1);
     if (d < 0) return 0;
