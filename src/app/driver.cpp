@@ -78,9 +78,14 @@ int RunProgram(Program& p, const std::string& report_name, const std::string& or
     Complain(p, error, FileProblem("read", report_name, status));
     return 1;
   }
-  if (status)
-    p.files.ReportFile =
-        DecodePlayerText(std::move(bytes), true, p.encodings.Requested, p.encodings.Report);
+  try {
+    if (status)
+      p.files.ReportFile =
+          DecodePlayerText(std::move(bytes), true, p.encodings.Requested, p.encodings.Report);
+  } catch (const IoError& e) {
+    Complain(p, error, e.message);  // an e-mail, and no GMime to read it
+    return 1;
+  }
   if (!p.files.ReportFile) {
     Say(p,
         Cp866("Типа эта... Репка эта, типа ") + Cp866(report_name) + Cp866(", не нашлась аднака."));

@@ -37,6 +37,29 @@ done
   mail.ord >mail.txt 2>&1) || [ $? -eq 3 ] || { echo "the e-mail run failed"; exit 1; }
 grep -q "from an e-mail" "$work/mail.txt" || { echo "the e-mail was not read as one"; exit 1; }
 grep -q "file=libgmime" "$work"/mail-ld.* || { echo "the e-mail run did not load GMime"; exit 1; }
+# Without GMime an e-mail is refused with one line (exit code 1); without libuchardet a KOI8-R
+# report is still told by its letters. Each library is hidden in a mount namespace of its
+# own, where one can be made (as root).
+if unshare -m true 2>/dev/null; then
+  hidden() { # LIBRARY COMMAND...: runs COMMAND with LIBRARY's file replaced by an empty one
+    local file
+    file=$(ldconfig -p | awk -v l="$1" '$1 == l {print $NF; exit}')
+    shift
+    unshare -m sh -c 'mount --bind /dev/null "$0" && exec "$@"' "$file" "$@"
+  }
+  set +e
+  (cd "$work" && hidden libgmime-3.0.so.0 "$exe" --script empty.script mail.rep mail.ord \
+    >no-gmime.txt 2>no-gmime.err)
+  rc=$?
+  set -e
+  [ $rc -eq 1 ] && [ "$(wc -l <"$work/no-gmime.err")" -eq 1 ] &&
+    grep -q "cannot read an e-mail without GMime" "$work/no-gmime.err" ||
+    { echo "without GMime: exit $rc, $(cat "$work/no-gmime.err")"; exit 1; }
+  iconv -f CP866 -t KOI8-R "$root/examples/example.rep" >"$work/koi8.rep"
+  (cd "$work" && hidden libuchardet.so.0 "$exe" --script empty.script koi8.rep koi8.ord \
+    >koi8.txt 2>&1) || [ $? -eq 3 ] || { echo "the KOI8-R run without uchardet failed"; exit 1; }
+  grep -q "(KOI8-R)" "$work/koi8.txt" || { echo "without uchardet KOI8-R was not found"; exit 1; }
+fi
 grep -q "ордер в филе example.ord" "$work/out.txt"
 grep -q "^#The following section by VELTAMIR(tm). Happy conquering!" "$work/example.ord"
 [ ! -e "$work/\$tmp\$.ord" ]

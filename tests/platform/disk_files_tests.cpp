@@ -24,9 +24,9 @@ TEST_F(DiskFilesTest, ReadsTheWholeFileByteForByte) {
 // A report of megabytes is loaded into other memory than a small file: both ways, and
 // through a reader, every byte is there, at the sizes around the change.
 TEST_F(DiskFilesTest, LargeAndSmallFilesLoadTheSame) {
-  for (const std::size_t size : {std::size_t{0}, std::size_t{70000}, (std::size_t{2} << 20) - 2,
-                                 (std::size_t{2} << 20) - 1, std::size_t{2} << 20,
-                                 (std::size_t{6} << 20) + 77}) {
+  for (const std::size_t size :
+       {std::size_t{0}, std::size_t{70000}, (std::size_t{2} << 20) - 2, (std::size_t{2} << 20) - 1,
+        std::size_t{2} << 20, (std::size_t{6} << 20) + 77}) {
     std::string bytes(size, 'x');
     for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i % 251 + 1);
     if (size > 0) bytes.back() = 'E';

@@ -1,9 +1,9 @@
-#include "platform/file_bytes.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
+
+#include "platform/file_bytes.h"
 
 namespace {
 
