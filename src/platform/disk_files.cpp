@@ -142,7 +142,6 @@ FileStatus Load(const std::string& name, FileBytes& bytes, bool stream) {
     got += static_cast<std::size_t>(n);
   }
   os_files::Close(file);
-  if (got > DiskFiles::kMaxFileSize) throw IoError{"read error on " + name + ": file too large"};
   data.SetSize(got);
   bytes = std::move(data);
   return {};

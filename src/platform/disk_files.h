@@ -2,7 +2,7 @@
 // The real file service: files on the disk, opened by the names given. A file read is
 // loaded whole; a file written is buffered and reaches the disk at Close, which also
 // syncs it, so a full disk is reported before the program counts a file as written. The
-// operating system's calls of the file service are all in disk_files.cpp.
+// operating system's calls are in os_files_posix.cpp and os_files_windows.cpp.
 #include <cstddef>
 
 #include "platform/text_file.h"

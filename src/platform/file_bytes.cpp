@@ -8,7 +8,8 @@
 
 namespace {
 
-// From this size on a file gets the system's memory: below it no huge page would be used.
+// From this size on a file gets the system's memory; a smaller one has too few pages for
+// the difference to show.
 constexpr std::size_t kLargeFile = std::size_t{2} << 20;
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // The bytes of a file loaded whole. A file of megabytes (a report) is held in memory taken
-// straight from the system, in huge pages where it offers them: filling a string of that
-// size costs the system a page fault and a cleared page every 4 KB, about as much as the
-// whole reading of the report. A small file is a plain string.
+// straight from the system with all its pages put in place at once: filling a string of
+// that size costs the system a page fault and a cleared page every 4 KB, about as much as
+// the whole reading of the report. A small file is a plain string.
 #include <cstddef>
 #include <string>
 #include <string_view>

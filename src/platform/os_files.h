@@ -40,8 +40,8 @@ bool Same(const std::string& a, const std::string& b);
 std::size_t LastSeparator(const std::string& name);
 // A number for seeding fresh names, different in runs at the same moment.
 unsigned ProcessNumber();
-// Memory for a file of megabytes, taken straight from the system (in huge pages where it
-// offers them); nullptr when there is none. Given back with the same size.
+// Memory for a file of megabytes, taken straight from the system with its pages in place;
+// nullptr when there is none. Given back with the same size.
 char* AllocateLarge(std::size_t size);
 void FreeLarge(char* block, std::size_t size);
 

@@ -16,8 +16,6 @@
 #include "platform/process.h"
 #include "platform/utf16.h"
 
-namespace {}  // namespace
-
 std::vector<std::string> Utf8Arguments(int argc, char** argv) {
   int count = 0;
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);

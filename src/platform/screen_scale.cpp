@@ -70,7 +70,6 @@ ScreenFit FitScreen(int window_w, int window_h) {
   f.x = static_cast<int>((w - f.w) / 2);
   f.y = static_cast<int>((h - f.h) / 2);
   f.factor = std::max(1, std::min(f.w / kScreenWidth, f.h / kScreenHeight));
-  f.exact = f.w == kScreenWidth * f.factor && f.h == kScreenHeight * f.factor;
   return f;
 }
 

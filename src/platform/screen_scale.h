@@ -13,7 +13,6 @@ struct ScreenFit {
   int x = 0, y = 0;                         // the picture's top left corner in the window
   int w = kScreenWidth, h = kScreenHeight;  // the picture's size
   int factor = 1;                           // the whole factor of the first, sharp step
-  bool exact = true;                        // the picture is the screen times FACTOR
 };
 
 // Where the screen goes in a window of WINDOW_W x WINDOW_H pixels (each at least 1).

@@ -54,16 +54,16 @@ TEST(FitScreen, LargestPictureOfTheScreensAspectCentred) {
     int window_w, window_h;
     ScreenFit want;
   } cases[] = {
-      {640, 480, {0, 0, 640, 480, 1, true}},
-      {1920, 1440, {0, 0, 1920, 1440, 3, true}},
-      {1930, 1440, {5, 0, 1920, 1440, 3, true}},   // bars left and right
-      {1280, 1000, {0, 20, 1280, 960, 2, true}},   // bars above and below
-      {1366, 768, {171, 0, 1024, 768, 1, false}},  // full screen on a wide laptop
-      {1920, 1080, {240, 0, 1440, 1080, 2, false}},
-      {2000, 1500, {0, 0, 2000, 1500, 3, false}},
-      {641, 481, {0, 0, 641, 481, 1, false}},
-      {300, 200, {16, 0, 267, 200, 1, false}},  // smaller than the screen: still all of it
-      {1, 1, {0, 0, 1, 1, 1, false}},
+      {640, 480, {0, 0, 640, 480, 1}},
+      {1920, 1440, {0, 0, 1920, 1440, 3}},
+      {1930, 1440, {5, 0, 1920, 1440, 3}},  // bars left and right
+      {1280, 1000, {0, 20, 1280, 960, 2}},  // bars above and below
+      {1366, 768, {171, 0, 1024, 768, 1}},  // full screen on a wide laptop
+      {1920, 1080, {240, 0, 1440, 1080, 2}},
+      {2000, 1500, {0, 0, 2000, 1500, 3}},
+      {641, 481, {0, 0, 641, 481, 1}},
+      {300, 200, {16, 0, 267, 200, 1}},  // smaller than the screen: still all of it
+      {1, 1, {0, 0, 1, 1, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.window_w << "x" << c.window_h);
@@ -73,7 +73,6 @@ TEST(FitScreen, LargestPictureOfTheScreensAspectCentred) {
     EXPECT_EQ(f.w, c.want.w);
     EXPECT_EQ(f.h, c.want.h);
     EXPECT_EQ(f.factor, c.want.factor);
-    EXPECT_EQ(f.exact, c.want.exact);
   }
 }
 
@@ -127,7 +126,7 @@ TEST(ScaleScreen, WholeFactorsRepeatEachPixel) {
   for (auto [w, h] : {std::pair{640, 480}, {1290, 960}, {1920, 1500}}) {
     SCOPED_TRACE(testing::Message() << w << "x" << h);
     const ScreenFit f = FitScreen(w, h);
-    ASSERT_TRUE(f.exact);
+    ASSERT_TRUE(f.w == kScreenWidth * f.factor && f.h == kScreenHeight * f.factor);
     const Window win = Draw(g, w, h);
     ExpectBlackBars(win, f);
     for (int y = 0; y < f.h; ++y) {

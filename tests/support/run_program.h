@@ -28,8 +28,6 @@ class StartedProgram {
   StartedProgram& operator=(const StartedProgram&) = delete;
 
   bool Running();
-  // Ends the program at once (kill -9, or TerminateProcess on Windows).
-  void Kill();
   // Sends SIG; POSIX systems only, Windows has no signals.
   void Signal(int sig);
   // Stops the program where it is, and lets it go on (SIGSTOP and SIGCONT, or the

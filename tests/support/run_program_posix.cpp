@@ -87,10 +87,6 @@ void StartedProgram::Signal(int sig) {
   if (child_->pid > 0 && !child_->reaped) kill(child_->pid, sig);
 }
 
-void StartedProgram::Kill() {
-  Signal(SIGKILL);
-}
-
 void StartedProgram::Pause() {
   Signal(SIGSTOP);
 }

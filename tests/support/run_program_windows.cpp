@@ -135,12 +135,6 @@ bool StartedProgram::Running() {
   return child_->process && WaitForSingleObject(child_->process, 0) == WAIT_TIMEOUT;
 }
 
-void StartedProgram::Kill() {
-  if (!Running()) return;
-  TerminateProcess(child_->process, 1);
-  child_->killed = true;
-}
-
 void StartedProgram::Pause() {
   if (Running()) SuspendThread(child_->thread);
 }
