@@ -26,34 +26,6 @@ bool Continuation(unsigned char b) {
   return (b & 0xC0) == 0x80;
 }
 
-// Decodes the UTF-8 sequence at IN[AT]; its length, or 0 when it is malformed (a stray or
-// missing continuation byte, an overlong form, a surrogate, beyond U+10FFFF).
-std::size_t Decode(std::string_view in, std::size_t at, char32_t& c) {
-  const auto b = static_cast<unsigned char>(in[at]);
-  std::size_t len;
-  char32_t min;
-  if (b < 0x80) {
-    c = b;
-    return 1;
-  } else if (b >= 0xC2 && b <= 0xDF) {
-    len = 2, c = b & 0x1F, min = 0x80;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    len = 3, c = b & 0x0F, min = 0x800;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    len = 4, c = b & 0x07, min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (at + len > in.size()) return 0;
-  for (std::size_t i = 1; i < len; ++i) {
-    const auto n = static_cast<unsigned char>(in[at + i]);
-    if (!Continuation(n)) return 0;
-    c = c << 6 | (n & 0x3F);
-  }
-  if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-  return len;
-}
-
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -89,7 +61,7 @@ std::size_t ConvertRun(std::string_view in, std::size_t at,
       continue;
     }
     char32_t c = 0;
-    const std::size_t len = Decode(in, at, c);
+    const std::size_t len = DecodeUtf8(in, at, c);
     const unsigned char b = len ? ByteOf(c) : 0;
     if (len && b) {
       out(static_cast<char>(b));
@@ -104,6 +76,32 @@ std::size_t ConvertRun(std::string_view in, std::size_t at,
 }
 
 }  // namespace
+
+std::size_t DecodeUtf8(std::string_view in, std::size_t at, char32_t& c) {
+  const auto b = static_cast<unsigned char>(in[at]);
+  std::size_t len;
+  char32_t min;
+  if (b < 0x80) {
+    c = b;
+    return 1;
+  } else if (b >= 0xC2 && b <= 0xDF) {
+    len = 2, c = b & 0x1F, min = 0x80;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    len = 3, c = b & 0x0F, min = 0x800;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    len = 4, c = b & 0x07, min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (at + len > in.size()) return 0;
+  for (std::size_t i = 1; i < len; ++i) {
+    const auto n = static_cast<unsigned char>(in[at + i]);
+    if (!Continuation(n)) return 0;
+    c = c << 6 | (n & 0x3F);
+  }
+  if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+  return len;
+}
 
 std::size_t AsciiSpan(std::string_view text) {
   std::size_t i = 0;
@@ -132,14 +130,8 @@ std::size_t AsciiSpan(std::string_view text) {
 }
 
 std::string Cp866(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  std::size_t at = 0;
-  while (at < utf8.size()) {
-    const std::size_t ascii = AsciiSpan(utf8.substr(at));
-    out.append(utf8.data() + at, ascii);
-    at = ConvertRun(utf8, at + ascii, nullptr, [&](char c) { out += c; });
-  }
+  std::string out(utf8);
+  out.resize(ConvertToCp866(Encoding::kUtf8, out.data(), out.size()));
   return out;
 }
 
@@ -153,20 +145,21 @@ std::string Utf8FromCp866(std::string_view cp866) {
   return out;
 }
 
-void ConvertToCp866(const char* from, std::string& text) {
-  text.resize(ConvertToCp866(from, text.data(), text.size()));
-}
-
-std::size_t ConvertToCp866(const char* from, char* text, std::size_t size) {
+std::size_t ConvertToCp866(Encoding from, char* text, std::size_t size) {
   static const std::array<unsigned char, 256> koi8r = ByteTable(kKoi8rUpper);
   static const std::array<unsigned char, 256> cp1251 = ByteTable(kCp1251Upper);
-  const std::array<unsigned char, 256>* bytes = nullptr;
-  if (std::strcmp(from, "KOI8-R") == 0) {
-    bytes = &koi8r;
-  } else if (std::strcmp(from, "CP1251") == 0) {
-    bytes = &cp1251;
-  } else if (std::strcmp(from, "UTF-8") != 0) {
-    return size;  // no other encoding is read
+  const std::array<unsigned char, 256>* bytes = nullptr;  // none for UTF-8
+  switch (from) {
+    case Encoding::kCp866:
+      return size;
+    case Encoding::kKoi8r:
+      bytes = &koi8r;
+      break;
+    case Encoding::kCp1251:
+      bytes = &cp1251;
+      break;
+    case Encoding::kUtf8:
+      break;
   }
   // CP866 never takes more bytes than the text had: the result is written over it.
   const std::string_view in(text, size);

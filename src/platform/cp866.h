@@ -11,9 +11,14 @@ std::size_t AsciiSpan(std::string_view text);
 std::string Cp866(std::string_view utf8);
 // CP866 bytes as UTF-8 text.
 std::string Utf8FromCp866(std::string_view cp866);
-// Turns TEXT, in the charset FROM ("KOI8-R", "CP1251" or "UTF-8"), into CP866 in its
-// own bytes: CP866 never takes more. A character CP866 lacks, or a byte that is no
-// character of FROM, becomes '?'. Every line end and every other ASCII byte stays as it is.
-void ConvertToCp866(const char* from, std::string& text);
-// The same on SIZE bytes at TEXT; the size of the result.
-std::size_t ConvertToCp866(const char* from, char* text, std::size_t size);
+// The encodings in which players keep reports and orders.
+enum class Encoding { kCp866, kKoi8r, kCp1251, kUtf8 };
+
+// Turns the SIZE bytes at TEXT, in encoding FROM, into CP866 in their own place (CP866
+// never takes more) and gives the size of the result. A character CP866 lacks, or a byte
+// that is no character of FROM, becomes '?'. Every line end and every other ASCII byte
+// stays as it is. CP866 is left as it is.
+std::size_t ConvertToCp866(Encoding from, char* text, std::size_t size);
+// The UTF-8 sequence at IN[AT] as character C: its length, or 0 when it is malformed (a
+// stray or missing continuation byte, an overlong form, a surrogate, beyond U+10FFFF).
+std::size_t DecodeUtf8(std::string_view in, std::size_t at, char32_t& c);

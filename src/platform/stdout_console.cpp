@@ -8,9 +8,7 @@
 // files the program writes are checked on their own.
 void StdoutConsole::Write(const std::string& cp866) {
   // The progress dots and most texts are ASCII, the same in both encodings.
-  bool ascii = true;
-  for (char c : cp866) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-  if (ascii) {
+  if (AsciiSpan(cp866) == cp866.size()) {
     std::fwrite(cp866.data(), 1, cp866.size(), stdout);
     return;
   }

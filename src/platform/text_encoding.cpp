@@ -44,42 +44,14 @@ bool RussianTextCharacter(std::uint32_t c) {
          (c >= 0x2500 && c <= 0x25FF) || c == 0xFEFF;
 }
 
-// True when TEXT is valid UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF);
-// counts its characters beyond ASCII and those of them that a Russian text uses.
+// True when TEXT is valid UTF-8 (as the conversion reads it); counts its characters beyond
+// ASCII and those of them that a Russian text uses.
 bool ValidUtf8(std::string_view text, std::size_t& wide, std::size_t& russian) {
   wide = russian = 0;
-  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t n = text.size();
-  for (std::size_t i = 0; i < n;) {
-    const unsigned char b = s[i];
-    if (b < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t len;
-    std::uint32_t c;
-    unsigned char lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
-    if (b >= 0xC2 && b <= 0xDF) {
-      len = 2;
-      c = b & 0x1F;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      len = 3;
-      c = b & 0x0F;
-      if (b == 0xE0) lo = 0xA0;
-      if (b == 0xED) hi = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      len = 4;
-      c = b & 0x07;
-      if (b == 0xF0) lo = 0x90;
-      if (b == 0xF4) hi = 0x8F;
-    } else {
-      return false;
-    }
-    if (i + len > n || s[i + 1] < lo || s[i + 1] > hi) return false;
-    for (std::size_t k = 1; k < len; ++k) {
-      if ((s[i + k] & 0xC0) != 0x80) return false;
-      c = (c << 6) | (s[i + k] & 0x3F);
-    }
+  for (std::size_t i = AsciiSpan(text); i < text.size(); i += AsciiSpan(text.substr(i))) {
+    char32_t c = 0;
+    const std::size_t len = DecodeUtf8(text, i, c);
+    if (len == 0) return false;
     ++wide;
     if (RussianTextCharacter(c)) ++russian;
     i += len;
@@ -214,7 +186,16 @@ std::optional<Encoding> UchardetAnswer(std::string_view lines) {
   return e;
 }
 
-const char* IconvName(Encoding e) {
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+}  // namespace
+
+const char* EncodingName(Encoding e) {
   switch (e) {
     case Encoding::kKoi8r:
       return "KOI8-R";
@@ -226,19 +207,6 @@ const char* IconvName(Encoding e) {
       break;
   }
   return "CP866";
-}
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
-}  // namespace
-
-const char* EncodingName(Encoding e) {
-  return IconvName(e);
 }
 
 std::optional<Encoding> EncodingNamed(std::string_view name) {
@@ -296,19 +264,14 @@ Encoding DetectEncoding(std::string_view text) {
 
 std::string ToCp866(std::string_view text, Encoding from) {
   std::string cp866(text);
-  ToCp866InPlace(cp866, from);
+  cp866.resize(ToCp866InPlace(cp866.data(), cp866.size(), from));
   return cp866;
 }
 
-void ToCp866InPlace(std::string& text, Encoding from) {
-  text.resize(ToCp866InPlace(text.data(), text.size(), from));
-}
-
 std::size_t ToCp866InPlace(char* text, std::size_t size, Encoding from) {
-  if (from == Encoding::kCp866) return size;
   if (from == Encoding::kUtf8 && std::string_view(text, size).starts_with(kBom)) {
     std::memmove(text, text + kBom.size(), size - kBom.size());
     size -= kBom.size();
   }
-  return ConvertToCp866(IconvName(from), text, size);
+  return ConvertToCp866(from, text, size);
 }

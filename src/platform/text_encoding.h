@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-enum class Encoding { kCp866, kKoi8r, kCp1251, kUtf8 };
+#include "platform/cp866.h"
 
 // The name shown to the player: "CP866", "KOI8-R", "CP1251", "UTF-8".
 const char* EncodingName(Encoding e);
@@ -26,7 +26,6 @@ Encoding DetectEncoding(std::string_view text);
 // CP866 lacks becomes '?'. Line ends and every ASCII byte stay where they are, so the text
 // keeps its lines.
 std::string ToCp866(std::string_view text, Encoding from);
-// The same in TEXT's own bytes, for a file of megabytes.
-void ToCp866InPlace(std::string& text, Encoding from);
-// The same on SIZE bytes at TEXT; the size of the result.
+// The same on the SIZE bytes at TEXT in their own place, for a file of megabytes; the size
+// of the result.
 std::size_t ToCp866InPlace(char* text, std::size_t size, Encoding from);

@@ -72,14 +72,6 @@ bool EndsWith(std::string_view line, std::string_view key) {
 
 bool TextReader::FindLineEnding(std::string_view key, std::string_view& line) {
   const std::string_view text(data_.Data(), end_);
-  // A key that could span lines, or match every line, is looked for line by line.
-  if (key.empty() || key.find_first_of("\r\n") != std::string_view::npos) {
-    while (!AtEnd()) {
-      line = ReadLine();
-      if (EndsWith(line, key)) return true;
-    }
-    return false;
-  }
   while (pos_ < end_) {
     const std::size_t hit = text.find(key, pos_);
     if (hit == std::string_view::npos) break;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/cp866.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -80,19 +81,16 @@ TEST(Cp866Table, EveryByteAsIconvHasIt) {
 }
 
 TEST(Cp866Table, EveryByteOfKoi8rAndCp1251AsIconvHasIt) {
-  for (const char* charset : {"KOI8-R", "CP1251"}) {
+  for (const Encoding e : {Encoding::kKoi8r, Encoding::kCp1251}) {
+    const char* charset = EncodingName(e);
     for (int b = 0; b < 256; ++b) {
-      std::string text(1, static_cast<char>(b));
-      const std::string want = IconvToCp866(text, charset);
-      ConvertToCp866(charset, text);
-      EXPECT_EQ(text, want) << charset << " byte " << b;
+      const std::string text(1, static_cast<char>(b));
+      EXPECT_EQ(ToCp866(text, e), IconvToCp866(text, charset)) << charset << " byte " << b;
     }
     // A text of all of them at once, as a file is converted.
     std::string all;
     for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
-    const std::string want = IconvToCp866(all, charset);
-    ConvertToCp866(charset, all);
-    EXPECT_EQ(all, want) << charset;
+    EXPECT_EQ(ToCp866(all, e), IconvToCp866(all, charset)) << charset;
   }
 }
 
