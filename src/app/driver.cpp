@@ -65,10 +65,10 @@ int RunProgram(Program& p, const std::string& report_name, const std::string& or
   }
   p.order.ReportName = report_name;
   p.order.OrderName = order_name.empty() ? kDefaultOrderName : order_name;
-  FileBytes bytes;
   FileStatus status;
   try {
-    status = p.io.files.LoadFile(report_name, bytes);
+    p.files.ReportFile = OpenPlayerText(p.io.files, report_name, true, p.encodings.Requested,
+                                        p.encodings.Report, &status);
   } catch (const IoError& e) {
     Complain(p, error, e.message);
     return 1;
@@ -76,14 +76,6 @@ int RunProgram(Program& p, const std::string& report_name, const std::string& or
   // A FIFO or a device is no report; reading it might never end.
   if (status.kind == FileStatus::kNotRegular) {
     Complain(p, error, FileProblem("read", report_name, status));
-    return 1;
-  }
-  try {
-    if (status)
-      p.files.ReportFile =
-          DecodePlayerText(std::move(bytes), true, p.encodings.Requested, p.encodings.Report);
-  } catch (const IoError& e) {
-    Complain(p, error, e.message);  // an e-mail, and no GMime to read it
     return 1;
   }
   if (!p.files.ReportFile) {

@@ -15,10 +15,12 @@ std::string OriginNote(const TextOrigin& origin) {
 
 std::unique_ptr<TextReader> OpenPlayerText(FileService& files, const std::string& name,
                                            bool may_be_mail, std::optional<Encoding> forced,
-                                           TextOrigin& origin) {
+                                           TextOrigin& origin, FileStatus* status) {
   origin = TextOrigin{};
   FileBytes bytes;
-  if (!files.LoadFile(name, bytes)) return nullptr;
+  const FileStatus loaded = files.LoadFile(name, bytes);
+  if (status) *status = loaded;
+  if (!loaded) return nullptr;
   return DecodePlayerText(std::move(bytes), may_be_mail, forced, origin);
 }
 

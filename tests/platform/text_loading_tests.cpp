@@ -41,7 +41,9 @@ TEST(TextLoading, ACp866FileIsReadAsItIs) {
   EXPECT_FALSE(l.origin.from_mail);
   MemoryFiles none;
   TextOrigin origin;
-  EXPECT_FALSE(OpenPlayerText(none, "missing", true, std::nullopt, origin));
+  FileStatus status;
+  EXPECT_FALSE(OpenPlayerText(none, "missing", true, std::nullopt, origin, &status));
+  EXPECT_EQ(status.kind, FileStatus::kMissing);
 }
 
 TEST(TextLoading, EveryEncodingGivesTheSameLines) {
