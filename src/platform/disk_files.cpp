@@ -237,8 +237,8 @@ bool DiskFiles::SameFile(const std::string& a, const std::string& b) {
 }
 
 bool DiskFiles::SamePlace(const std::string& a, const std::string& b) {
-  if (a == b || os_files::Same(a, b)) return true;
+  if (os_files::SameName(a, b) || os_files::Same(a, b)) return true;
   // One of them is there and the other not: two files.
   if (os_files::NameTaken(a) || os_files::NameTaken(b)) return false;
-  return LastPart(a) == LastPart(b) && os_files::Same(FolderOf(a), FolderOf(b));
+  return os_files::SameName(LastPart(a), LastPart(b)) && os_files::Same(FolderOf(a), FolderOf(b));
 }

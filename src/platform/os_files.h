@@ -36,6 +36,9 @@ int Replace(const std::string& from, const std::string& to);
 void Erase(const std::string& name);
 // True when both names reach the same existing file or folder.
 bool Same(const std::string& a, const std::string& b);
+// True when the two names are one name to the file system, whether or not it is there:
+// equal, or on Windows equal but for the case of letters.
+bool SameName(const std::string& a, const std::string& b);
 // Where the name of the file ends and its folder begins: the last separator, or npos.
 std::size_t LastSeparator(const std::string& name);
 // A number for seeding fresh names, different in runs at the same moment.

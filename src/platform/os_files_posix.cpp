@@ -105,6 +105,10 @@ bool Same(const std::string& a, const std::string& b) {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+bool SameName(const std::string& a, const std::string& b) {
+  return a == b;
+}
+
 std::size_t LastSeparator(const std::string& name) {
   return name.rfind('/');
 }

@@ -158,6 +158,10 @@ bool Same(const std::string& a, const std::string& b) {
          ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
 }
 
+bool SameName(const std::string& a, const std::string& b) {
+  return CompareStringOrdinal(Utf16(a).c_str(), -1, Utf16(b).c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
 std::size_t LastSeparator(const std::string& name) {
   return name.find_last_of("/\\");
 }

@@ -44,6 +44,10 @@ TEST_F(DiskFilesTest, SameFileByVolumeAndFileNumber) {
   EXPECT_TRUE(files.SameFile(Path("a.ord"), dir_ + "\\A.ORD"));
   EXPECT_FALSE(files.SameFile(Path("a.ord"), Path("b.ord")));
   EXPECT_TRUE(files.SamePlace(Path("new.ord"), dir_ + "\\new.ord"));
+  // Windows' names ignore the case of letters, also of a file not there yet.
+  EXPECT_TRUE(files.SamePlace(Path("new.ord"), dir_ + "\\NEW.Ord"));
+  EXPECT_TRUE(files.SamePlace(Path("новый.ord"), dir_ + "\\НОВЫЙ.ORD"));
+  EXPECT_FALSE(files.SamePlace(Path("new.ord"), dir_ + "\\new2.ord"));
 }
 
 // Replacing keeps no second copy and never leaves the name half written, also over a file
