@@ -88,16 +88,22 @@ TEST(MailBody, NoTextPart) {
   }
 }
 
-TEST(MailBody, HostileMessagesStayBounded) {
-  // Deep nesting of multiparts, and a huge base64 body: no crash, no growth past the input.
-  std::string deep = "From: a\nContent-Type: multipart/mixed; boundary=b0\n\n";
-  for (int i = 1; i < 5000; ++i)
-    deep += "--b" + std::to_string(i - 1) + "\nContent-Type: multipart/mixed; boundary=b" +
+// A report inside N multiparts, one inside the next.
+std::string Nested(int n) {
+  std::string mail = "From: a\nContent-Type: multipart/mixed; boundary=b0\n\n";
+  for (int i = 1; i < n; ++i)
+    mail += "--b" + std::to_string(i - 1) + "\nContent-Type: multipart/mixed; boundary=b" +
             std::to_string(i) + "\n\n";
-  deep += "--b4999\nContent-Type: text/plain\n\nreport\n";
+  return mail + "--b" + std::to_string(n - 1) + "\nContent-Type: text/plain\n\nreport\n";
+}
+
+TEST(MailBody, HostileMessagesStayBounded) {
+  // Nesting as deep as a forwarded mail gets is followed; deeper is taken for hostile and
+  // read as no text part, without a crash; a huge base64 body never grows past its input.
   MailBody body;
-  ReadMailBody(deep, body);
-  EXPECT_LE(body.text.size(), deep.size());
+  ASSERT_TRUE(ReadMailBody(Nested(30), body));
+  EXPECT_EQ(body.text, "report\n");
+  EXPECT_FALSE(ReadMailBody(Nested(5000), body));
 
   const std::string big =
       "From: a\nContent-Transfer-Encoding: base64\n\n" + std::string(8 << 20, 'A') + "\n";
