@@ -59,6 +59,16 @@ if unshare -m true 2>/dev/null; then
   (cd "$work" && hidden libuchardet.so.0 "$exe" --script empty.script koi8.rep koi8.ord \
     >koi8.txt 2>&1) || [ $? -eq 3 ] || { echo "the KOI8-R run without uchardet failed"; exit 1; }
   grep -q "(KOI8-R)" "$work/koi8.txt" || { echo "without uchardet KOI8-R was not found"; exit 1; }
+  # Without SDL2 a window run does its console checks and ends with exit code 4, its order
+  # untouched.
+  cp "$root/examples/example.ord" "$work/nosdl.ord"
+  set +e
+  (cd "$work" && hidden libSDL2-2.0.so.0 "$exe" example.rep nosdl.ord >no-sdl.txt 2>no-sdl.err)
+  rc=$?
+  set -e
+  [ $rc -eq 4 ] && grep -q "cannot open a window without SDL" "$work/no-sdl.err" &&
+    grep -q "Типа выясняем" "$work/no-sdl.txt" && cmp -s "$root/examples/example.ord" "$work/nosdl.ord" ||
+    { echo "without SDL2: exit $rc, $(cat "$work/no-sdl.err")"; exit 1; }
 fi
 grep -q "ордер в филе example.ord" "$work/out.txt"
 grep -q "^#The following section by VELTAMIR(tm). Happy conquering!" "$work/example.ord"

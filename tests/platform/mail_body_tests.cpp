@@ -59,6 +59,12 @@ TEST(MailBody, BodiesAndTheirCharsets) {
            Base64("\x89PNG") + "--b\nContent-Type: text/plain; charset=cp1251\n\n" + report +
            "\n--b\nContent-Type: text/plain\n\nsecond\n--b--\n",
        report, "cp1251"},
+      // Any text part counts: an HTML one before the plain one is what is read.
+      {"an HTML part first",
+       "From: a\nContent-Type: multipart/alternative; boundary=b\n\n--b\n"
+       "Content-Type: text/html\n\n<p>report</p>\n--b\nContent-Type: text/plain\n\n" +
+           report + "\n--b--\n",
+       "<p>report</p>", ""},
       {"in a forwarded message",
        "From: a\nContent-Type: multipart/mixed; boundary=b\n\n--b\n"
        "Content-Type: message/rfc822\n\nFrom: server\nContent-Type: text/plain; "

@@ -101,6 +101,7 @@ TEST_F(GalaxyTest, SizeLine) {
     int code;
     int size, count;
     std::size_t entries;
+    bool galaxyng = false;  // GalaxyNG prints twice the side
   } cases[] = {
       {" Size: 300 Planets: 205 Players: 5", -1, 300, 205, 2101},
       {"\tSize:  300\tPlanets:  2100", -1, 300, 2100, 2102},
@@ -116,9 +117,15 @@ TEST_F(GalaxyTest, SizeLine) {
       {"Size: 100 Planets: 32768", 1, 0, 0, 0},
       {"Size:100 Planets: 10", 1, 0, 0, 0},  // the number must be a word of its own
       {"size: 100", 1, 0, 0, 0},
+      {"Size: 600 Planets: 10", -1, 300, 10, 2101, true},
+      {"Size: 601 Planets: 10", -1, 300, 10, 2101, true},  // written by hand: the half is lost
+      {"Size: 65535 Planets: 10", -1, 32767, 10, 2101, true},
+      {"Size: 65536 Planets: 10", 1, 0, 0, 0, true},  // the limits hold for the halved side
+      {"Size: 1 Planets: 10", 1, 0, 0, 0, true},      // side 0
   };
   for (const auto& c : cases) {
     Rig r;
+    r.p.header.GalaxyNG = c.galaxyng;
     r.p.files.ReportFile = std::make_unique<TextReader>(std::string("head\n") + c.line + "\n");
     r.p.files.ReportFile->ReadLine();
     r.p.files.ReportFile->ReadLine();  // the size line is searched from the top
