@@ -83,16 +83,9 @@ class DiskWriter : public TextWriter {
 
   void Drain() { DrainTo(file_); }
   void DrainTo(int file) {
-    std::size_t done = 0;
-    while (done < buffer_.size()) {
-      long long n = os_files::Write(file, buffer_.data() + done, buffer_.size() - done);
-      if (n < 0) {
-        buffer_.clear();
-        throw IoError{SystemError("write error on", name_, static_cast<int>(-n))};
-      }
-      done += static_cast<std::size_t>(n);
-    }
+    const int err = os_files::WriteAll(file, buffer_.data(), buffer_.size());
     buffer_.clear();
+    if (err != 0) throw IoError{SystemError("write error on", name_, err)};
   }
 
   int file_;
@@ -157,18 +150,6 @@ NewFile Create(const std::string& name, bool exclusive) {
   }
   f.writer = std::make_unique<DiskWriter>(file, name);
   return f;
-}
-
-// The folder part of NAME ("." for a bare name) and the name within it.
-std::string FolderOf(const std::string& name) {
-  std::size_t sep = os_files::LastSeparator(name);
-  if (sep == std::string::npos) return ".";
-  return sep == 0 ? name.substr(0, 1) : name.substr(0, sep);
-}
-
-std::string LastPart(const std::string& name) {
-  std::size_t sep = os_files::LastSeparator(name);
-  return sep == std::string::npos ? name : name.substr(sep + 1);
 }
 
 }  // namespace
@@ -240,5 +221,6 @@ bool DiskFiles::SamePlace(const std::string& a, const std::string& b) {
   if (os_files::SameName(a, b) || os_files::Same(a, b)) return true;
   // One of them is there and the other not: two files.
   if (os_files::NameTaken(a) || os_files::NameTaken(b)) return false;
-  return os_files::SameName(LastPart(a), LastPart(b)) && os_files::Same(FolderOf(a), FolderOf(b));
+  return os_files::SameName(os_files::LastPart(a), os_files::LastPart(b)) &&
+         os_files::Same(os_files::FolderOf(a), os_files::FolderOf(b));
 }

@@ -28,6 +28,15 @@ int Create(const std::string& name, bool exclusive, int& file);
 long long Read(int file, char* buffer, std::size_t size);
 // Bytes written or -errno; an interrupted call is repeated.
 long long Write(int file, const char* bytes, std::size_t size);
+// Writes all SIZE bytes, in as many calls as it takes: 0 or the errno code.
+inline int WriteAll(int file, const char* bytes, std::size_t size) {
+  for (std::size_t done = 0; done < size;) {
+    const long long n = Write(file, bytes + done, size - done);
+    if (n < 0) return static_cast<int>(-n);
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
 // Puts the data on the disk. A file that cannot be synced (a pipe, a terminal) is no error.
 int Sync(int file);
 int Close(int file);
@@ -41,6 +50,16 @@ bool Same(const std::string& a, const std::string& b);
 bool SameName(const std::string& a, const std::string& b);
 // Where the name of the file ends and its folder begins: the last separator, or npos.
 std::size_t LastSeparator(const std::string& name);
+// The folder part of NAME ("." for a bare name), and the name within its folder.
+inline std::string FolderOf(const std::string& name) {
+  const std::size_t sep = LastSeparator(name);
+  if (sep == std::string::npos) return ".";
+  return sep == 0 ? name.substr(0, 1) : name.substr(0, sep);
+}
+inline std::string LastPart(const std::string& name) {
+  const std::size_t sep = LastSeparator(name);
+  return sep == std::string::npos ? name : name.substr(sep + 1);
+}
 // A number for seeding fresh names, different in runs at the same moment.
 unsigned ProcessNumber();
 // Memory for a file of megabytes, taken straight from the system with its pages in place;

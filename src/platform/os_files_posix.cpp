@@ -84,9 +84,7 @@ int Replace(const std::string& from, const std::string& to) {
   if (std::rename(from.c_str(), to.c_str()) != 0) return errno;
   // The new name is in place; syncing its folder makes it survive a crash of the system.
   // Where a folder cannot be synced the rename still stands, so that is not reported.
-  std::size_t sep = LastSeparator(to);
-  std::string folder = sep == std::string::npos ? "." : sep == 0 ? "/" : to.substr(0, sep);
-  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dir = ::open(FolderOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);

@@ -41,14 +41,7 @@ void SavePng(const Graphics& gfx, const std::string& file_name) {
   int file = -1;
   if (int err = os_files::Create(file_name, false, file))
     throw IoError{"cannot create " + file_name + ": " + std::strerror(err)};
-  int err = 0;
-  for (std::size_t done = 0; done < bytes.size() && err == 0;) {
-    long long n = os_files::Write(file, bytes.data() + done, bytes.size() - done);
-    if (n < 0)
-      err = static_cast<int>(-n);
-    else
-      done += static_cast<std::size_t>(n);
-  }
+  int err = os_files::WriteAll(file, bytes.data(), bytes.size());
   if (int close_err = os_files::Close(file); err == 0) err = close_err;
   if (err != 0) throw IoError{"write error on " + file_name + ": " + std::strerror(err)};
 }
