@@ -129,6 +129,13 @@ std::size_t AsciiSpan(std::string_view text) {
   return i;
 }
 
+std::string AsciiLower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
 std::string Cp866(std::string_view utf8) {
   std::string out(utf8);
   out.resize(ConvertToCp866(Encoding::kUtf8, out.data(), out.size()));

@@ -7,6 +7,9 @@
 
 // The number of ASCII bytes (below 0x80) at the start of TEXT.
 std::size_t AsciiSpan(std::string_view text);
+// TEXT with its Latin capitals in lower case, every other byte as it is (for the names of
+// charsets and mail fields, whatever the locale).
+std::string AsciiLower(std::string_view text);
 // UTF-8 text as CP866 bytes; a character CP866 lacks becomes '?'.
 std::string Cp866(std::string_view utf8);
 // CP866 bytes as UTF-8 text.

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <memory>
 
+#include "platform/cp866.h"
+
 namespace {
 
 // Fields that every saved e-mail has at least one of.
@@ -11,16 +13,9 @@ constexpr std::string_view kMailFields[] = {
     "message-id", "mime-version", "content-type", "delivered-to", "to"};
 
 bool IsMailField(std::string_view name) {
-  for (std::string_view f : kMailFields) {
-    if (f.size() != name.size()) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < f.size() && same; ++i) {
-      char c = name[i];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      same = c == f[i];
-    }
-    if (same) return true;
-  }
+  const std::string lower = AsciiLower(name);
+  for (std::string_view f : kMailFields)
+    if (lower == f) return true;
   return false;
 }
 

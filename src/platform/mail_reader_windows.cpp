@@ -2,23 +2,17 @@
 // and Debian builds neither for Windows. What a saved Galaxy report needs is small: the
 // header fields, a body in base64 or quoted-printable, the first text part of a multipart
 // message, also inside a forwarded one.
-#include <cctype>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "platform/cp866.h"
 #include "platform/mail_body.h"
 
 namespace {
 
 // Deeper nesting than a real mail has is taken for a hostile one.
 constexpr int kMaxDepth = 32;
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -58,7 +52,7 @@ Entity ReadEntity(std::string_view text) {
     const std::size_t colon = line.find(':');
     field = nullptr;
     if (colon == std::string_view::npos) continue;
-    const std::string name = Lower(Trim(line.substr(0, colon)));
+    const std::string name = AsciiLower(Trim(line.substr(0, colon)));
     if (name == "content-type") field = &e.content_type;
     if (name == "content-transfer-encoding") field = &e.transfer_encoding;
     if (field) *field = std::string(Trim(line.substr(colon + 1)));
@@ -69,7 +63,7 @@ Entity ReadEntity(std::string_view text) {
 
 // The media type of a Content-Type value ("text/plain"), lower case; text/plain without one.
 std::string MediaType(std::string_view value) {
-  const std::string type = Lower(Trim(value.substr(0, value.find(';'))));
+  const std::string type = AsciiLower(Trim(value.substr(0, value.find(';'))));
   return type.empty() ? "text/plain" : type;
 }
 
@@ -80,7 +74,7 @@ std::string Parameter(std::string_view value, std::string_view name) {
     ++pos;
     const std::size_t eq = value.find('=', pos);
     if (eq == std::string_view::npos) return "";
-    const std::string key = Lower(Trim(value.substr(pos, eq - pos)));
+    const std::string key = AsciiLower(Trim(value.substr(pos, eq - pos)));
     std::size_t at = eq + 1;
     while (at < value.size() && (value[at] == ' ' || value[at] == '\t')) ++at;
     std::string v;
@@ -195,7 +189,7 @@ bool FirstTextPart(std::string_view text, int depth, MailBody& body) {
     return part != std::string_view::npos && FirstTextPart(e.body.substr(part), depth + 1, body);
   }
   if (!type.starts_with("text/")) return false;
-  const std::string encoding = Lower(e.transfer_encoding);
+  const std::string encoding = AsciiLower(e.transfer_encoding);
   if (encoding == "base64") {
     body.text = FromBase64(e.body);
   } else if (encoding == "quoted-printable") {

@@ -186,13 +186,6 @@ std::optional<Encoding> UchardetAnswer(std::string_view lines) {
   return e;
 }
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 }  // namespace
 
 const char* EncodingName(Encoding e) {
@@ -223,7 +216,7 @@ std::optional<Encoding> EncodingNamed(std::string_view name) {
       {"x-cp1251", Encoding::kCp1251},     {"cp-1251", Encoding::kCp1251},
       {"utf-8", Encoding::kUtf8},          {"utf8", Encoding::kUtf8},
   };
-  const std::string lower = Lower(name);
+  const std::string lower = AsciiLower(name);
   for (const auto& n : kNames)
     if (lower == n.name) return n.e;
   return std::nullopt;
