@@ -16,6 +16,9 @@ class TextReader {
  public:
   explicit TextReader(std::string bytes);
   explicit TextReader(FileBytes bytes);
+  // The same when the caller has found where the text ends already (its Ctrl-Z, or the size
+  // when it has none): a report of megabytes is not searched again.
+  TextReader(FileBytes bytes, std::size_t end);
   // The next line: a view into the reader's own bytes, valid as long as the reader lives,
   // so that a report of tens of thousands of lines is read without a copy of any.
   std::string_view ReadLine();

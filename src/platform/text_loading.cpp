@@ -41,9 +41,16 @@ std::unique_ptr<TextReader> DecodePlayerText(FileBytes bytes, bool may_be_mail,
     text = bytes.View();
   }
   origin.encoding = forced ? *forced : labelled ? *labelled : DetectEncoding(text);
+  // The end of a file's text is known now; a mail's body is left to the reader to search.
+  const std::size_t end = text.size();
   // CP866 straight from the file is read byte for byte as it is (Ctrl-Z and all).
-  if (origin.encoding == Encoding::kCp866) return std::make_unique<TextReader>(std::move(bytes));
-  // The text ends at its Ctrl-Z; it is converted in its own bytes.
-  bytes.SetSize(ToCp866InPlace(bytes.Data(), text.size(), origin.encoding));
-  return std::make_unique<TextReader>(std::move(bytes));
+  if (origin.encoding == Encoding::kCp866)
+    return origin.from_mail ? std::make_unique<TextReader>(std::move(bytes))
+                            : std::make_unique<TextReader>(std::move(bytes), end);
+  // The text is converted in its own bytes; a file's ends at its Ctrl-Z, and no Ctrl-Z is
+  // left in it.
+  bytes.SetSize(ToCp866InPlace(bytes.Data(), end, origin.encoding));
+  if (origin.from_mail) return std::make_unique<TextReader>(std::move(bytes));
+  const std::size_t size = bytes.Size();
+  return std::make_unique<TextReader>(std::move(bytes), size);
 }

@@ -20,6 +20,9 @@ TextReader::TextReader(FileBytes bytes) : data_(std::move(bytes)) {
   if (end_ == std::string_view::npos) end_ = data_.Size();
 }
 
+TextReader::TextReader(FileBytes bytes, std::size_t end)
+    : data_(std::move(bytes)), end_(end < data_.Size() ? end : data_.Size()) {}
+
 namespace {
 
 // The first CR or LF from AT up to END; END when there is none.
