@@ -37,6 +37,8 @@ TEST(TextLoading, ACp866FileIsReadAsItIs) {
   const Loaded l = Load(bytes);
   ASSERT_TRUE(l.reader);
   EXPECT_EQ(l.reader->Bytes(), bytes);
+  TextReader plain(Encoded(kText, "CP866"));
+  EXPECT_EQ(AllLines(*l.reader), AllLines(plain));  // the text still ends at its Ctrl-Z
   EXPECT_EQ(l.origin.encoding, Encoding::kCp866);
   EXPECT_FALSE(l.origin.from_mail);
   MemoryFiles none;
