@@ -19,11 +19,23 @@ void RemoveBenchDir() {
 
 }  // namespace
 
-std::string GeneratorPath() {
-  if (const char* env = std::getenv("VELTAMIR_GENREPORT")) return env;
+std::string ToolPath(const char* env, const std::string& relative) {
+  if (const char* named = std::getenv(env)) return named;
   std::error_code ec;
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  return (self.parent_path() / "veltamir_genreport").string();
+  return (self.parent_path() / relative).lexically_normal().string();
+}
+
+std::string GeneratorPath() {
+  return ToolPath("VELTAMIR_GENREPORT", "veltamir_genreport");
+}
+
+std::string SessionScriptText() {
+  std::string text = "key D\n";
+  for (int i = 0; i < 4; ++i) text += "key C\nkey D\n";
+  text += "key p\nkey Backspace\nkey 9\nkey Enter\nkey Enter\nkey Enter\n";
+  for (int i = 0; i < 20000; ++i) text += "key n\n";
+  return text + "key Esc\n";
 }
 
 const fs::path& BenchDir() {

@@ -15,8 +15,17 @@ class NullConsole : public Console {
   std::size_t bytes = 0;
 };
 
+// A program of the build: the one named by the environment variable ENV, else RELATIVE to
+// the benchmark's own folder.
+std::string ToolPath(const char* env, const std::string& relative);
 // veltamir_genreport, found beside the benchmark or named by VELTAMIR_GENREPORT.
 std::string GeneratorPath();
+
+// The whole session the benchmarks time, as script lines: five groups (the first candidate,
+// then the next one four times), send up to 9 turns with the speed sort and its default
+// tolerance, every question about a planet already targeted answered N, Esc on the result
+// screen.
+std::string SessionScriptText();
 
 // A temporary folder for this run, removed when the program ends.
 const std::filesystem::path& BenchDir();

@@ -36,13 +36,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ProgramPath() {
-  if (const char* env = std::getenv("VELTAMIR_EXE")) return env;
-  std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  return (self.parent_path().parent_path() / "veltamir").string();
-}
-
 struct Run {
   double seconds = 0.0;
   double peak_mb = 0.0;
@@ -138,17 +131,8 @@ int main(int argc, char** argv) {
   }
   fs::copy_file(dir / "pristine.ord", dir / "big.ord");
   std::ofstream(dir / "empty.txt").flush();
-  {
-    // As session_bench: five groups, nine turns with the speed sort, every question about a
-    // planet already targeted answered N, Esc on the result screen.
-    std::ofstream script(dir / "session.txt");
-    script << "key D\n";
-    for (int i = 0; i < 4; ++i) script << "key C\nkey D\n";
-    script << "key p\nkey Backspace\nkey 9\nkey Enter\nkey Enter\nkey Enter\n";
-    for (int i = 0; i < 20000; ++i) script << "key n\n";
-    script << "key Esc\n";
-  }
-  const std::string exe = ProgramPath();
+  std::ofstream(dir / "session.txt") << SessionScriptText();
+  const std::string exe = ToolPath("VELTAMIR_EXE", "../veltamir");
   const bool console =
       Compare("console phase", pairs, 6, {exe, "--script", "empty.txt", "big.rep", "big.ord"},
               {"wc", "-l", "big.rep", "big.ord"}, nullptr, EndedAtFirstKey);

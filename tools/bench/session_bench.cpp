@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -51,18 +52,10 @@ bool Generate() {
   return made == 1;
 }
 
-// Five groups: the first candidate, then the next one four times; send up to 9 turns,
-// speed sort with its default tolerance; every question about a planet already targeted
-// answered N; Esc on the result screen.
 std::vector<ScriptEvent> SessionScript() {
-  std::string text = "key D\n";
-  for (int i = 0; i < 4; ++i) text += "key C\nkey D\n";
-  text += "key p\nkey Backspace\nkey 9\nkey Enter\nkey Enter\nkey Enter\n";
-  for (int i = 0; i < 20000; ++i) text += "key n\n";
-  text += "key Esc\n";
   std::vector<ScriptEvent> events;
   std::string error;
-  ParseScript(text, events, error);
+  if (!ParseScript(SessionScriptText(), events, error)) std::fprintf(stderr, "%s\n", error.c_str());
   return events;
 }
 
