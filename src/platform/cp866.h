@@ -14,6 +14,9 @@ std::string AsciiLower(std::string_view text);
 std::string Cp866(std::string_view utf8);
 // CP866 bytes as UTF-8 text.
 std::string Utf8FromCp866(std::string_view cp866);
+// The byte-order mark that editors on Windows put at the start of UTF-8 files.
+inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
 // The encodings in which players keep reports and orders.
 enum class Encoding { kCp866, kKoi8r, kCp1251, kUtf8 };
 

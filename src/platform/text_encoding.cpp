@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
-
 // The lines of TEXT that hold bytes from 0x80 up, each with its line end. The encoding
 // shows only in them (a report is mostly ASCII tables), and a UTF-8 sequence never
 // reaches over a line end, so they are valid UTF-8 exactly when the whole text is.
@@ -226,7 +224,7 @@ Encoding DetectEncoding(std::string_view text) {
   const std::string lines = NonAsciiLines(text);
   if (lines.empty()) return Encoding::kCp866;
   std::size_t wide = 0, russian = 0;
-  if (ValidUtf8(lines, wide, russian) && (text.starts_with(kBom) || russian * 2 > wide))
+  if (ValidUtf8(lines, wide, russian) && (text.starts_with(kUtf8Bom) || russian * 2 > wide))
     return Encoding::kUtf8;
 
   // The tables depend on the encodings alone: made once.
@@ -262,9 +260,9 @@ std::string ToCp866(std::string_view text, Encoding from) {
 }
 
 std::size_t ToCp866InPlace(char* text, std::size_t size, Encoding from) {
-  if (from == Encoding::kUtf8 && std::string_view(text, size).starts_with(kBom)) {
-    std::memmove(text, text + kBom.size(), size - kBom.size());
-    size -= kBom.size();
+  if (from == Encoding::kUtf8 && std::string_view(text, size).starts_with(kUtf8Bom)) {
+    std::memmove(text, text + kUtf8Bom.size(), size - kUtf8Bom.size());
+    size -= kUtf8Bom.size();
   }
   return ConvertToCp866(from, text, size);
 }

@@ -154,7 +154,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std:
   std::vector<ScriptEvent> parsed;
   int line_no = 0;
   // Editors on Windows start UTF-8 files with a byte-order mark; it is no part of line 1.
-  std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  std::size_t start = std::string_view(text).starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0;
   for (std::size_t pos = start; pos < text.size();) {
     std::size_t end = text.find('\n', pos);
     if (end == std::string::npos) end = text.size();
