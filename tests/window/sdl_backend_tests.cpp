@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -269,6 +270,31 @@ TEST_F(SdlBackendTest, ReadingAKeyWithoutAWindowEndsTheRun) {
   b.Close();
   EXPECT_FALSE(b.KeyPressed());
   EXPECT_THROW(b.ReadKey(), WindowClosed);
+}
+
+// Without a window a poll answers at once: there is nothing to wait for, and SDL is not
+// loaded yet or already shut down. The test keeps SDL's event queue going, so that a wait
+// on the closed window would take its full frame.
+TEST_F(SdlBackendTest, PollsWithoutAWindowDoNotWait) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  Graphics other;
+  SdlBackend never_opened(other, 1, false, "");
+  b.Close();
+  // Events left over from the window would end every wait at once.
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  constexpr int kPolls = 50;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kPolls; ++i) {
+    for (SdlBackend* backend : {&never_opened, &b}) {
+      EXPECT_FALSE(backend->ShiftHeld());
+      EXPECT_FALSE(backend->AnyButton());
+      EXPECT_FALSE(backend->KeyPressed());
+    }
+  }
+  const auto took = std::chrono::steady_clock::now() - start;
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  // Waiting a frame in each of the closed window's two waiting polls would take 1.6 s.
+  EXPECT_LT(took, std::chrono::milliseconds(kPolls * 16 / 2));
 }
 
 }  // namespace

@@ -397,6 +397,8 @@ void SdlBackend::CheckClosed() {
 }
 
 void SdlBackend::IdleWait() {
+  // Without a window there is nothing to wait for, and SDL is not loaded or already shut down.
+  if (!win_) return;
   // Until something happens, at most a frame; a picture waiting to be shown is shown on time.
   std::uint32_t wait = kPresentIntervalMs;
   if (PictureDue()) {
