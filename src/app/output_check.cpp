@@ -3,7 +3,7 @@
 #include "run/program.h"
 
 std::string OverwrittenBy(FileService& files, const CommandLine& cl, const std::string& picture) {
-  const std::string order = cl.order.empty() ? kDefaultOrderName : cl.order;
+  const std::string order = OrderNameOrDefault(cl.order);
   for (const std::string& name : {cl.report, order, std::string(kTempOrderFile)}) {
     if (!name.empty() && files.SamePlace(picture, name)) return name;
   }
