@@ -2,6 +2,9 @@
 
 #include "run/program.h"
 
+namespace {
+
+// The file that writing PICTURE would overwrite, or "" when none.
 std::string OverwrittenBy(FileService& files, const CommandLine& cl, const std::string& picture) {
   const std::string order = OrderNameOrDefault(cl.order);
   for (const std::string& name : {cl.report, order, std::string(kTempOrderFile)}) {
@@ -9,6 +12,8 @@ std::string OverwrittenBy(FileService& files, const CommandLine& cl, const std::
   }
   return "";
 }
+
+}  // namespace
 
 bool CheckPictureFiles(FileService& files, const CommandLine& cl,
                        const std::vector<ScriptEvent>& events, std::string& error) {
