@@ -43,17 +43,34 @@ bool ReadScale(const char* text, int& scale) {
   return true;
 }
 
-bool ReadServer(const std::string& text, ServerChoice& server) {
-  if (text == "auto") {
-    server = ServerChoice::kAuto;
-  } else if (text == "gplus") {
-    server = ServerChoice::kGalaxyPlus;
-  } else if (text == "galaxyng") {
-    server = ServerChoice::kGalaxyNG;
-  } else {
-    return false;
+// An option's word and the value it stands for.
+template <typename Value>
+struct Word {
+  const char* text;
+  Value value;
+};
+
+constexpr Word<ServerChoice> kServerWords[] = {
+    {"auto", ServerChoice::kAuto},
+    {"gplus", ServerChoice::kGalaxyPlus},
+    {"galaxyng", ServerChoice::kGalaxyNG},
+};
+
+constexpr Word<SendPlan> kPlanWords[] = {
+    {"greedy", SendPlan::kGreedy},
+    {"best", SendPlan::kBest},
+};
+
+// Sets VALUE to what TEXT stands for among WORDS; false when it is none of them.
+template <typename Value, std::size_t N>
+bool ReadWord(const char* text, const Word<Value> (&words)[N], Value& value) {
+  for (const Word<Value>& w : words) {
+    if (std::strcmp(text, w.text) == 0) {
+      value = w.value;
+      return true;
+    }
   }
-  return true;
+  return false;
 }
 
 // The names --encoding takes: an encoding's name or alias ("cp866", "KOI8-R",
@@ -104,17 +121,13 @@ CommandLineAction ParseCommandLine(int argc, char** argv, CommandLine& cl, std::
         cl.fullscreen = true;
         break;
       case kOptServer:
-        if (!ReadServer(optarg, cl.server)) {
+        if (!ReadWord(optarg, kServerWords, cl.server)) {
           error = std::string("--server needs auto, gplus or galaxyng, not '") + optarg + "'";
           return CommandLineAction::kError;
         }
         break;
       case kOptPlan:
-        if (std::strcmp(optarg, "greedy") == 0) {
-          cl.plan = SendPlan::kGreedy;
-        } else if (std::strcmp(optarg, "best") == 0) {
-          cl.plan = SendPlan::kBest;
-        } else {
+        if (!ReadWord(optarg, kPlanWords, cl.plan)) {
           error = std::string("--plan takes greedy or best, not '") + optarg + "'";
           return CommandLineAction::kError;
         }

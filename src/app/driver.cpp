@@ -64,7 +64,7 @@ int RunProgram(Program& p, const std::string& report_name, const std::string& or
     return 0;
   }
   p.order.ReportName = report_name;
-  p.order.OrderName = order_name.empty() ? kDefaultOrderName : order_name;
+  p.order.OrderName = OrderNameOrDefault(order_name);
   FileStatus status;
   try {
     p.files.ReportFile = OpenPlayerText(p.io.files, report_name, true, p.encodings.Requested,

@@ -2,13 +2,18 @@
 
 #include "run/program.h"
 
+namespace {
+
+// The file that writing PICTURE would overwrite, or "" when none.
 std::string OverwrittenBy(FileService& files, const CommandLine& cl, const std::string& picture) {
-  const std::string order = cl.order.empty() ? kDefaultOrderName : cl.order;
+  const std::string order = OrderNameOrDefault(cl.order);
   for (const std::string& name : {cl.report, order, std::string(kTempOrderFile)}) {
     if (!name.empty() && files.SamePlace(picture, name)) return name;
   }
   return "";
 }
+
+}  // namespace
 
 bool CheckPictureFiles(FileService& files, const CommandLine& cl,
                        const std::vector<ScriptEvent>& events, std::string& error) {

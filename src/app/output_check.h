@@ -8,12 +8,9 @@
 #include "platform/script/script_backend.h"
 #include "platform/text_file.h"
 
-// The file that writing PICTURE would overwrite, or "" when none. The order is the name the
-// run will use (the default name when none was given); names are compared by the files they
-// reach, so a link or another spelling of the same path is caught too.
-std::string OverwrittenBy(FileService& files, const CommandLine& cl, const std::string& picture);
-
 // Checks the --screenshot file and every snap of EVENTS; false with ERROR (for exit code 2)
-// when one would overwrite such a file.
+// when one would overwrite such a file. The order is the name the run will use (the default
+// name when none was given); names are compared by the files they reach, so a link or
+// another spelling of the same path is caught too.
 bool CheckPictureFiles(FileService& files, const CommandLine& cl,
                        const std::vector<ScriptEvent>& events, std::string& error);

@@ -90,8 +90,13 @@ void ScaleScreen(const Graphics& gfx, const ScreenFit& fit, std::uint32_t* dst, 
     const Rgb8 rgb = gfx.ShownColor(c);
     colours[c] = (std::uint32_t{rgb.r} << 16) | (std::uint32_t{rgb.g} << 8) | rgb.b;
   }
-  MakeTaps(fit.w, kScreenWidth, fit.factor, s.columns);
-  MakeTaps(fit.h, kScreenHeight, fit.factor, s.rows);
+  if (fit.w != s.taps_w || fit.h != s.taps_h || fit.factor != s.taps_factor) {
+    MakeTaps(fit.w, kScreenWidth, fit.factor, s.columns);
+    MakeTaps(fit.h, kScreenHeight, fit.factor, s.rows);
+    s.taps_w = fit.w;
+    s.taps_h = fit.h;
+    s.taps_factor = fit.factor;
+  }
   s.line_y[0] = s.line_y[1] = -1;
   const int right = std::max(window_w - fit.x - fit.w, 0);
   for (int y = 0; y < window_h; ++y) {

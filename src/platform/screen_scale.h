@@ -23,14 +23,16 @@ ScreenFit FitScreen(int window_w, int window_h);
 bool WindowToScreen(const ScreenFit& fit, int wx, int wy, int& sx, int& sy);
 
 // ScaleScreen's working memory, kept by the caller between frames so that a frame allocates
-// nothing: where each picture column and row samples the screen, and two scaled screen rows.
+// nothing: where each picture column and row samples the screen (worked out again only when
+// the picture's size changes), and two scaled screen rows.
 struct ScaleScratch {
   struct Tap {
     int a, b;              // the screen pixels mixed (the same one where nothing is mixed)
     std::uint32_t weight;  // B's share in 256ths
   };
   std::vector<Tap> columns, rows;
-  std::vector<std::uint32_t> lines[2];  // screen row Y scaled across, in lines[Y & 1]
+  int taps_w = 0, taps_h = 0, taps_factor = 0;  // the picture the taps were made for
+  std::vector<std::uint32_t> lines[2];          // screen row Y scaled across, in lines[Y & 1]
   int line_y[2] = {-1, -1};
 };
 

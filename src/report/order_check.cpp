@@ -53,7 +53,7 @@ bool MayBeMarked(std::uint8_t kind) {
 void CheckOrder(Program& p) {
   OrderState& o = p.order;
   o.OrderExists = false;
-  if (o.OrderName.empty()) o.OrderName = kDefaultOrderName;
+  o.OrderName = OrderNameOrDefault(o.OrderName);
   FileService& files = p.io.files;
   // The default name is the program's own result of an earlier run: it is replaced, not
   // extended, and not read; it only has to be a file that can be replaced.

@@ -25,6 +25,10 @@ struct Services {
 
 inline constexpr const char* kDefaultOrderName = "veltam.ord";
 inline constexpr const char* kTempOrderFile = "$tmp$.ord";
+// The order a run writes: NAME, or the default name when the command line gave none.
+inline std::string OrderNameOrDefault(const std::string& name) {
+  return name.empty() ? kDefaultOrderName : name;
+}
 
 // Which server's reading a Galaxy Plus report gets: by the version line that GalaxyNG's
 // emulator of Galaxy Plus writes (auto), or forced by --server for reports edited by hand.

@@ -5,6 +5,7 @@
 
 #include "dispatch/order_writer.h"
 #include "send_fixture.h"
+#include "support/text.h"
 
 namespace {
 
@@ -48,12 +49,6 @@ void NormalEndFiles(Program& p) {
   CloseOrderFiles(p, p.order.OrderExists && p.order.TempInUse);
 }
 
-std::string Join(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const std::string& l : lines) s += l + "\r\n";
-  return s;
-}
-
 const std::vector<std::string> kExampleSection = {
     kSection,     "#Ships to come in one turn...", "S 12 #345 1",
     "S 7 #300 1", "#Ships to come in 2 turns...",  "S 12 #211 1",
@@ -67,7 +62,7 @@ TEST(OrderWriter, ExistingOrderGetsTheSectionAfterItsCommands) {
   NormalEndFiles(r.p);
   std::vector<std::string> want = {"#order Game1 x turn 5", "S 1 #2 3", "; note", ""};
   want.insert(want.end(), kExampleSection.begin(), kExampleSection.end());
-  EXPECT_EQ(r.files.files[kOrder], Join(want));
+  EXPECT_EQ(r.files.files[kOrder], CrlfLines(want));
   EXPECT_FALSE(r.files.Exists(kTemp));
   EXPECT_EQ(r.files.files["rep.txt"], "report");
 }
@@ -81,8 +76,8 @@ TEST(OrderWriter, NewOrderHoldsOnlyTheSectionAndNeverUsesTheTemporaryFile) {
   EXPECT_EQ(ExitCodeOf([&] { WriteExample(r.p, false); }), 255);
   NormalEndFiles(r.p);
   EXPECT_EQ(r.files.files[kDefaultOrderName],
-            Join({kCreated, "#To come in one turn...", "S 12 #345 1", "S 7 #300 1",
-                  "#To come in 2 turns...", "S 12 #211 1", "#end"}));
+            CrlfLines({kCreated, "#To come in one turn...", "S 12 #345 1", "S 7 #300 1",
+                       "#To come in 2 turns...", "S 12 #211 1", "#end"}));
   EXPECT_FALSE(r.files.Exists(kTemp));
   EXPECT_EQ(r.files.erased.count(kTemp), 0u);
 }

@@ -11,6 +11,7 @@
 #include "support/nonregular_files.h"
 #include "support/rig.h"
 #include "support/run_program.h"
+#include "support/text.h"
 
 namespace {
 
@@ -49,9 +50,7 @@ class ConsolePhase : public ::testing::Test {
 // The tiny report (CP866) with one piece replaced; the pieces are written in UTF-8.
 std::string Edited(const std::string& from, const std::string& to,
                    std::string rep = ReadTestData("e2e/tiny.rep")) {
-  std::size_t at = rep.find(Cp866(from));
-  if (at == std::string::npos) throw std::runtime_error("not in the report: " + from);
-  return rep.replace(at, Cp866(from).size(), Cp866(to));
+  return Replaced(std::move(rep), Cp866(from), Cp866(to));
 }
 
 struct StopCase {

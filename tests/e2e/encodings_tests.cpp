@@ -115,6 +115,13 @@ Outcome RunOn(const std::string& report, const std::string& order,
   return o;
 }
 
+// The run on the CP866 report and order that the other forms are compared with: a whole
+// run of the program, made once for all the tests.
+const Outcome& Cp866Run() {
+  static const Outcome plain = RunOn(Encoded(kReport, "CP866"), Encoded(kOrder, "CP866"));
+  return plain;
+}
+
 // The console output of the CP866 run with the notes the other forms add.
 std::string WithNotes(std::string out, const std::string& report_note,
                       const std::string& order_note) {
@@ -186,7 +193,7 @@ TEST(Encodings, EveryFormOfTheReportGivesTheSameRun) {
        " (CP1251, from an e-mail)"},
   };
 
-  const Outcome plain = RunOn(cp866, order);
+  const Outcome& plain = Cp866Run();
   ASSERT_EQ(plain.result.exit_code, 0) << plain.result.err;
   ASSERT_NE(plain.result.out.find("* G+ Тест turn 7, Ящерицы\n"), std::string::npos)
       << plain.result.out;
@@ -207,7 +214,7 @@ TEST(Encodings, EveryFormOfTheReportGivesTheSameRun) {
 
 TEST(Encodings, AnOrderInAnotherEncodingIsCountedTheSameAndKeepsItsBytes) {
   const std::string cp866 = Encoded(kReport, "CP866");
-  const Outcome plain = RunOn(cp866, Encoded(kOrder, "CP866"));
+  const Outcome& plain = Cp866Run();
   ASSERT_EQ(plain.result.exit_code, 0) << plain.result.err;
   struct Form {
     const char* name;
@@ -235,10 +242,9 @@ TEST(Encodings, AnOrderInAnotherEncodingIsCountedTheSameAndKeepsItsBytes) {
 }
 
 TEST(Encodings, TheOptionOverridesWhatIsFound) {
-  const std::string cp866 = Encoded(kReport, "CP866");
   const std::string koi8 = Encoded(kReport, "KOI8-R");
   const std::string order = Encoded(kOrder, "CP866");
-  const Outcome plain = RunOn(cp866, order);
+  const Outcome& plain = Cp866Run();
   ASSERT_EQ(plain.result.exit_code, 0) << plain.result.err;
 
   // Named for both files: the KOI8-R report and its KOI8-R order.

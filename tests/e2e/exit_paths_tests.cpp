@@ -34,10 +34,6 @@ class ExitPaths : public ::testing::Test {
 
 const std::string kLastConsoleLine = "Типа выясняем, не летят ли куда группы разныя...\n\n";
 
-bool EndsWith(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 TEST_F(ExitPaths, AReadErrorOnAnOpenedFileIsOneLineOnStderrAndExitCode1) {
   const std::string bad = UnreadableOpenFile();
   if (bad.empty()) GTEST_SKIP() << "no file here opens and then fails to read";
@@ -67,7 +63,7 @@ TEST_F(ExitPaths, WithoutADisplayTheWindowRunEndsWithExitCode4) {
     SetEnv("SDL_VIDEODRIVER", driver);
 
   EXPECT_EQ(r.exit_code, 4);
-  EXPECT_TRUE(EndsWith(r.out, kLastConsoleLine)) << r.out;
+  EXPECT_TRUE(r.out.ends_with(kLastConsoleLine)) << r.out;
   EXPECT_EQ(r.err.rfind("veltamir: ", 0), 0u) << r.err;
   EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
   EXPECT_FALSE(Exists("veltam.ord"));
@@ -78,7 +74,7 @@ TEST_F(ExitPaths, AnEndedScriptLeavesTheScreenWithItsScreenshot) {
   RunResult r =
       RunVeltamir({"--script", "short.script", "--screenshot", "last.png", "r.rep"}, dir_);
   EXPECT_EQ(r.exit_code, 3);
-  EXPECT_TRUE(EndsWith(r.out, kLastConsoleLine)) << r.out;
+  EXPECT_TRUE(r.out.ends_with(kLastConsoleLine)) << r.out;
   EXPECT_EQ(r.err, "veltamir: script ended while the program waits for input\n");
   EXPECT_TRUE(IsPng("first.png"));
   EXPECT_TRUE(IsPng("last.png"));
@@ -90,8 +86,8 @@ TEST_F(ExitPaths, TheScreenshotIsWrittenWhenTheScreenIsLeft) {
   Put("quit.script", "key Esc\n");
   RunResult r = RunVeltamir({"--script", "quit.script", "--screenshot", "last.png", "r.rep"}, dir_);
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_TRUE(EndsWith(
-      r.out, kLastConsoleLine + "Ну типа не хотите - не нада! Типа. До этих... до встреч! Вот.\n"))
+  EXPECT_TRUE(r.out.ends_with(kLastConsoleLine +
+                              "Ну типа не хотите - не нада! Типа. До этих... до встреч! Вот.\n"))
       << r.out;
   EXPECT_EQ(r.err, "");
   EXPECT_TRUE(IsPng("last.png"));
@@ -99,7 +95,7 @@ TEST_F(ExitPaths, TheScreenshotIsWrittenWhenTheScreenIsLeft) {
   // A screenshot that cannot be written is a write error, reported after the message.
   r = RunVeltamir({"--script", "quit.script", "--screenshot", "no/dir/last.png", "r.rep"}, dir_);
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_TRUE(EndsWith(r.out, "до встреч! Вот.\n")) << r.out;
+  EXPECT_TRUE(r.out.ends_with("до встреч! Вот.\n")) << r.out;
   EXPECT_EQ(r.err.rfind("veltamir: ", 0), 0u) << r.err;
   EXPECT_NE(r.err.find("no/dir/last.png"), std::string::npos) << r.err;
 }
@@ -108,7 +104,7 @@ TEST_F(ExitPaths, ANormalEndNamesTheOrderFile) {
   Put("send.script", "key D\nkey Esc\nkey p\nkey Enter\nkey Esc\n");
   RunResult r = RunVeltamir({"--script", "send.script", "r.rep", "new.ord"}, dir_);
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_TRUE(EndsWith(r.out, kLastConsoleLine + "До новых встреч, ордер в филе new.ord\n"))
+  EXPECT_TRUE(r.out.ends_with(kLastConsoleLine + "До новых встреч, ордер в филе new.ord\n"))
       << r.out;
   EXPECT_EQ(r.err, "");
   EXPECT_TRUE(Exists("new.ord"));
@@ -187,7 +183,7 @@ TEST_F(ExitPaths, TheEdgesOfTheProgram) {
   }
   // The byte-order mark was no part of the first line: its Esc gave up the choice.
   EXPECT_TRUE(
-      EndsWith(RunVeltamir({"--script", "bom.script", "r.rep"}, dir_).out, "до встреч! Вот.\n"));
+      RunVeltamir({"--script", "bom.script", "r.rep"}, dir_).out.ends_with("до встреч! Вот.\n"));
 }
 
 // A console whose reader has gone (a closed pipe) loses the progress text only: the order is

@@ -13,6 +13,7 @@
 #include "support/golden.h"
 #include "support/rig.h"
 #include "support/run_program.h"
+#include "support/text.h"
 
 namespace {
 
@@ -43,12 +44,6 @@ struct SendRun {
   }
 };
 
-std::string Crlf(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const std::string& l : lines) s += l + "\r\n";
-  return s;
-}
-
 std::vector<std::string> LfLines(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t at = 0;
@@ -58,12 +53,6 @@ std::vector<std::string> LfLines(const std::string& text) {
     at = nl + 1;
   }
   return lines;
-}
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  if (at == std::string::npos) throw std::runtime_error("not found: " + from);
-  return text.replace(at, from.size(), to);
 }
 
 const std::string kPhases =
@@ -93,7 +82,7 @@ TEST(GalaxyNG, TheSmallRealReportExtendsItsRealOrder) {
                            "#To come in one turn...", "#To come in 2 turns...", "S 1 #202 1",
                            "S 1 #193 1", "S 1 #166 1", "S 1 #110 1", "S 1 #75 1", "S 1 #72 1",
                            "S 1 #40 1", "S 1 #37 1", "S 1 #4 1", "#end"});
-  EXPECT_EQ(run.work.Get("my.ord"), Crlf(want));
+  EXPECT_EQ(run.work.Get("my.ord"), CrlfLines(want));
   EXPECT_FALSE(run.work.Exists("$tmp$.ord"));
 }
 
@@ -135,9 +124,9 @@ TEST(GalaxyNG, AGalaxyPlusReportWithTheSameTablesComesOutAsBefore) {
     EXPECT_EQ(run->result.out, kStart + "* G+ Small turn 5, Aurigans\n" + kPhases + "\n" +
                                    "До новых встреч, ордер в филе veltam.ord\n");
     EXPECT_EQ(run->work.Get("veltam.ord"),
-              Crlf({"#This order was created with VELTAMIR(tm). Happy conquering!",
-                    "#To come in one turn...", "#To come in 2 turns...", "S 1 #166 1", "S 1 #110 1",
-                    "#end"}));
+              CrlfLines({"#This order was created with VELTAMIR(tm). Happy conquering!",
+                         "#To come in one turn...", "#To come in 2 turns...", "S 1 #166 1",
+                         "S 1 #110 1", "#end"}));
     int w1, h1, w2, h2;
     std::vector<std::uint8_t> shot, before;
     ASSERT_TRUE(ReadPngRgb(run->work.Path("shot.png"), w1, h1, shot));
@@ -233,7 +222,7 @@ TEST(GalaxyNG, APlanetAcrossTheEdgeIsOneTurnAwayOnlyInASphericalGame) {
         "#This order was created with VELTAMIR(tm). Happy conquering!"};
     want.insert(want.end(), c.order.begin(), c.order.end());
     want.push_back("#end");
-    EXPECT_EQ(run.work.Get("veltam.ord"), Crlf(want)) << c.spherical;
+    EXPECT_EQ(run.work.Get("veltam.ord"), CrlfLines(want)) << c.spherical;
   }
 }
 

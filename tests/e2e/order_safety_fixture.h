@@ -54,10 +54,6 @@ inline std::map<std::string, std::string> Snapshot(const std::string& dir) {
   return all;
 }
 
-inline bool EndsWith(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 // A folder with the report, an order and a script, open to the user the program runs as.
 class Folder {
  public:
@@ -112,7 +108,7 @@ inline std::string MadeOrder(const std::string& order = "game.ord") {
   RunResult r = f.Run(order);
   const std::string name = order.empty() ? "veltam.ord" : order;
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_TRUE(EndsWith(r.out, kBye + name + "\n")) << r.out;
+  EXPECT_TRUE(r.out.ends_with(kBye + name + "\n")) << r.out;
   EXPECT_EQ(f.Files().size(), order.empty() ? 4u : 3u);  // the report, the orders, the script
   const std::string made = f.Get(name);
   EXPECT_NE(made, ReadTestData("e2e/tiny.ord"));
@@ -146,7 +142,7 @@ inline void ExpectEachStateStopsTheRun(const std::vector<FolderState>& states) {
     RunResult r = f.Run(row.order);
     EXPECT_EQ(r.exit_code, row.code) << r.out << r.err;
     EXPECT_EQ(r.err, row.err);
-    EXPECT_TRUE(EndsWith(r.out, row.tail)) << r.out;
+    EXPECT_TRUE(r.out.ends_with(row.tail)) << r.out;
     EXPECT_EQ(r.out.find(kBye), std::string::npos) << r.out;
     EXPECT_FALSE(f.ScreenShown());
     EXPECT_EQ(f.Files(), before);

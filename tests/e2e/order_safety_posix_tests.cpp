@@ -79,7 +79,7 @@ TEST(OrderSafety, StopSignalsDuringTheSessionAndOnTheResultScreen) {
         const auto after = f.Files();
         EXPECT_EQ(after.size(), before.size());  // no temporary file left
         if (result_screen) {
-          EXPECT_TRUE(EndsWith(r.out, kBye + order + "\n")) << r.out;
+          EXPECT_TRUE(r.out.ends_with(kBye + order + "\n")) << r.out;
           EXPECT_EQ(f.Get(order), want);
           EXPECT_FALSE(DiskFileExists(f.Path("$tmp$.ord")));
         } else {

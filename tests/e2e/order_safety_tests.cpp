@@ -103,7 +103,7 @@ TEST(OrderSafety, TwoRunsInOneFolder) {
   a.Resume();
   RunResult first = a.Wait(30);
   EXPECT_EQ(first.exit_code, 0) << first.err;
-  EXPECT_TRUE(EndsWith(first.out, std::string(kBye) + "game.ord\n")) << first.out;
+  EXPECT_TRUE(first.out.ends_with(std::string(kBye) + "game.ord\n")) << first.out;
   EXPECT_EQ(f.Get("game.ord"), a_made);
   EXPECT_FALSE(DiskFileExists(f.Path("$tmp$.ord")));
 

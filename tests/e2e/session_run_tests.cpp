@@ -11,6 +11,7 @@
 
 #include "support/disk.h"
 #include "support/run_program.h"
+#include "support/text.h"
 
 namespace {
 
@@ -108,17 +109,7 @@ struct ScriptedRun {
     }
     result = RunVeltamir(args, work.Dir());
   }
-  bool EndsWith(const std::string& line) const {
-    return result.out.size() >= line.size() &&
-           result.out.compare(result.out.size() - line.size(), line.size(), line) == 0;
-  }
 };
-
-std::string Lines(std::initializer_list<const char*> lines) {
-  std::string s;
-  for (const char* l : lines) s += std::string(l) + "\r\n";
-  return s;
-}
 
 TEST(SessionRun, TheTypicalTurn) {
   // The first candidate, four ships, chosen; enough; send with the default of 2 turns.
@@ -126,21 +117,21 @@ TEST(SessionRun, TheTypicalTurn) {
                   "key R\nkey Backspace\nkey Backspace\ntext 4\nkey Enter\nkey D\nkey Esc\n"
                   "key p\nkey Enter\nkey Esc\n");
   EXPECT_EQ(run.result.exit_code, 0) << run.result.err;
-  EXPECT_TRUE(run.EndsWith(kByeLine)) << run.result.out;
+  EXPECT_TRUE(run.result.out.ends_with(kByeLine)) << run.result.out;
   EXPECT_EQ(run.work.Get("veltam.ord"),
-            kNewOrder + Lines({"#To come in one turn...", "S 1 #9 1", "S 1 #4 1", "S 1 #3 1",
-                               "#To come in 2 turns...", "S 1 #7 1", "#end"}));
+            kNewOrder + CrlfLines({"#To come in one turn...", "S 1 #9 1", "S 1 #4 1", "S 1 #3 1",
+                                   "#To come in 2 turns...", "S 1 #7 1", "#end"}));
 }
 
 TEST(SessionRun, SeveralGroupsInEachSortOrder) {
   // Group 1 (speed 20) and group 2 (speed 10). Speed and size put the slower group 2
   // first; keep leaves the order of choice.
   const std::string kSlowFirst =
-      Lines({"#Ships to come in one turn...", "S 1 #9 1", "S 1 #4 1", "S 1 #3 1",
-             "#Ships to come in 2 turns...", "S 2 #5 1", "S 1 #7 1", "#end"});
+      CrlfLines({"#Ships to come in one turn...", "S 1 #9 1", "S 1 #4 1", "S 1 #3 1",
+                 "#Ships to come in 2 turns...", "S 2 #5 1", "S 1 #7 1", "#end"});
   const std::string kAsChosen =
-      Lines({"#Ships to come in one turn...", "S 1 #9 1", "S 1 #4 1", "S 1 #3 1",
-             "#Ships to come in 2 turns...", "S 1 #7 1", "S 2 #5 1", "#end"});
+      CrlfLines({"#Ships to come in one turn...", "S 1 #9 1", "S 1 #4 1", "S 1 #3 1",
+                 "#Ships to come in 2 turns...", "S 1 #7 1", "S 2 #5 1", "#end"});
   const std::pair<const char*, std::string> modes[] = {
       {"key Enter\n", kSlowFirst},    {"key C\n", kSlowFirst},
       {"key h\n", kSlowFirst},        {"key J\n", kAsChosen},
@@ -151,7 +142,7 @@ TEST(SessionRun, SeveralGroupsInEachSortOrder) {
                     std::string("key D\nkey C\nkey D\nkey Esc\nkey p\nkey Enter\n") + mode +
                         "key Enter\nkey Esc\n");
     EXPECT_EQ(run.result.exit_code, 0) << mode << run.result.err;
-    EXPECT_TRUE(run.EndsWith(kByeLine)) << mode;
+    EXPECT_TRUE(run.result.out.ends_with(kByeLine)) << mode;
     EXPECT_EQ(run.work.Get("veltam.ord"), kNewOrder + order) << mode;
   }
 }
@@ -174,12 +165,12 @@ TEST(SessionRun, ChoosingByNumberWithEveryRefusal) {
       "key p\nkey Backspace\nkey 1\nkey Enter\nkey J\nkey Enter\nkey Esc\n";
   ScriptedRun run(Report(kNumberGroups), script);
   EXPECT_EQ(run.result.exit_code, 0) << run.result.err;
-  EXPECT_TRUE(run.EndsWith(kByeLine)) << run.result.out;
+  EXPECT_TRUE(run.result.out.ends_with(kByeLine)) << run.result.out;
   // Kept in the order of choice: the flying group 2 (speed 10) sends from its location
   // field, Home, first; group 1 (speed 20) there takes what is left in one turn.
   EXPECT_EQ(run.work.Get("veltam.ord"),
-            kNewOrder + Lines({"#Ships to come in one turn...", "S 2 #9 1", "S 2 #3 1", "S 1 #4 1",
-                               "#end"}));
+            kNewOrder + CrlfLines({"#Ships to come in one turn...", "S 2 #9 1", "S 2 #3 1",
+                                   "S 1 #4 1", "#end"}));
 }
 
 TEST(SessionRun, TypedGroupsInTheBrowser) {
@@ -190,8 +181,9 @@ TEST(SessionRun, TypedGroupsInTheBrowser) {
                   "key U\nkey Backspace\ntext 4\nkey Enter\nkey D\nkey Esc\n"
                   "key p\nkey Backspace\nkey 1\nkey Enter\nkey Esc\n");
   EXPECT_EQ(run.result.exit_code, 0) << run.result.err;
-  EXPECT_EQ(run.work.Get("veltam.ord"), kNewOrder + Lines({"#To come in one turn...", "S 4 #9 1",
-                                                           "S 4 #4 1", "S 4 #3 1", "#end"}));
+  EXPECT_EQ(run.work.Get("veltam.ord"),
+            kNewOrder +
+                CrlfLines({"#To come in one turn...", "S 4 #9 1", "S 4 #4 1", "S 4 #3 1", "#end"}));
 }
 
 TEST(SessionRun, NextCandidateCyclesAndShipsAreLimited) {
@@ -204,8 +196,8 @@ TEST(SessionRun, NextCandidateCyclesAndShipsAreLimited) {
                   "key p\nkey Enter\nkey Esc\n");
   EXPECT_EQ(run.result.exit_code, 0) << run.result.err;
   EXPECT_EQ(run.work.Get("veltam.ord"),
-            kNewOrder + Lines({"#To come in one turn...", "S 1 #9 1", "S 1 #4 1",
-                               "#To come in 2 turns...", "#end"}));
+            kNewOrder + CrlfLines({"#To come in one turn...", "S 1 #9 1", "S 1 #4 1",
+                                   "#To come in 2 turns...", "#end"}));
 }
 
 TEST(SessionRun, AddingUpToFiveMarkingAndRemoving) {
@@ -222,8 +214,8 @@ TEST(SessionRun, AddingUpToFiveMarkingAndRemoving) {
   EXPECT_EQ(run.result.exit_code, 0) << run.result.err;
   // Left: 2, 3, 4, 5 in that order; in one turn only group 4 at Home reaches anything.
   EXPECT_EQ(run.work.Get("veltam.ord"),
-            kNewOrder + Lines({"#Ships to come in one turn...", "S 4 #9 1", "S 4 #4 1", "S 4 #3 1",
-                               "#end"}));
+            kNewOrder + CrlfLines({"#Ships to come in one turn...", "S 4 #9 1", "S 4 #4 1",
+                                   "S 4 #3 1", "#end"}));
 }
 
 TEST(SessionRun, LeavingWritesNothing) {
@@ -245,11 +237,11 @@ TEST(SessionRun, GivingUpEndsWithCode5) {
                              "key D\nkey Esc\nkey p\nkey Backspace\nkey x\nkey Enter\n"}) {
     ScriptedRun run(Report(kBrowserGroups), script);
     EXPECT_EQ(run.result.exit_code, 0) << script;
-    EXPECT_TRUE(run.EndsWith(kGiveUpLine)) << script << run.result.out;
+    EXPECT_TRUE(run.result.out.ends_with(kGiveUpLine)) << script << run.result.out;
     EXPECT_FALSE(run.work.Exists("veltam.ord")) << script;
   }
   ScriptedRun by_number(Report(kNumberGroups), "key Enter\n");
-  EXPECT_TRUE(by_number.EndsWith(kGiveUpLine)) << by_number.result.out;
+  EXPECT_TRUE(by_number.result.out.ends_with(kGiveUpLine)) << by_number.result.out;
 }
 
 TEST(SessionRun, ClicksOnEveryButton) {
@@ -268,9 +260,10 @@ TEST(SessionRun, ClicksOnEveryButton) {
                   "click 500 80\nkey Enter\nclick 500 145\nkey Enter\nkey Esc\n");
   EXPECT_EQ(run.result.exit_code, 0) << run.result.err;
   // By size group 1 (10 ships against 3) picks first.
-  EXPECT_EQ(run.work.Get("veltam.ord"),
-            kNewOrder + Lines({"#Ships to come in one turn...", "S 1 #9 1", "S 1 #4 1", "S 1 #3 1",
-                               "#Ships to come in 2 turns...", "S 1 #7 1", "S 2 #5 1", "#end"}));
+  EXPECT_EQ(
+      run.work.Get("veltam.ord"),
+      kNewOrder + CrlfLines({"#Ships to come in one turn...", "S 1 #9 1", "S 1 #4 1", "S 1 #3 1",
+                             "#Ships to come in 2 turns...", "S 1 #7 1", "S 2 #5 1", "#end"}));
 }
 
 TEST(SessionRun, ThePlanOption) {
@@ -286,9 +279,9 @@ TEST(SessionRun, ThePlanOption) {
       "key R\nkey Backspace\nkey Backspace\ntext 1\nkey Enter\nkey D\nkey Esc\n"
       "key p\nkey Backspace\nkey 1\nkey Enter\nkey J\nkey Enter\nkey Esc\n";
   const std::string greedy =
-      kNewOrder + Lines({"#Ships to come in one turn...", "S 5 #9 1", "#end"});
+      kNewOrder + CrlfLines({"#Ships to come in one turn...", "S 5 #9 1", "#end"});
   const std::string best =
-      kNewOrder + Lines({"#Ships to come in one turn...", "S 5 #8 1", "S 6 #9 1", "#end"});
+      kNewOrder + CrlfLines({"#Ships to come in one turn...", "S 5 #8 1", "S 6 #9 1", "#end"});
   ScriptedRun plain(Report(groups), script, "", {"--screenshot", "end.png"});
   const struct {
     std::vector<std::string> options;
@@ -307,7 +300,7 @@ TEST(SessionRun, ThePlanOption) {
     ScriptedRun run(Report(groups), script, "", options);
     SCOPED_TRACE(options[1]);
     EXPECT_EQ(run.result.exit_code, 0) << run.result.err;
-    EXPECT_TRUE(run.EndsWith(kByeLine)) << run.result.out;
+    EXPECT_TRUE(run.result.out.ends_with(kByeLine)) << run.result.out;
     EXPECT_EQ(run.work.Get("veltam.ord"), c.order);
     // The greedy by name is the program without the option, console and screen alike.
     if (c.order == greedy) {
@@ -325,14 +318,14 @@ TEST(SessionRun, AnExistingOrderIsExtended) {
   const std::string order = "#order Test Veltari turn 7\ng 1 #2 3\n#end\nlost line\n";
   ScriptedRun run(Report(kBrowserGroups), "key D\nkey Esc\nkey p\nkey Enter\nkey Esc\n", order);
   EXPECT_EQ(run.result.exit_code, 0) << run.result.err;
-  EXPECT_TRUE(run.EndsWith("До новых встреч, ордер в филе my.ord\n")) << run.result.out;
+  EXPECT_TRUE(run.result.out.ends_with("До новых встреч, ордер в филе my.ord\n")) << run.result.out;
   EXPECT_FALSE(run.work.Exists("$tmp$.ord"));
   EXPECT_FALSE(run.work.Exists("veltam.ord"));
-  EXPECT_EQ(
-      run.work.Get("my.ord"),
-      Lines({"#order Test Veltari turn 7", "g 1 #2 3", "",
-             "#The following section by VELTAMIR(tm). Happy conquering!", "#To come in one turn...",
-             "S 1 #9 1", "S 1 #4 1", "S 1 #3 1", "#To come in 2 turns...", "S 1 #7 1", "#end"}));
+  EXPECT_EQ(run.work.Get("my.ord"),
+            CrlfLines({"#order Test Veltari turn 7", "g 1 #2 3", "",
+                       "#The following section by VELTAMIR(tm). Happy conquering!",
+                       "#To come in one turn...", "S 1 #9 1", "S 1 #4 1", "S 1 #3 1",
+                       "#To come in 2 turns...", "S 1 #7 1", "#end"}));
 }
 
 }  // namespace

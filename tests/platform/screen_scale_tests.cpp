@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/screen_scale.h"
@@ -193,5 +194,23 @@ TEST(ScaleScreen, AnEvenColourStaysEvenToTheEdges) {
         ASSERT_EQ(win.At(f.x + x, f.y + y), 0xFF5504u) << w << "x" << h << " at " << x << "," << y;
       }
     }
+  }
+}
+
+TEST(ScaleScreen, AScratchKeptBetweenFramesDrawsAsAFreshOne) {
+  // The window keeps one scratch for all its frames, through changes of the picture and of
+  // the window's size (700 x 900 to 700 x 1000 moves the picture but keeps its size).
+  Graphics g = Patchwork();
+  ScaleScratch kept;
+  int frame = 0;
+  const std::pair<int, int> sizes[] = {{640, 480},  {1366, 768}, {1366, 768}, {700, 900},
+                                       {700, 1000}, {1280, 960}, {400, 300},  {640, 480}};
+  for (auto [w, h] : sizes) {
+    SCOPED_TRACE(testing::Message() << "frame " << frame << ", " << w << "x" << h);
+    g.PutPixel(frame, frame, 15 - g.GetPixel(frame, frame));
+    ++frame;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h, 0xDEADBEEFu);
+    ScaleScreen(g, FitScreen(w, h), pixels.data(), w, h, w, kept);
+    ASSERT_TRUE(pixels == Draw(g, w, h).pixels);
   }
 }

@@ -135,11 +135,12 @@ std::string PaddedOrder() {
   return order + "#end\r\n";
 }
 
-std::vector<ScriptEvent> SendScript() {
-  std::vector<ScriptEvent> events;
+// The script of every run; false, with the reason on stderr, when it does not parse.
+bool SendScript(std::vector<ScriptEvent>& events) {
   std::string error;
-  ParseScript(ReadTestData("dispatch/send_offered_group.script"), events, error);
-  return events;
+  if (ParseScript(ReadTestData("dispatch/send_offered_group.script"), events, error)) return true;
+  std::fprintf(stderr, "kill_runs: dispatch/send_offered_group.script: %s\n", error.c_str());
+  return false;
 }
 
 void Prepare(const fs::path& dir, const Mode& mode) {
@@ -263,7 +264,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kill_runs: --exe is needed\n");
     return 2;
   }
-  const std::vector<ScriptEvent> script = SendScript();
+  std::vector<ScriptEvent> script;
+  if (!SendScript(script)) return 1;
 
   std::vector<Mode> modes = {
       {"an order extended", "game.ord", "game.ord", PaddedOrder(), "", 0},

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -269,6 +271,97 @@ TEST_F(SdlBackendTest, ReadingAKeyWithoutAWindowEndsTheRun) {
   b.Close();
   EXPECT_FALSE(b.KeyPressed());
   EXPECT_THROW(b.ReadKey(), WindowClosed);
+}
+
+// How often frames are shown. Where time is measured, the bounds leave room for a loaded
+// machine: only a backend that is wrong can miss them.
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+TEST_F(SdlBackendTest, APictureChangingAtEveryPollIsShownAtMostOnceAFrame) {
+  const std::uint64_t first = b.FramesPresented();
+  const Clock::time_point start = Clock::now();
+  int polls = 0;
+  while (Clock::now() - start < milliseconds(200)) {
+    gfx.PutPixel(polls % kScreenWidth, 0, 1 + polls % 15);
+    b.KeyPressed();
+    ++polls;
+  }
+  const auto ms = std::chrono::duration_cast<milliseconds>(Clock::now() - start).count();
+  const std::uint64_t frames = b.FramesPresented() - first;
+  EXPECT_GE(frames, 1u);
+  // A frame every 16 ms; one more at the start, and one that came late and was caught up.
+  EXPECT_LE(frames, static_cast<std::uint64_t>(ms / 16 + 2))
+      << polls << " polls in " << ms << " ms";
+}
+
+TEST_F(SdlBackendTest, AChangeRightAfterAFrameIsShownWithTheNextOne) {
+  // The polls until the picture on screen changes, at most ten; each polls the keys or
+  // the buttons, which wait alike.
+  auto polls_until_shown = [&] {
+    const std::uint64_t before = b.FramesPresented();
+    int polls = 0;
+    while (b.FramesPresented() == before && polls < 10) {
+      EXPECT_FALSE(polls % 2 == 0 ? b.KeyPressed() : b.AnyButton());
+      ++polls;
+    }
+    return polls;
+  };
+  for (int trial = 0; trial < 5; ++trial) {
+    SCOPED_TRACE(trial);
+    // A frame just shown (the first polls also take the events of the window's opening).
+    gfx.PutPixel(trial, 0, 7);
+    ASSERT_LT(polls_until_shown(), 10);
+    // The next is not due yet: the first poll waits until it is, the second shows it (the
+    // first, when the machine was slow).
+    gfx.PutPixel(trial, 1, 7);
+    EXPECT_LE(polls_until_shown(), 2);
+  }
+}
+
+TEST_F(SdlBackendTest, APollThatShowedAFrameDoesNotWait) {
+  // Each change comes more than a frame after the last frame, so the next poll shows it.
+  // A poll that then waited would take a frame (16 ms) longer; the fastest of ten that
+  // did not stays well below that on any machine.
+  for (bool keys : {true, false}) {
+    SCOPED_TRACE(keys ? "KeyPressed" : "AnyButton");
+    Clock::duration fastest = Clock::duration::max();
+    for (int i = 0; i < 10; ++i) {
+      SDL_Delay(20);
+      gfx.PutPixel(i, 0, 1 + i % 15);
+      const std::uint64_t before = b.FramesPresented();
+      const Clock::time_point start = Clock::now();
+      EXPECT_FALSE(keys ? b.KeyPressed() : b.AnyButton());
+      fastest = std::min(fastest, Clock::now() - start);
+      ASSERT_EQ(b.FramesPresented(), before + 1);
+    }
+    EXPECT_LT(fastest, milliseconds(12));
+  }
+}
+
+// Without a window a poll answers at once: there is nothing to wait for, and SDL is not
+// loaded yet or already shut down. The test keeps SDL's event queue going, so that a wait
+// on the closed window would take its full frame.
+TEST_F(SdlBackendTest, PollsWithoutAWindowDoNotWait) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  Graphics other;
+  SdlBackend never_opened(other, 1, false, "");
+  b.Close();
+  // Events left over from the window would end every wait at once.
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  constexpr int kPolls = 50;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kPolls; ++i) {
+    for (SdlBackend* backend : {&never_opened, &b}) {
+      EXPECT_FALSE(backend->ShiftHeld());
+      EXPECT_FALSE(backend->AnyButton());
+      EXPECT_FALSE(backend->KeyPressed());
+    }
+  }
+  const auto took = std::chrono::steady_clock::now() - start;
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  // Waiting a frame in each of the closed window's two waiting polls would take 1.6 s.
+  EXPECT_LT(took, std::chrono::milliseconds(kPolls * 16 / 2));
 }
 
 }  // namespace

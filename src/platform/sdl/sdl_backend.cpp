@@ -133,8 +133,9 @@ struct SdlBackend::Window {
   SDL_Rect windowed{};
   ScaleScratch scratch;
   std::vector<std::uint32_t> converted;  // the picture for a window of another pixel format
-  // The window's size in pixels and in the units of mouse events, at the last present.
+  // The window's size in pixels at the last present, and where the picture went.
   int pixel_w = kScreenWidth, pixel_h = kScreenHeight;
+  ScreenFit fit = FitScreen(kScreenWidth, kScreenHeight);
 };
 
 SdlBackend::SdlBackend(Graphics& gfx, int scale, bool fullscreen, std::string screenshot)
@@ -251,7 +252,7 @@ bool SdlBackend::ToScreen(int x, int y, int& sx, int& sy) const {
     x = static_cast<int>(static_cast<long long>(x) * win_->pixel_w / ww);
     y = static_cast<int>(static_cast<long long>(y) * win_->pixel_h / wh);
   }
-  return WindowToScreen(FitScreen(win_->pixel_w, win_->pixel_h), x, y, sx, sy);
+  return WindowToScreen(win_->fit, x, y, sx, sy);
 }
 
 void SdlBackend::PushKey(std::uint8_t code) {
@@ -370,7 +371,8 @@ void SdlBackend::Present(bool force) {
   if (!surface || surface->w <= 0 || surface->h <= 0) return;  // tried again next frame
   win_->pixel_w = surface->w;
   win_->pixel_h = surface->h;
-  const ScreenFit fit = FitScreen(surface->w, surface->h);
+  win_->fit = FitScreen(surface->w, surface->h);
+  const ScreenFit& fit = win_->fit;
   const std::uint32_t format = surface->format->format;
   if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
     if (SDL_MUSTLOCK(surface) && sdl.SDL_LockSurface(surface) != 0) return;
@@ -397,6 +399,8 @@ void SdlBackend::CheckClosed() {
 }
 
 void SdlBackend::IdleWait() {
+  // Without a window there is nothing to wait for, and SDL is not loaded or already shut down.
+  if (!win_) return;
   // Until something happens, at most a frame; a picture waiting to be shown is shown on time.
   std::uint32_t wait = kPresentIntervalMs;
   if (PictureDue()) {

@@ -56,6 +56,3 @@ struct SdlLibrary {
 // Loads SDL on the first call and keeps it until the program ends. Throws NoDisplay naming
 // what is missing when the library or one of its functions cannot be had.
 const SdlLibrary& Sdl();
-
-// A function of a library that SDL has loaded itself (such as Xlib), or nullptr.
-void* LoadedFunction(const char* library, const char* name);

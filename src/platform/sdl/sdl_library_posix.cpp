@@ -9,8 +9,8 @@
 namespace {
 
 constexpr const char* kSdlFile = "libSDL2-2.0.so.0";
-void* Open(const char* file, bool loaded_only) {
-  return dlopen(file, RTLD_NOW | RTLD_LOCAL | (loaded_only ? RTLD_NOLOAD : 0));
+void* Open(const char* file) {
+  return dlopen(file, RTLD_NOW | RTLD_LOCAL);
 }
 void* Find(void* library, const char* name) {
   return dlsym(library, name);
@@ -28,7 +28,7 @@ struct Loaded {
 
 Loaded Load() {
   Loaded l;
-  void* library = Open(kSdlFile, false);
+  void* library = Open(kSdlFile);
   if (!library) {
     l.error = std::string("cannot open a window without SDL: ") + LastError();
     return l;
@@ -51,9 +51,4 @@ const SdlLibrary& Sdl() {
   static const Loaded loaded = Load();
   if (!loaded.error.empty()) throw NoDisplay{loaded.error};
   return loaded.functions;
-}
-
-void* LoadedFunction(const char* library, const char* name) {
-  void* handle = Open(library, true);
-  return handle ? Find(handle, name) : nullptr;
 }

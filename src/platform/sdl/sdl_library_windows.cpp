@@ -24,8 +24,3 @@ const SdlLibrary& Sdl() {
   static const SdlLibrary linked = Linked();
   return linked;
 }
-
-void* LoadedFunction(const char* library, const char* name) {
-  HMODULE handle = GetModuleHandleA(library);
-  return handle ? reinterpret_cast<void*>(GetProcAddress(handle, name)) : nullptr;
-}

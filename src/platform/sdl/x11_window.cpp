@@ -4,10 +4,18 @@
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xutil.h>
+#include <dlfcn.h>
 
 namespace {
 
 constexpr const char* kXlib = "libX11.so.6";
+
+// A function of a library that SDL has loaded itself, or nullptr; the library is not loaded
+// here when SDL has not.
+void* LoadedFunction(const char* library, const char* name) {
+  void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+  return handle ? dlsym(handle, name) : nullptr;
+}
 
 // Xlib's function NAME from the Xlib that SDL loaded, as a pointer of its own type.
 #define VELTAMIR_XLIB(name) reinterpret_cast<decltype(&::name)>(LoadedFunction(kXlib, #name))
