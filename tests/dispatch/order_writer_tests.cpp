@@ -42,12 +42,6 @@ void WriteExample(Program& p, bool several) {
   FinishOutput(p);
 }
 
-// What the exits do with the files: after the normal end the temporary order goes when
-// the rewrite had started; after a read or write failure it is always kept.
-void NormalEndFiles(Program& p) {
-  CloseOrderFiles(p, p.order.OrderExists && p.order.TempInUse);
-}
-
 std::string Join(const std::vector<std::string>& lines) {
   std::string s;
   for (const std::string& l : lines) s += l + "\r\n";
@@ -64,7 +58,7 @@ TEST(OrderWriter, ExistingOrderGetsTheSectionAfterItsCommands) {
   ExistingOrder(r, "#order Game1 x turn 5\r\nS 1 #2 3\r\n; note\r\n#end\r\n");
   r.Script("key Esc");
   EXPECT_EQ(ExitCodeOf([&] { WriteExample(r.p, true); }), 255);
-  NormalEndFiles(r.p);
+  CloseOrderFiles(r.p);
   std::vector<std::string> want = {"#order Game1 x turn 5", "S 1 #2 3", "; note", ""};
   want.insert(want.end(), kExampleSection.begin(), kExampleSection.end());
   EXPECT_EQ(r.files.files[kOrder], Join(want));
@@ -79,7 +73,7 @@ TEST(OrderWriter, NewOrderHoldsOnlyTheSectionAndNeverUsesTheTemporaryFile) {
   r.files.uncreatable.insert(kTemp);  // any attempt to use it would fail the run
   r.Script("key Esc");
   EXPECT_EQ(ExitCodeOf([&] { WriteExample(r.p, false); }), 255);
-  NormalEndFiles(r.p);
+  CloseOrderFiles(r.p);
   EXPECT_EQ(r.files.files[kDefaultOrderName],
             Join({kCreated, "#To come in one turn...", "S 12 #345 1", "S 7 #300 1",
                   "#To come in 2 turns...", "S 12 #211 1", "#end"}));
@@ -166,7 +160,7 @@ TEST(OrderWriter, CopiesTheOrderUpToItsEndMarker) {
                 FinishOutput(r.p);
               }),
               255);
-    NormalEndFiles(r.p);
+    CloseOrderFiles(r.p);
     std::vector<std::string> want = c.kept;
     want.insert(want.end(), {"", kSection, "#To come in one turn...", "#end"});
     EXPECT_EQ(Lines(r.files.files[kOrder]), want);
@@ -208,7 +202,7 @@ TEST(OrderWriter, TheOrderIsInPlaceBeforeTheResultScreen) {
     EXPECT_THROW(WriteExample(r.p, true), ScriptEnded);
     EXPECT_EQ(r.p.session.ScreenMode, ScreenMode::kResult);
     EXPECT_EQ(r.files.files[kOrder], want);
-    NormalEndFiles(r.p);
+    CloseOrderFiles(r.p);
     EXPECT_EQ(r.files.files[kOrder], want);
     EXPECT_FALSE(r.files.Exists(kTemp));
 
@@ -227,7 +221,7 @@ TEST(OrderWriter, TheOrderIsInPlaceBeforeTheResultScreen) {
       q.files.OrderFile = OpenTextFile(closing.files, kOrder);
     }
     EXPECT_EQ(ExitCodeOf([&] { WriteExample(q, true); }), 255);
-    CloseOrderFiles(q, q.order.OrderExists && q.order.TempInUse);
+    CloseOrderFiles(q);
     EXPECT_EQ(closing.files.files[kOrder], want);
     EXPECT_EQ(closing.files.files.size(), 2u);  // the report and the order, nothing else
   }
@@ -270,7 +264,7 @@ TEST(OrderWriter, ClosedDuringTheSendLeavesTheEarlierFile) {
     WriteSendCommand(q, 3, 4);
     display.closed = true;
     EXPECT_THROW(FinishOutput(q), WindowClosed);
-    CloseOrderFiles(q, q.order.OrderExists && q.order.TempInUse);  // the quit's file step
+    CloseOrderFiles(q);  // the quit's file step
     EXPECT_EQ(r.files.files, before);
   }
 }
@@ -344,7 +338,7 @@ TEST(OrderWriter, RefusesOrFailsBeforeTheOrderIsTouched) {
     EXPECT_EQ(ExitCodeOf([&] { WriteExample(r.p, true); }), 0);
     EXPECT_EQ(r.p.order.TempInUse, c.claimed);
     EXPECT_EQ(r.Out(), c.line);
-    NormalEndFiles(r.p);
+    CloseOrderFiles(r.p);
     EXPECT_EQ(r.files.files, before);
   }
 }
@@ -369,7 +363,7 @@ TEST(OrderWriter, AForeignTemporaryFileIsNeverTouched) {
                 "again. Nothing was written");
     }
     EXPECT_FALSE(r.p.order.TempInUse);
-    CloseOrderFiles(r.p, true);
+    CloseOrderFiles(r.p);
     EXPECT_EQ(r.files.files, before);
     EXPECT_TRUE(r.files.erased.empty());
   }
@@ -394,7 +388,7 @@ TEST(OrderWriter, NewOrderThatCannotBeCreatedOrIsTheReport) {
 
 // A write, close or read failing at any point of the run: the error goes up as IoError;
 // the order is then either wholly old or wholly new, and whenever it may be incomplete
-// TempOrderFile holds the complete new order (also when the exit asks to erase it).
+// TempOrderFile holds the complete new order (the exits keep it then).
 TEST(OrderWriter, NoFailurePointLosesTheOrder) {
   const std::string old = "#order G\r\nS 1 #2 1\r\nS 3 #4 1\r\n#end\r\n";
   std::string want_new;
@@ -420,44 +414,39 @@ TEST(OrderWriter, NoFailurePointLosesTheOrder) {
   points.push_back({kCloseOrder, 0});
 
   for (const Point& pt : points) {
-    for (bool exit_erases : {false, true}) {
-      SCOPED_TRACE(::testing::Message() << "failure " << pt.what << " at " << pt.at
-                                        << (exit_erases ? ", exit erases" : ""));
-      Rig r;
-      ExistingOrder(r, old);
-      if (pt.what == kWrite) r.files.fail_write_at = pt.at;
-      if (pt.what == kCloseTemp) r.files.fail_close.insert(kTemp);
-      if (pt.what == kCloseOrder) r.files.fail_close.insert(kOrder);
-      r.Script("key Esc");
-      std::string message;
-      bool io_error = false;
-      try {
-        WriteExample(r.p, true);
-      } catch (const IoError& e) {
-        io_error = true;
-        message = e.message;
-      } catch (const ExitRequest&) {
-      }
-      EXPECT_TRUE(io_error);
-      CloseOrderFiles(r.p, exit_erases);
-      // Short of wholly old, the order is a start of the new one, which the temporary file
-      // holds complete, and the message says where.
-      const std::string& order = r.files.files[kOrder];
-      if (order != old) {
-        EXPECT_EQ(want_new.compare(0, order.size(), order), 0) << order;
-        ASSERT_TRUE(r.files.Exists(kTemp));
-        EXPECT_EQ(r.files.files[kTemp], want_new);
-        EXPECT_NE(message.find("my.ord is now incomplete: the complete new order is kept in "
-                               "$tmp$.ord; copy it over my.ord, then remove $tmp$.ord"),
-                  std::string::npos)
-            << message;
-      } else {
-        // A "$tmp$.ord" cut short by its own failure is no copy of anything: it goes.
-        EXPECT_NE(message.find("my.ord was not touched"), std::string::npos) << message;
-        if (exit_erases) {
-          EXPECT_FALSE(r.files.Exists(kTemp));
-        }
-      }
+    SCOPED_TRACE(::testing::Message() << "failure " << pt.what << " at " << pt.at);
+    Rig r;
+    ExistingOrder(r, old);
+    if (pt.what == kWrite) r.files.fail_write_at = pt.at;
+    if (pt.what == kCloseTemp) r.files.fail_close.insert(kTemp);
+    if (pt.what == kCloseOrder) r.files.fail_close.insert(kOrder);
+    r.Script("key Esc");
+    std::string message;
+    bool io_error = false;
+    try {
+      WriteExample(r.p, true);
+    } catch (const IoError& e) {
+      io_error = true;
+      message = e.message;
+    } catch (const ExitRequest&) {
+    }
+    EXPECT_TRUE(io_error);
+    CloseOrderFiles(r.p);
+    // Short of wholly old, the order is a start of the new one, which the temporary file
+    // holds complete, and the message says where.
+    const std::string& order = r.files.files[kOrder];
+    if (order != old) {
+      EXPECT_EQ(want_new.compare(0, order.size(), order), 0) << order;
+      ASSERT_TRUE(r.files.Exists(kTemp));
+      EXPECT_EQ(r.files.files[kTemp], want_new);
+      EXPECT_NE(message.find("my.ord is now incomplete: the complete new order is kept in "
+                             "$tmp$.ord; copy it over my.ord, then remove $tmp$.ord"),
+                std::string::npos)
+          << message;
+    } else {
+      // A "$tmp$.ord" cut short by its own failure is no copy of anything: it goes.
+      EXPECT_NE(message.find("my.ord was not touched"), std::string::npos) << message;
+      EXPECT_FALSE(r.files.Exists(kTemp));
     }
   }
 }
@@ -479,7 +468,7 @@ TEST(OrderWriter, AFileThatAppearedUnderANewNameIsNotReplaced) {
               "my.ord was made by something else while the program ran; my.ord was not touched; "
               "the new order is in my.ord.tmp1");
   }
-  CloseOrderFiles(r.p, true);
+  CloseOrderFiles(r.p);
   EXPECT_EQ(r.files.files[kOrder], "the player saved this meanwhile\r\n");
   EXPECT_EQ(Lines(r.files.files["my.ord.tmp1"]),
             (std::vector<std::string>{kCreated, "#To come in one turn...", "#end"}));
@@ -527,7 +516,7 @@ TEST(OrderWriter, NoFailurePointLosesAnEarlierFile) {
     if (at == 0) r.files.fail_close.insert(std::string(kDefaultOrderName) + ".tmp1");
     r.Script("key Esc");
     EXPECT_THROW(WriteExample(r.p, true), IoError);
-    CloseOrderFiles(r.p, true);
+    CloseOrderFiles(r.p);
     EXPECT_EQ(r.files.files[kDefaultOrderName], earlier);
     EXPECT_EQ(r.files.files.size(), 2u);  // the report and the order
   }
@@ -558,7 +547,7 @@ TEST(OrderWriter, TemporaryFileNotAsWrittenLeavesTheOrder) {
       EXPECT_NE(e.message.find("$tmp$.ord"), std::string::npos) << e.message;
       EXPECT_NE(e.message.find("my.ord was not touched"), std::string::npos) << e.message;
     }
-    CloseOrderFiles(r.p, true);
+    CloseOrderFiles(r.p);
     EXPECT_EQ(r.files.files[kOrder], old);
     EXPECT_FALSE(r.files.Exists(kTemp));
   }
@@ -566,12 +555,12 @@ TEST(OrderWriter, TemporaryFileNotAsWrittenLeavesTheOrder) {
 
 TEST(OrderWriter, CloseOrderFilesIsQuietAndHarmlessWhenNothingIsOpen) {
   Rig r;
-  CloseOrderFiles(r.p, true);
+  CloseOrderFiles(r.p);
   EXPECT_EQ(r.files.erased.count(kTemp), 0u);  // no rewrite had started
   ExistingOrder(r, "#order G\r\n#end\r\n");
   OpenOutput(r.p);
   r.files.fail_close.insert(kTemp);
-  CloseOrderFiles(r.p, true);
+  CloseOrderFiles(r.p);
   EXPECT_FALSE(r.p.files.Output);
   EXPECT_FALSE(r.files.Exists(kTemp));
   EXPECT_EQ(r.files.files[kOrder], "#order G\r\n#end\r\n");
