@@ -14,20 +14,21 @@ const std::string kSection = "#The following section by VELTAMIR(tm). Happy conq
 const std::string kCreated = "#This order was created with VELTAMIR(tm). Happy conquering!";
 
 // A player's order as the order check leaves it: validated, named, the report beside it.
-void ExistingOrder(Rig& r, const std::string& bytes, const std::string& name = kOrder) {
-  r.files.files[name] = bytes;
-  r.files.files["rep.txt"] = "report";
-  r.p.order.ReportName = "rep.txt";
-  r.p.order.OrderName = name;
-  r.p.order.OrderExists = true;
-  r.p.order.HeaderLine = 1;
-  r.p.files.OrderFile = OpenTextFile(r.files, name);
+void ExistingOrder(MemoryFiles& files, Program& p, const std::string& bytes,
+                   const std::string& name = kOrder) {
+  files.files[name] = bytes;
+  files.files["rep.txt"] = "report";
+  p.order.ReportName = "rep.txt";
+  p.order.OrderName = name;
+  p.order.OrderExists = true;
+  p.order.HeaderLine = 1;
+  p.files.OrderFile = OpenTextFile(files, name);
 }
 
-void NewOrder(Rig& r, const std::string& name = kDefaultOrderName) {
-  r.files.files["rep.txt"] = "report";
-  r.p.order.ReportName = "rep.txt";
-  r.p.order.OrderName = name;
+void NewOrder(MemoryFiles& files, Program& p, const std::string& name = kDefaultOrderName) {
+  files.files["rep.txt"] = "report";
+  p.order.ReportName = "rep.txt";
+  p.order.OrderName = name;
 }
 
 // The writer as the planner drives it, for two groups and two passes (the example of the
@@ -55,7 +56,7 @@ const std::vector<std::string> kExampleSection = {
 
 TEST(OrderWriter, ExistingOrderGetsTheSectionAfterItsCommands) {
   Rig r;
-  ExistingOrder(r, "#order Game1 x turn 5\r\nS 1 #2 3\r\n; note\r\n#end\r\n");
+  ExistingOrder(r.files, r.p, "#order Game1 x turn 5\r\nS 1 #2 3\r\n; note\r\n#end\r\n");
   r.Script("key Esc");
   EXPECT_EQ(ExitCodeOf([&] { WriteExample(r.p, true); }), 255);
   CloseOrderFiles(r.p);
@@ -68,7 +69,7 @@ TEST(OrderWriter, ExistingOrderGetsTheSectionAfterItsCommands) {
 
 TEST(OrderWriter, NewOrderHoldsOnlyTheSectionAndNeverUsesTheTemporaryFile) {
   Rig r;
-  NewOrder(r);
+  NewOrder(r.files, r.p);
   r.files.files[kDefaultOrderName] = "an old result\r\n";
   r.files.uncreatable.insert(kTemp);  // any attempt to use it would fail the run
   r.Script("key Esc");
@@ -83,7 +84,7 @@ TEST(OrderWriter, NewOrderHoldsOnlyTheSectionAndNeverUsesTheTemporaryFile) {
 
 TEST(OrderWriter, HeadingsAndSendCommands) {
   Rig r;
-  NewOrder(r, "h.ord");
+  NewOrder(r.files, r.p, "h.ord");
   OpenOutput(r.p);
   WriteHeading(r.p, 1, false);
   WriteHeading(r.p, 2, false);
@@ -150,7 +151,7 @@ TEST(OrderWriter, CopiesTheOrderUpToItsEndMarker) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Rig r;
-    ExistingOrder(r, c.order);
+    ExistingOrder(r.files, r.p, c.order);
     r.p.order.HeaderLine = c.header_line;
     r.p.session.MaxTurns = 1;
     r.Script("key Esc");
@@ -184,7 +185,7 @@ TEST(OrderWriter, TheOrderIsInPlaceBeforeTheResultScreen) {
     std::string want;
     {
       Rig r;
-      existing ? ExistingOrder(r, old) : NewOrder(r, kOrder);
+      existing ? ExistingOrder(r.files, r.p, old) : NewOrder(r.files, r.p, kOrder);
       r.Script("key Esc");
       ASSERT_EQ(ExitCodeOf([&] { WriteExample(r.p, true); }), 255);
       want = r.files.files[kOrder];
@@ -193,7 +194,7 @@ TEST(OrderWriter, TheOrderIsInPlaceBeforeTheResultScreen) {
     // Keys, panel presses and a press on the map do not end the screen; the script runs
     // out there, and the order is the new one all the same.
     Rig r;
-    existing ? ExistingOrder(r, old) : NewOrder(r, kOrder);
+    existing ? ExistingOrder(r.files, r.p, old) : NewOrder(r.files, r.p, kOrder);
     r.p.galaxy.GalaxySize = 100;
     r.p.galaxy.MapScale = 4.5;
     r.p.galaxy.PlanetTable.assign(10, PlanetRecord{});
@@ -211,15 +212,7 @@ TEST(OrderWriter, TheOrderIsInPlaceBeforeTheResultScreen) {
     ClosedKeyboard keys;
     Services io{closing.files, closing.console, closing.gfx, keys, closing.input, closing.input};
     Program q(io);
-    closing.files.files["rep.txt"] = "report";
-    q.order.ReportName = "rep.txt";
-    q.order.OrderName = kOrder;
-    if (existing) {
-      closing.files.files[kOrder] = old;
-      q.order.OrderExists = true;
-      q.order.HeaderLine = 1;
-      q.files.OrderFile = OpenTextFile(closing.files, kOrder);
-    }
+    existing ? ExistingOrder(closing.files, q, old) : NewOrder(closing.files, q, kOrder);
     EXPECT_EQ(ExitCodeOf([&] { WriteExample(q, true); }), 255);
     CloseOrderFiles(q);
     EXPECT_EQ(closing.files.files[kOrder], want);
@@ -248,15 +241,11 @@ TEST(OrderWriter, ClosedDuringTheSendLeavesTheEarlierFile) {
     ClosingDisplay display(r.gfx, {});
     Services io{r.files, r.console, r.gfx, r.input, r.input, display};
     Program q(io);
-    const std::string name = existing ? kOrder : kDefaultOrderName;
-    r.files.files["rep.txt"] = "report";
-    r.files.files[name] = old;
-    q.order.ReportName = "rep.txt";
-    q.order.OrderName = name;
     if (existing) {
-      q.order.OrderExists = true;
-      q.order.HeaderLine = 1;
-      q.files.OrderFile = OpenTextFile(r.files, kOrder);
+      ExistingOrder(r.files, q, old);
+    } else {
+      NewOrder(r.files, q);
+      r.files.files[kDefaultOrderName] = old;  // an earlier result
     }
     const auto before = r.files.files;
     OpenOutput(q);
@@ -271,7 +260,7 @@ TEST(OrderWriter, ClosedDuringTheSendLeavesTheEarlierFile) {
 
 TEST(OrderWriter, ResultScreen) {
   Rig r;
-  NewOrder(r, "result.ord");
+  NewOrder(r.files, r.p, "result.ord");
   r.gfx.InitGraph();
   r.gfx.SetFillStyle(kSolidFill, 1);
   r.gfx.Bar(451, 0, 639, 479);
@@ -292,8 +281,6 @@ TEST(OrderWriter, ResultScreen) {
   EXPECT_EQ(CountColorInRect(s, 12, 455, 401, 639, 450), 0);
 }
 
-// Failures before anything of the player's order could be lost: ErrorExit 0, the order as
-// it was.
 // Failures before anything of the player's order could be lost: one line that says what
 // and why, ErrorExit 0, the order as it was, and no "$tmp$.ord" left behind (when the run
 // had made one, its exit removes it).
@@ -310,8 +297,8 @@ TEST(OrderWriter, RefusesOrFailsBeforeTheOrderIsTouched) {
       {"order cannot be reopened", [](Rig& r) { r.files.unreadable.insert(kOrder); }, true,
        "Эта... Ордер my.ord не прочитать (Permission denied), ничего не записано.\n"},
       {"order is named $tmp$.ord",
-       [](Rig& r) { ExistingOrder(r, "#order G\r\nS 1 #2 1\r\n#end\r\n", kTemp); }, false,
-       "Эта... Файл $tmp$.ord не записать (это ордер или репа), ничего не записано.\n"},
+       [](Rig& r) { ExistingOrder(r.files, r.p, "#order G\r\nS 1 #2 1\r\n#end\r\n", kTemp); },
+       false, "Эта... Файл $tmp$.ord не записать (это ордер или репа), ничего не записано.\n"},
       {"order is a link to $tmp$.ord",
        [](Rig& r) {
          r.files.files[kTemp] = r.files.files[kOrder];
@@ -331,7 +318,7 @@ TEST(OrderWriter, RefusesOrFailsBeforeTheOrderIsTouched) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Rig r;
-    ExistingOrder(r, old);
+    ExistingOrder(r.files, r.p, old);
     c.setup(r);
     const auto before = r.files.files;
     r.Script("key Esc");
@@ -349,7 +336,7 @@ TEST(OrderWriter, AForeignTemporaryFileIsNeverTouched) {
   for (bool existing : {true, false}) {
     SCOPED_TRACE(existing ? "existing order" : "new order");
     Rig r;
-    existing ? ExistingOrder(r, "#order G\r\n#end\r\n") : NewOrder(r, kOrder);
+    existing ? ExistingOrder(r.files, r.p, "#order G\r\n#end\r\n") : NewOrder(r.files, r.p, kOrder);
     r.files.files[kTemp] = "#order G\r\nS 9 #9 1\r\n#end\r\n";
     const auto before = r.files.files;
     try {
@@ -372,14 +359,14 @@ TEST(OrderWriter, AForeignTemporaryFileIsNeverTouched) {
 TEST(OrderWriter, NewOrderThatCannotBeCreatedOrIsTheReport) {
   {
     Rig r;
-    NewOrder(r, "ro.ord");
+    NewOrder(r.files, r.p, "ro.ord");
     r.files.uncreatable.insert("ro.ord");
     EXPECT_EQ(ExitCodeOf([&] { OpenOutput(r.p); }), 0);
     EXPECT_FALSE(r.files.Exists("ro.ord"));
   }
   {
     Rig r;
-    NewOrder(r, kDefaultOrderName);
+    NewOrder(r.files, r.p, kDefaultOrderName);
     r.files.links[kDefaultOrderName] = "rep.txt";  // the report under the order's name
     EXPECT_EQ(ExitCodeOf([&] { OpenOutput(r.p); }), 0);
     EXPECT_EQ(r.files.files["rep.txt"], "report");
@@ -395,7 +382,7 @@ TEST(OrderWriter, NoFailurePointLosesTheOrder) {
   long total_writes = 0;
   {
     Rig r;
-    ExistingOrder(r, old);
+    ExistingOrder(r.files, r.p, old);
     r.Script("key Esc");
     ASSERT_EQ(ExitCodeOf([&] { WriteExample(r.p, true); }), 255);
     want_new = r.files.files[kOrder];
@@ -416,7 +403,7 @@ TEST(OrderWriter, NoFailurePointLosesTheOrder) {
   for (const Point& pt : points) {
     SCOPED_TRACE(::testing::Message() << "failure " << pt.what << " at " << pt.at);
     Rig r;
-    ExistingOrder(r, old);
+    ExistingOrder(r.files, r.p, old);
     if (pt.what == kWrite) r.files.fail_write_at = pt.at;
     if (pt.what == kCloseTemp) r.files.fail_close.insert(kTemp);
     if (pt.what == kCloseOrder) r.files.fail_close.insert(kOrder);
@@ -455,7 +442,7 @@ TEST(OrderWriter, NoFailurePointLosesTheOrder) {
 // is not replaced, and the complete new order is kept in its temporary file.
 TEST(OrderWriter, AFileThatAppearedUnderANewNameIsNotReplaced) {
   Rig r;
-  NewOrder(r, kOrder);
+  NewOrder(r.files, r.p, kOrder);
   r.Script("key Esc");
   OpenOutput(r.p);
   WriteHeading(r.p, 1, false);
@@ -477,7 +464,7 @@ TEST(OrderWriter, AFileThatAppearedUnderANewNameIsNotReplaced) {
 // An empty "$tmp$.ord" is what a run stopped outright leaves: the message says so.
 TEST(OrderWriter, AnEmptyForeignTemporaryFileIsNamedAsSuch) {
   Rig r;
-  ExistingOrder(r, "#order G\r\n#end\r\n");
+  ExistingOrder(r.files, r.p, "#order G\r\n#end\r\n");
   r.files.files[kTemp] = "";
   try {
     RefuseForeignTemp(r.p);
@@ -499,7 +486,7 @@ TEST(OrderWriter, NoFailurePointLosesAnEarlierFile) {
   long total_writes = 0;
   {
     Rig r;
-    NewOrder(r);
+    NewOrder(r.files, r.p);
     r.files.files[kDefaultOrderName] = earlier;
     r.Script("key Esc");
     ASSERT_EQ(ExitCodeOf([&] { WriteExample(r.p, true); }), 255);
@@ -510,7 +497,7 @@ TEST(OrderWriter, NoFailurePointLosesAnEarlierFile) {
     SCOPED_TRACE(at ? ::testing::Message() << "write " << at << " fails"
                     : ::testing::Message() << "closing the temporary file fails");
     Rig r;
-    NewOrder(r);
+    NewOrder(r.files, r.p);
     r.files.files[kDefaultOrderName] = earlier;
     r.files.fail_write_at = at;
     if (at == 0) r.files.fail_close.insert(std::string(kDefaultOrderName) + ".tmp1");
@@ -531,7 +518,7 @@ TEST(OrderWriter, TemporaryFileNotAsWrittenLeavesTheOrder) {
   for (Change change : {kShort, kUnreadable, kOtherBytes}) {
     SCOPED_TRACE(change);
     Rig r;
-    ExistingOrder(r, old);
+    ExistingOrder(r.files, r.p, old);
     r.Script("key Esc");
     OpenOutput(r.p);
     WriteHeading(r.p, 1, false);
@@ -557,7 +544,7 @@ TEST(OrderWriter, CloseOrderFilesIsQuietAndHarmlessWhenNothingIsOpen) {
   Rig r;
   CloseOrderFiles(r.p);
   EXPECT_EQ(r.files.erased.count(kTemp), 0u);  // no rewrite had started
-  ExistingOrder(r, "#order G\r\n#end\r\n");
+  ExistingOrder(r.files, r.p, "#order G\r\n#end\r\n");
   OpenOutput(r.p);
   r.files.fail_close.insert(kTemp);
   CloseOrderFiles(r.p);
