@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -339,16 +340,11 @@ TEST(OrderWriter, AForeignTemporaryFileIsNeverTouched) {
     existing ? ExistingOrder(r.files, r.p, "#order G\r\n#end\r\n") : NewOrder(r.files, r.p, kOrder);
     r.files.files[kTemp] = "#order G\r\nS 9 #9 1\r\n#end\r\n";
     const auto before = r.files.files;
-    try {
-      ClaimOutput(r.p);
-      ADD_FAILURE() << "not refused";
-    } catch (const IoError& e) {
-      EXPECT_EQ(e.message,
-                "$tmp$.ord is already there: an earlier run left it (it may hold the only "
-                "complete copy of an order it wrote) or another run is working in this folder; "
-                "compare it with my.ord, keep the one you want and remove $tmp$.ord, then run "
-                "again. Nothing was written");
-    }
+    EXPECT_EQ(IoErrorOf([&] { ClaimOutput(r.p); }),
+              "$tmp$.ord is already there: an earlier run left it (it may hold the only "
+              "complete copy of an order it wrote) or another run is working in this folder; "
+              "compare it with my.ord, keep the one you want and remove $tmp$.ord, then run "
+              "again. Nothing was written");
     EXPECT_FALSE(r.p.order.TempInUse);
     CloseOrderFiles(r.p);
     EXPECT_EQ(r.files.files, before);
@@ -408,16 +404,10 @@ TEST(OrderWriter, NoFailurePointLosesTheOrder) {
     if (pt.what == kCloseTemp) r.files.fail_close.insert(kTemp);
     if (pt.what == kCloseOrder) r.files.fail_close.insert(kOrder);
     r.Script("key Esc");
-    std::string message;
-    bool io_error = false;
-    try {
-      WriteExample(r.p, true);
-    } catch (const IoError& e) {
-      io_error = true;
-      message = e.message;
-    } catch (const ExitRequest&) {
-    }
-    EXPECT_TRUE(io_error);
+    const std::optional<std::string> error =
+        IoErrorOf([&] { ExitCodeOf([&] { WriteExample(r.p, true); }); });
+    EXPECT_TRUE(error);
+    const std::string message = error.value_or("");
     CloseOrderFiles(r.p);
     // Short of wholly old, the order is a start of the new one, which the temporary file
     // holds complete, and the message says where.
@@ -447,14 +437,9 @@ TEST(OrderWriter, AFileThatAppearedUnderANewNameIsNotReplaced) {
   OpenOutput(r.p);
   WriteHeading(r.p, 1, false);
   r.files.files[kOrder] = "the player saved this meanwhile\r\n";
-  try {
-    FinishOutput(r.p);
-    ADD_FAILURE() << "no IoError";
-  } catch (const IoError& e) {
-    EXPECT_EQ(e.message,
-              "my.ord was made by something else while the program ran; my.ord was not touched; "
-              "the new order is in my.ord.tmp1");
-  }
+  EXPECT_EQ(IoErrorOf([&] { FinishOutput(r.p); }),
+            "my.ord was made by something else while the program ran; my.ord was not touched; "
+            "the new order is in my.ord.tmp1");
   CloseOrderFiles(r.p);
   EXPECT_EQ(r.files.files[kOrder], "the player saved this meanwhile\r\n");
   EXPECT_EQ(Lines(r.files.files["my.ord.tmp1"]),
@@ -466,15 +451,10 @@ TEST(OrderWriter, AnEmptyForeignTemporaryFileIsNamedAsSuch) {
   Rig r;
   ExistingOrder(r.files, r.p, "#order G\r\n#end\r\n");
   r.files.files[kTemp] = "";
-  try {
-    RefuseForeignTemp(r.p);
-    ADD_FAILURE() << "not refused";
-  } catch (const IoError& e) {
-    EXPECT_EQ(e.message,
-              "$tmp$.ord is already there, empty: a run that was stopped outright left it, or "
-              "another run is working in this folder; remove it when none is, then run again. "
-              "Nothing was written");
-  }
+  EXPECT_EQ(IoErrorOf([&] { RefuseForeignTemp(r.p); }),
+            "$tmp$.ord is already there, empty: a run that was stopped outright left it, or "
+            "another run is working in this folder; remove it when none is, then run again. "
+            "Nothing was written");
   EXPECT_TRUE(r.files.Exists(kTemp));
 }
 
@@ -527,13 +507,9 @@ TEST(OrderWriter, TemporaryFileNotAsWrittenLeavesTheOrder) {
     if (change == kUnreadable) r.files.unreadable.insert(kTemp);
     if (change == kShort) temp.resize(temp.size() - 5);      // the disk lost the end of it
     if (change == kOtherBytes) temp[temp.size() - 5] = '7';  // S 3 #4 1 became S 3 #7 1
-    try {
-      FinishOutput(r.p);
-      ADD_FAILURE() << "no IoError";
-    } catch (const IoError& e) {
-      EXPECT_NE(e.message.find("$tmp$.ord"), std::string::npos) << e.message;
-      EXPECT_NE(e.message.find("my.ord was not touched"), std::string::npos) << e.message;
-    }
+    const std::string message = IoErrorOf([&] { FinishOutput(r.p); }).value_or("no IoError");
+    EXPECT_NE(message.find("$tmp$.ord"), std::string::npos) << message;
+    EXPECT_NE(message.find("my.ord was not touched"), std::string::npos) << message;
     CloseOrderFiles(r.p);
     EXPECT_EQ(r.files.files[kOrder], old);
     EXPECT_FALSE(r.files.Exists(kTemp));
