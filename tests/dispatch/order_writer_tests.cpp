@@ -446,6 +446,83 @@ TEST(OrderWriter, AFileThatAppearedUnderANewNameIsNotReplaced) {
             (std::vector<std::string>{kCreated, "#To come in one turn...", "#end"}));
 }
 
+// The order the check read is the one extended: when something else changed it, or it can
+// no longer be read, by the time the send copies it or writes it back, it is not touched.
+// Before the copy nothing of the new order exists yet; after it the new order, made from
+// the earlier text, stays in "$tmp$.ord" and the message says so.
+TEST(OrderWriter, AnOrderChangedWhileTheProgramRanIsNotTouched) {
+  const std::string old = "#order G\r\nS 1 #2 1\r\n#end\r\n";
+  const std::string changed = "#order G\r\nS 5 #6 1\r\n#end\r\n";
+  const std::string made = "; the new order, made from its earlier text, is in $tmp$.ord";
+  struct Case {
+    const char* name;
+    bool after_copy;  // the change comes after the copy into "$tmp$.ord"
+    bool unreadable;  // the order can no longer be read; else its bytes change
+    std::string message;
+  } cases[] = {
+      {"changed before the copy", false, false,
+       "my.ord was changed while the program ran; my.ord was not touched"},
+      {"changed before the rewrite", true, false,
+       "my.ord was changed while the program ran; my.ord was not touched" + made},
+      {"unreadable before the rewrite", true, true,
+       "cannot read my.ord: Permission denied again; my.ord was not touched" + made},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig r;
+    ExistingOrder(r.files, r.p, old);
+    r.Script("key Esc");
+    const auto change = [&] {
+      if (c.unreadable) {
+        r.files.unreadable.insert(kOrder);
+      } else {
+        r.files.files[kOrder] = changed;
+      }
+    };
+    if (!c.after_copy) change();
+    int code = -1;
+    const std::optional<std::string> error = IoErrorOf([&] {
+      code = ExitCodeOf([&] {
+        OpenOutput(r.p);
+        WriteHeading(r.p, 1, false);
+        if (c.after_copy) change();
+        FinishOutput(r.p);
+      });
+    });
+    EXPECT_EQ(error, c.message);
+    EXPECT_EQ(code, -1);  // the IoError ends the send, no exit
+    CloseOrderFiles(r.p);
+    EXPECT_EQ(r.files.files[kOrder], c.unreadable ? old : changed);
+    if (c.after_copy) {
+      EXPECT_EQ(Lines(r.files.files[kTemp]),
+                (std::vector<std::string>{"#order G", "S 1 #2 1", "", kSection,
+                                          "#To come in one turn...", "#end"}));
+    } else {
+      EXPECT_FALSE(r.files.Exists(kTemp));
+    }
+  }
+}
+
+// A new order that cannot be renamed into place: the earlier file under its name stays as
+// it was, and the temporary file, which the message does not name, goes.
+TEST(OrderWriter, ANewOrderThatCannotBeRenamedLeavesTheEarlierFile) {
+  Rig r;
+  NewOrder(r.files, r.p);
+  r.files.files[kDefaultOrderName] = "an old result\r\n";
+  r.files.unrenamable.insert(kDefaultOrderName);
+  r.Script("key Esc");
+  int code = -1;
+  const std::optional<std::string> error =
+      IoErrorOf([&] { code = ExitCodeOf([&] { WriteExample(r.p, false); }); });
+  EXPECT_EQ(error,
+            "cannot rename veltam.ord.tmp1 to veltam.ord: Permission denied; veltam.ord was not "
+            "touched");
+  EXPECT_EQ(code, -1);  // the IoError ends the send, no exit
+  CloseOrderFiles(r.p);
+  EXPECT_EQ(r.files.files[kDefaultOrderName], "an old result\r\n");
+  EXPECT_EQ(r.files.files.size(), 2u);  // the report and the earlier file
+}
+
 // An empty "$tmp$.ord" is what a run stopped outright leaves: the message says so.
 TEST(OrderWriter, AnEmptyForeignTemporaryFileIsNamedAsSuch) {
   Rig r;
