@@ -15,23 +15,19 @@
 
 namespace {
 
-void DrawNumber(Program& p, StripPoint at, int color, int value) {
-  DrawText(p, at.x, at.y, color, LongToStr(value));
-}
-
 void DrawVisitCounts(Program& p, int color) {
-  for (int i = 1; i <= 4; ++i) DrawNumber(p, kVisitNumber[i], color, p.traffic.VisitCount[i]);
+  for (int i = 1; i <= 4; ++i) DrawStripNumber(p, kVisitNumber[i], color, p.traffic.VisitCount[i]);
 }
 
 // Moves the planet REC (of kind KIND before the drone) into the counter of arrival K and shows it.
 void CountDrone(Program& p, const PlanetRecord& rec, int kind, int k) {
   Traffic& tr = p.traffic;
   if (kind == kKindUnvisited) {
-    DrawNumber(p, kUnvisitedNumber, 1, tr.UnvisitedCount);
+    DrawStripNumber(p, kUnvisitedNumber, 1, tr.UnvisitedCount);
     DrawVisitCounts(p, 1);
     --tr.UnvisitedCount;
     ++tr.VisitCount[k];
-    DrawNumber(p, kUnvisitedNumber, 5, tr.UnvisitedCount);
+    DrawStripNumber(p, kUnvisitedNumber, 5, tr.UnvisitedCount);
     DrawVisitCounts(p, 5);
     MapPos at = MapPoint(p, rec.X, rec.Y);
     p.io.gfx.PutPixel(Pix(at.x), Pix(at.y), 7);
@@ -40,7 +36,7 @@ void CountDrone(Program& p, const PlanetRecord& rec, int kind, int k) {
     DrawVisitCounts(p, 1);
     --tr.VisitCount[n > 4 ? 4 : n];
     ++tr.VisitCount[k];
-    DrawNumber(p, kUnvisitedNumber, 5, tr.UnvisitedCount);
+    DrawStripNumber(p, kUnvisitedNumber, 5, tr.UnvisitedCount);
     DrawVisitCounts(p, 5);
   }
 }
