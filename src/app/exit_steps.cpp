@@ -54,14 +54,10 @@ namespace {
 
 // Closing never fails the exit: the screen is left even when its screenshot cannot be
 // written, and that failure is reported by the caller afterwards.
-void CloseEverything(Program& p, bool erase_temp) {
+void CloseEverything(Program& p) {
   p.files.ReportFile.reset();
-  CloseOrderFiles(p, erase_temp);
+  CloseOrderFiles(p);
   p.files.OrderFile.reset();
-}
-
-bool RewriteStarted(const Program& p) {
-  return p.order.OrderExists && p.order.TempInUse;
 }
 
 }  // namespace
@@ -70,12 +66,12 @@ void RunExitSteps(Program& p, int code) {
   try {
     LeaveGraphics(p);
   } catch (...) {
-    CloseEverything(p, RewriteStarted(p));
+    CloseEverything(p);
     p.io.console.WriteLine(ExitMessage(p, code));
     p.io.console.Flush();
     throw;
   }
-  CloseEverything(p, RewriteStarted(p));
+  CloseEverything(p);
   p.io.console.WriteLine(ExitMessage(p, code));
   p.io.console.Flush();
 }
@@ -85,10 +81,10 @@ void RunQuitSequence(Program& p) {
   try {
     LeaveGraphics(p);
   } catch (...) {
-    CloseEverything(p, RewriteStarted(p));
+    CloseEverything(p);
     throw;
   }
-  CloseEverything(p, RewriteStarted(p));
+  CloseEverything(p);
   p.io.console.Flush();
 }
 
@@ -98,6 +94,6 @@ void CleanUpAfterIoError(Program& p) {
   } catch (...) {
     // The first failure is the one reported.
   }
-  CloseEverything(p, RewriteStarted(p));
+  CloseEverything(p);
   p.io.console.Flush();
 }

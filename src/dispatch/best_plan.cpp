@@ -36,12 +36,12 @@ int FirstPass(double d, double v, int max_turns) {
   return t;
 }
 
+}  // namespace
+
 int GroupCount(const Program& p) {
   int n = p.session.SourceCount;
   return n < 0 ? 0 : n > 5 ? 5 : n;
 }
-
-}  // namespace
 
 BestPlan PlanBestSends(const Program& p) {
   const Galaxy& galaxy = p.galaxy;

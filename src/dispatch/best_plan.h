@@ -29,6 +29,10 @@ struct BestPlan {
   int total_turns = 0;  // their arrival turns added up
 };
 
+// The source groups the send phase uses: SourceGroups[1 .. GroupCount], SourceCount kept
+// within 0 .. 5.
+int GroupCount(const Program& p);
+
 // The plan for SourceGroups[1..SourceCount] in their present order, their Ships, MaxTurns
 // and the planets of kind 80 from 1 to PlanetCount.
 BestPlan PlanBestSends(const Program& p);

@@ -168,12 +168,17 @@ bool RaiseAlongZeroCostCycle(FlowNetwork& net, int edge, std::vector<char>& hope
   // reduced costs add up to: a cycle that costs nothing uses only arcs of reduced cost 0.
   // Search for a way back from the head of the edge to its tail over those.
   const int start = Head(net, arc), goal = Tail(net, arc);
-  hopeless.resize(net.arcs_from.size(), 0);
+  const std::size_t n = net.arcs_from.size();
+  hopeless.resize(n, 0);
   if (hopeless[static_cast<std::size_t>(start)]) return false;
-  std::vector<int> via(net.arcs_from.size(), -1);
-  std::vector<char> seen(net.arcs_from.size(), 0);
-  std::vector<int> todo = {start};
-  std::vector<int> visited = {start};
+  std::vector<int>& via = net.via;
+  std::vector<char>& seen = net.seen;
+  std::vector<int>& todo = net.todo;
+  std::vector<int>& visited = net.visited;
+  via.resize(n, -1);
+  seen.resize(n, 0);
+  todo.assign(1, start);
+  visited.assign(1, start);
   seen[static_cast<std::size_t>(start)] = 1;
   while (!todo.empty() && !seen[static_cast<std::size_t>(goal)]) {
     const int node = todo.back();
@@ -190,11 +195,18 @@ bool RaiseAlongZeroCostCycle(FlowNetwork& net, int edge, std::vector<char>& hope
       visited.push_back(head);
     }
   }
-  if (!seen[static_cast<std::size_t>(goal)]) {
+  const bool found = seen[static_cast<std::size_t>(goal)];
+  std::vector<int> cycle;
+  if (found) cycle = PathTo(net, via, goal);
+  // Only the nodes this search reached were written: they alone are set back.
+  for (int node : visited) {
+    seen[static_cast<std::size_t>(node)] = 0;
+    via[static_cast<std::size_t>(node)] = -1;
+  }
+  if (!found) {
     for (int node : visited) hopeless[static_cast<std::size_t>(node)] = 1;
     return false;
   }
-  std::vector<int> cycle = PathTo(net, via, goal);
   cycle.push_back(arc);
   const int amount = LeastRoom(net, cycle);
   for (int a : cycle) Push(net, a, amount);

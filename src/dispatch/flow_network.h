@@ -24,6 +24,13 @@ struct FlowNetwork {
   // Node potentials that make the cost of every arc with room, plus the potential of its
   // tail, minus that of its head, not negative. Set by MaxFlowMinCost.
   std::vector<std::int64_t> potential;
+  // The search of RaiseAlongZeroCostCycle, kept from one call to the next so that a search
+  // costs the nodes it reaches, not arrays of every node made anew; the best plan searches
+  // hundreds of times. Between calls SEEN is all 0 and VIA all -1.
+  std::vector<int> via;      // by node: the arc that reached it
+  std::vector<char> seen;    // by node
+  std::vector<int> todo;     // nodes still to look from
+  std::vector<int> visited;  // the nodes this search reached
 };
 
 FlowNetwork MakeFlowNetwork(int nodes);

@@ -277,11 +277,10 @@ void FinishOutput(Program& p) {
   ErrorExit(255);
 }
 
-void CloseOrderFiles(Program& p, bool erase_temp) {
+void CloseOrderFiles(Program& p) {
   p.files.OrderFile.reset();
   // A temporary file that is erased below needs no sync: it is only let go.
-  const bool output_erased =
-      p.order.OrderExists ? erase_temp && p.order.TempInUse : !p.files.NewOrderTemp.empty();
+  const bool output_erased = p.order.TempInUse || !p.files.NewOrderTemp.empty();
   if (output_erased)
     p.files.Output.reset();
   else
@@ -290,7 +289,7 @@ void CloseOrderFiles(Program& p, bool erase_temp) {
   FileService& files = p.io.files;
   try {
     // TempInUse is clear while TempOrderFile is the only complete copy of the new order.
-    if (erase_temp && p.order.TempInUse) files.EraseFile(kTempOrderFile);
+    if (p.order.TempInUse) files.EraseFile(kTempOrderFile);
     // A new order's temporary file that was not renamed holds no finished order.
     if (!p.files.NewOrderTemp.empty()) files.EraseFile(p.files.NewOrderTemp);
   } catch (...) {

@@ -15,6 +15,6 @@ void OpenOutput(Program& p);
 void WriteHeading(Program& p, int turns, bool several);
 void WriteSendCommand(Program& p, std::uint16_t group_no, int planet);
 [[noreturn]] void FinishOutput(Program& p);
-// Closes the order writer's files, as the exits need it; erases TempOrderFile when
-// ERASE_TEMP is set and a new order's temporary file that was not put in place. Never throws.
-void CloseOrderFiles(Program& p, bool erase_temp);
+// Closes the order writer's files, as the exits need it; erases TempOrderFile while
+// TempInUse is set and a new order's temporary file that was not put in place. Never throws.
+void CloseOrderFiles(Program& p);

@@ -15,28 +15,19 @@
 
 namespace {
 
-int GroupCount(const Program& p) {
-  int n = p.session.SourceCount;
-  return n < 0 ? 0 : n > 5 ? 5 : n;
-}
-
-void DrawNumber(Program& p, StripPoint at, int color, int value) {
-  DrawText(p, at.x, at.y, color, LongToStr(value));
-}
-
 void DrawVisitCounts(Program& p, int color) {
-  for (int i = 1; i <= 4; ++i) DrawNumber(p, kVisitNumber[i], color, p.traffic.VisitCount[i]);
+  for (int i = 1; i <= 4; ++i) DrawStripNumber(p, kVisitNumber[i], color, p.traffic.VisitCount[i]);
 }
 
 // Moves the planet REC (of kind KIND before the drone) into the counter of arrival K and shows it.
 void CountDrone(Program& p, const PlanetRecord& rec, int kind, int k) {
   Traffic& tr = p.traffic;
   if (kind == kKindUnvisited) {
-    DrawNumber(p, kUnvisitedNumber, 1, tr.UnvisitedCount);
+    DrawStripNumber(p, kUnvisitedNumber, 1, tr.UnvisitedCount);
     DrawVisitCounts(p, 1);
     --tr.UnvisitedCount;
     ++tr.VisitCount[k];
-    DrawNumber(p, kUnvisitedNumber, 5, tr.UnvisitedCount);
+    DrawStripNumber(p, kUnvisitedNumber, 5, tr.UnvisitedCount);
     DrawVisitCounts(p, 5);
     MapPos at = MapPoint(p, rec.X, rec.Y);
     p.io.gfx.PutPixel(Pix(at.x), Pix(at.y), 7);
@@ -45,7 +36,7 @@ void CountDrone(Program& p, const PlanetRecord& rec, int kind, int k) {
     DrawVisitCounts(p, 1);
     --tr.VisitCount[n > 4 ? 4 : n];
     ++tr.VisitCount[k];
-    DrawNumber(p, kUnvisitedNumber, 5, tr.UnvisitedCount);
+    DrawStripNumber(p, kUnvisitedNumber, 5, tr.UnvisitedCount);
     DrawVisitCounts(p, 5);
   }
 }
@@ -154,11 +145,6 @@ void OrderSourceGroups(Program& p, SortMode mode, double tolerance, double score
   for (int i = 1; i <= n; ++i) gr[i] = work[i];
 }
 
-namespace {
-
-// One group's turn in one pass. Without a plan the group sends to every planet nothing flies
-// to that it reaches; with one, only to the planets the plan gives it for this pass, and
-// it asks about planets something flies to only with the drones the plan leaves over.
 void SendPass(Program& p, int group_index, int turns, BestPlan* plan) {
   if (group_index < 1 || group_index > GroupCount(p)) return;
   GroupRecord& group = p.session.SourceGroups[group_index];
@@ -193,21 +179,17 @@ void SendPass(Program& p, int group_index, int turns, BestPlan* plan) {
   }
 }
 
-}  // namespace
-
-void SendDrones(Program& p, int group_index, int turns) {
-  SendPass(p, group_index, turns, nullptr);
-}
-
-void SendPlannedDrones(Program& p, BestPlan& plan, int group_index, int turns) {
-  SendPass(p, group_index, turns, &plan);
+void RunPasses(Program& p, BestPlan* plan) {
+  const int n = GroupCount(p);
+  for (int t = 1; t <= p.session.MaxTurns; ++t) {
+    WriteHeading(p, t, n >= 2);
+    for (int g = 1; g <= n; ++g) SendPass(p, g, t, plan);
+  }
 }
 
 void RunDispatch(Program& p) {
   OpenOutput(p);
-  const int n = GroupCount(p);
-  const int max_turns = p.session.MaxTurns;
-  if (n >= 2) {
+  if (GroupCount(p) >= 2) {
     SortChoice choice = AskSortMode(p);
     double scores[6];
     OrderSourceGroups(p, choice.mode, choice.tolerance, scores);
@@ -216,14 +198,6 @@ void RunDispatch(Program& p) {
   const bool best = p.session.Plan == SendPlan::kBest;
   BestPlan plan;
   if (best) plan = PlanBestSends(p);
-  for (int t = 1; t <= max_turns; ++t) {
-    WriteHeading(p, t, n >= 2);
-    for (int g = 1; g <= n; ++g) {
-      if (best)
-        SendPlannedDrones(p, plan, g, t);
-      else
-        SendDrones(p, g, t);
-    }
-  }
+  RunPasses(p, best ? &plan : nullptr);
   FinishOutput(p);
 }

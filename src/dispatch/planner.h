@@ -4,11 +4,13 @@
 
 // The send phase: greedy pass by pass, or by the best plan when the session asks for it.
 [[noreturn]] void RunDispatch(Program& p);
-// One group's turn in one pass of the greedy.
-void SendDrones(Program& p, int group_index, int turns);
-// One group's turn in one pass of PLAN: its planned planets of the pass, then, with drones
-// beyond those the plan still needs, the question about planets something flies to.
-void SendPlannedDrones(Program& p, BestPlan& plan, int group_index, int turns);
+// The passes 1 .. MaxTurns, each its heading and then every source group's turn in it, by
+// PLAN or, when it is null, greedily.
+void RunPasses(Program& p, BestPlan* plan);
+// One group's turn in one pass. Without a plan the group sends to every planet nothing flies
+// to that it reaches; with one, only to the planets the plan gives it for this pass, and it
+// asks about planets something flies to only with the drones the plan leaves over.
+void SendPass(Program& p, int group_index, int turns, BestPlan* plan);
 
 // How the source groups are put in order before the passes.
 enum class SortMode { kSpeed, kSize, kKeep };

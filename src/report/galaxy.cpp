@@ -302,28 +302,6 @@ long LastNamed(const Galaxy& g) {
   return std::min<long>(g.PlanetCount + 1L, static_cast<long>(g.PlanetTable.size()) - 1);
 }
 
-}  // namespace
-
-std::int32_t FindPlanetName(Program& p, std::string_view name) {
-  Galaxy& g = p.galaxy;
-  const std::string_view t = name.substr(0, kPlanetNameLength);
-  const long last = LastNamed(g);
-  for (long i = 1; i <= last; ++i) {
-    if (g.PlanetTable[i].Name == t) return static_cast<std::int32_t>(i);
-  }
-  return -1;
-}
-
-std::int32_t PlanetNumber(Program& p, std::string_view text) {
-  const std::string_view t = text.substr(0, kPlanetNameLength);
-  if (!t.empty() && t[0] == '#') return StrToLong(t.substr(1));
-  std::int32_t n = FindPlanetName(p, t);
-  if (n < 0) ErrorExit(0);
-  return n;
-}
-
-namespace {
-
 std::uint32_t NameHash(std::string_view name) {
   std::uint32_t h = 2166136261u;  // FNV-1a
   for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;

@@ -12,31 +12,28 @@ void MovePlanetZero(Program& p);     // phase 12
 // Planet look-ups. A field names a planet by "#" and its number, or by its name (the first 10
 // characters; two planets alike in those resolve to the lower number). Each caller has its
 // own range and its own failure, and they differ on purpose, as players' files rely on them:
-// - PlanetNumber (order commands, group locations in the order check): any "#" number, the
-//   caller checks it against the table; names in 1 .. PlanetCount + 1; ErrorExit 0.
-// - FindPlanetName: the same name search; -1 for callers with their own message.
-// - PlanetNames: both of them answered from a hash, for scans of many rows.
-// - groups.cpp, FlightDestination (the report's flights): as PlanetNumber, but ErrorExit 101.
+// - PlanetNames::Number (order commands, group locations in the order check): any "#"
+//   number, the caller checks it against the table; names in 1 .. PlanetCount + 1;
+//   ErrorExit 0. PlanetNames::Find is the same name search, -1 for callers with their own
+//   message.
+// - groups.cpp, FlightDestination (the report's flights): as PlanetNames::Number, but
+//   ErrorExit 101.
 // - candidates.cpp, CandidatePlanet (a candidate's location): "#" 0 .. PlanetCount and names
 //   in 1 .. PlanetCount, as the candidate walk reads planets; ErrorExit 0.
 // - session/source_groups.cpp, LocationPlanet (a chosen group's location): "#" 0 ..
 //   PlanetCount + 1 checked against the table, names in 1 .. PlanetCount + 1; ErrorExit 0.
 
-// "#" and a number, or a planet name searched in entries 1 .. PlanetCount + 1 (ErrorExit 0
-// when none matches).
-std::int32_t PlanetNumber(Program& p, std::string_view text);
-// The first entry among 1 .. PlanetCount + 1 whose name equals the first 10 characters of
-// NAME, or -1 when none does (for callers with their own message).
-std::int32_t FindPlanetName(Program& p, std::string_view name);
-
-// The name search of PlanetNumber for a scan of many rows: the names are gathered once, so
-// each lookup costs a hash instead of a walk over the planets. Use it only while the names
-// in PlanetTable do not change; its results are PlanetNumber's and FindPlanetName's.
+// The planet names of PlanetTable, gathered once so that each look-up of a scan of many rows
+// costs a hash instead of a walk over the planets. Use it only while the names in PlanetTable
+// do not change.
 class PlanetNames {
  public:
   explicit PlanetNames(Program& p);
-  std::int32_t Find(std::string_view name) const;    // as FindPlanetName
-  std::int32_t Number(std::string_view text) const;  // as PlanetNumber
+  // The first entry among 1 .. PlanetCount + 1 whose name equals the first 10 characters of
+  // NAME, or -1 when none does (for callers with their own message).
+  std::int32_t Find(std::string_view name) const;
+  // "#" and a number, or a name as Find searches it (ErrorExit 0 when none matches).
+  std::int32_t Number(std::string_view text) const;
 
  private:
   // Open addressing: each slot holds the lowest planet number of its name, 0 when empty;

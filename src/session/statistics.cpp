@@ -3,21 +3,19 @@
 #include "platform/cp866.h"
 #include "screen/labels.h"
 #include "screen/statistics_strip.h"
-#include "text/fields.h"
 
 void DrawStatistics(Program& p) {
   const Traffic& t = p.traffic;
-  auto number = [&](StripPoint at, int value) { DrawText(p, at.x, at.y, 5, LongToStr(value)); };
   DrawText(p, 5, 455, 6, Cp866("Неопознанных планет: "));
-  number(kUnvisitedNumber, t.UnvisitedCount);
+  DrawStripNumber(p, kUnvisitedNumber, 5, t.UnvisitedCount);
   DrawText(p, 5, 465, 6, Cp866("Будут посещены через ход: "));
-  number(kVisitNumber[1], t.VisitCount[1]);
+  DrawStripNumber(p, kVisitNumber[1], 5, t.VisitCount[1]);
   DrawText(p, 230, 465, 6, Cp866("через два: "));
-  number(kVisitNumber[2], t.VisitCount[2]);
+  DrawStripNumber(p, kVisitNumber[2], 5, t.VisitCount[2]);
   DrawText(p, 335, 465, 6, Cp866("через три: "));
-  number(kVisitNumber[3], t.VisitCount[3]);
+  DrawStripNumber(p, kVisitNumber[3], 5, t.VisitCount[3]);
   DrawText(p, 440, 465, 6, Cp866("позже: "));
-  number(kVisitNumber[4], t.VisitCount[4]);
+  DrawStripNumber(p, kVisitNumber[4], 5, t.VisitCount[4]);
 }
 
 void DrawTitle(Program& p) {

@@ -184,12 +184,6 @@ char Upper(char c) {
 
 }  // namespace
 
-std::string UpperCase(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = Upper(c);
-  return out;
-}
-
 bool UpperEquals(std::string_view s, std::string_view upper) {
   if (s.size() != upper.size()) return false;
   for (std::size_t i = 0; i < s.size(); ++i) {
@@ -202,16 +196,13 @@ std::int32_t StrToLong(std::string_view s) {
   std::size_t i = SkipSpaces(s);
   bool negative = false;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  int base = 10;
-  if (i < s.size() && s[i] == '$') {
-    base = 16;
-    ++i;
-  }
+  const bool hex = i < s.size() && s[i] == '$';
+  if (hex) ++i;
   if (i >= s.size()) return 0;
   // The magnitude may reach 2^31 for the most negative value; anything above is invalid.
   const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
   std::int64_t v = 0;
-  if (base == 10) {
+  if (!hex) {
     // Decimal numbers are most of a report's: their own loop, with no hex test per digit.
     for (; i < s.size(); ++i) {
       const unsigned d = static_cast<unsigned char>(s[i]) - unsigned{'0'};
@@ -222,9 +213,9 @@ std::int32_t StrToLong(std::string_view s) {
     return static_cast<std::int32_t>(negative ? -v : v);
   }
   for (; i < s.size(); ++i) {
-    int d = base == 16 ? HexValue(s[i]) : (IsDigit(s[i]) ? s[i] - '0' : -1);
+    const int d = HexValue(s[i]);
     if (d < 0) return 0;
-    v = v * base + d;
+    v = v * 16 + d;
     if (v > limit) return 0;
   }
   return static_cast<std::int32_t>(negative ? -v : v);

@@ -78,10 +78,10 @@ void Prepare(Rig& r, bool order_exists, bool temp_in_use) {
 struct FlagCase {
   bool order_exists, temp_in_use, temp_erased;
 };
+// TempInUse is only ever set for an existing order.
 const FlagCase kFlagCases[] = {
     {false, false, false},
     {true, false, false},
-    {false, true, false},
     {true, true, true},
 };
 

@@ -38,18 +38,9 @@ void Lay(Bench& b, const Setting& s) {
 
 // The passes as the send phase runs them, greedy or by the plan; the lines written.
 std::vector<std::string> Passes(Bench& b, bool best) {
-  const int n = b.p.session.SourceCount;
   BestPlan plan;
   if (best) plan = PlanBestSends(b.p);
-  for (int t = 1; t <= b.p.session.MaxTurns; ++t) {
-    WriteHeading(b.p, t, n >= 2);
-    for (int g = 1; g <= n; ++g) {
-      if (best)
-        SendPlannedDrones(b.p, plan, g, t);
-      else
-        SendDrones(b.p, g, t);
-    }
-  }
+  RunPasses(b.p, best ? &plan : nullptr);
   return b.out->lines;
 }
 

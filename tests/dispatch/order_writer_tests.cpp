@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,20 +16,21 @@ const std::string kSection = "#The following section by VELTAMIR(tm). Happy conq
 const std::string kCreated = "#This order was created with VELTAMIR(tm). Happy conquering!";
 
 // A player's order as the order check leaves it: validated, named, the report beside it.
-void ExistingOrder(Rig& r, const std::string& bytes, const std::string& name = kOrder) {
-  r.files.files[name] = bytes;
-  r.files.files["rep.txt"] = "report";
-  r.p.order.ReportName = "rep.txt";
-  r.p.order.OrderName = name;
-  r.p.order.OrderExists = true;
-  r.p.order.HeaderLine = 1;
-  r.p.files.OrderFile = OpenTextFile(r.files, name);
+void ExistingOrder(MemoryFiles& files, Program& p, const std::string& bytes,
+                   const std::string& name = kOrder) {
+  files.files[name] = bytes;
+  files.files["rep.txt"] = "report";
+  p.order.ReportName = "rep.txt";
+  p.order.OrderName = name;
+  p.order.OrderExists = true;
+  p.order.HeaderLine = 1;
+  p.files.OrderFile = OpenTextFile(files, name);
 }
 
-void NewOrder(Rig& r, const std::string& name = kDefaultOrderName) {
-  r.files.files["rep.txt"] = "report";
-  r.p.order.ReportName = "rep.txt";
-  r.p.order.OrderName = name;
+void NewOrder(MemoryFiles& files, Program& p, const std::string& name = kDefaultOrderName) {
+  files.files["rep.txt"] = "report";
+  p.order.ReportName = "rep.txt";
+  p.order.OrderName = name;
 }
 
 // The writer as the planner drives it, for two groups and two passes (the example of the
@@ -43,12 +45,6 @@ void WriteExample(Program& p, bool several) {
   FinishOutput(p);
 }
 
-// What the exits do with the files: after the normal end the temporary order goes when
-// the rewrite had started; after a read or write failure it is always kept.
-void NormalEndFiles(Program& p) {
-  CloseOrderFiles(p, p.order.OrderExists && p.order.TempInUse);
-}
-
 const std::vector<std::string> kExampleSection = {
     kSection,     "#Ships to come in one turn...", "S 12 #345 1",
     "S 7 #300 1", "#Ships to come in 2 turns...",  "S 12 #211 1",
@@ -56,10 +52,10 @@ const std::vector<std::string> kExampleSection = {
 
 TEST(OrderWriter, ExistingOrderGetsTheSectionAfterItsCommands) {
   Rig r;
-  ExistingOrder(r, "#order Game1 x turn 5\r\nS 1 #2 3\r\n; note\r\n#end\r\n");
+  ExistingOrder(r.files, r.p, "#order Game1 x turn 5\r\nS 1 #2 3\r\n; note\r\n#end\r\n");
   r.Script("key Esc");
   EXPECT_EQ(ExitCodeOf([&] { WriteExample(r.p, true); }), 255);
-  NormalEndFiles(r.p);
+  CloseOrderFiles(r.p);
   std::vector<std::string> want = {"#order Game1 x turn 5", "S 1 #2 3", "; note", ""};
   want.insert(want.end(), kExampleSection.begin(), kExampleSection.end());
   EXPECT_EQ(r.files.files[kOrder], CrlfLines(want));
@@ -69,12 +65,12 @@ TEST(OrderWriter, ExistingOrderGetsTheSectionAfterItsCommands) {
 
 TEST(OrderWriter, NewOrderHoldsOnlyTheSectionAndNeverUsesTheTemporaryFile) {
   Rig r;
-  NewOrder(r);
+  NewOrder(r.files, r.p);
   r.files.files[kDefaultOrderName] = "an old result\r\n";
   r.files.uncreatable.insert(kTemp);  // any attempt to use it would fail the run
   r.Script("key Esc");
   EXPECT_EQ(ExitCodeOf([&] { WriteExample(r.p, false); }), 255);
-  NormalEndFiles(r.p);
+  CloseOrderFiles(r.p);
   EXPECT_EQ(r.files.files[kDefaultOrderName],
             CrlfLines({kCreated, "#To come in one turn...", "S 12 #345 1", "S 7 #300 1",
                        "#To come in 2 turns...", "S 12 #211 1", "#end"}));
@@ -84,7 +80,7 @@ TEST(OrderWriter, NewOrderHoldsOnlyTheSectionAndNeverUsesTheTemporaryFile) {
 
 TEST(OrderWriter, HeadingsAndSendCommands) {
   Rig r;
-  NewOrder(r, "h.ord");
+  NewOrder(r.files, r.p, "h.ord");
   OpenOutput(r.p);
   WriteHeading(r.p, 1, false);
   WriteHeading(r.p, 2, false);
@@ -151,7 +147,7 @@ TEST(OrderWriter, CopiesTheOrderUpToItsEndMarker) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Rig r;
-    ExistingOrder(r, c.order);
+    ExistingOrder(r.files, r.p, c.order);
     r.p.order.HeaderLine = c.header_line;
     r.p.session.MaxTurns = 1;
     r.Script("key Esc");
@@ -161,7 +157,7 @@ TEST(OrderWriter, CopiesTheOrderUpToItsEndMarker) {
                 FinishOutput(r.p);
               }),
               255);
-    NormalEndFiles(r.p);
+    CloseOrderFiles(r.p);
     std::vector<std::string> want = c.kept;
     want.insert(want.end(), {"", kSection, "#To come in one turn...", "#end"});
     EXPECT_EQ(Lines(r.files.files[kOrder]), want);
@@ -185,7 +181,7 @@ TEST(OrderWriter, TheOrderIsInPlaceBeforeTheResultScreen) {
     std::string want;
     {
       Rig r;
-      existing ? ExistingOrder(r, old) : NewOrder(r, kOrder);
+      existing ? ExistingOrder(r.files, r.p, old) : NewOrder(r.files, r.p, kOrder);
       r.Script("key Esc");
       ASSERT_EQ(ExitCodeOf([&] { WriteExample(r.p, true); }), 255);
       want = r.files.files[kOrder];
@@ -194,7 +190,7 @@ TEST(OrderWriter, TheOrderIsInPlaceBeforeTheResultScreen) {
     // Keys, panel presses and a press on the map do not end the screen; the script runs
     // out there, and the order is the new one all the same.
     Rig r;
-    existing ? ExistingOrder(r, old) : NewOrder(r, kOrder);
+    existing ? ExistingOrder(r.files, r.p, old) : NewOrder(r.files, r.p, kOrder);
     r.p.galaxy.GalaxySize = 100;
     r.p.galaxy.MapScale = 4.5;
     r.p.galaxy.PlanetTable.assign(10, PlanetRecord{});
@@ -203,7 +199,7 @@ TEST(OrderWriter, TheOrderIsInPlaceBeforeTheResultScreen) {
     EXPECT_THROW(WriteExample(r.p, true), ScriptEnded);
     EXPECT_EQ(r.p.session.ScreenMode, ScreenMode::kResult);
     EXPECT_EQ(r.files.files[kOrder], want);
-    NormalEndFiles(r.p);
+    CloseOrderFiles(r.p);
     EXPECT_EQ(r.files.files[kOrder], want);
     EXPECT_FALSE(r.files.Exists(kTemp));
 
@@ -212,17 +208,9 @@ TEST(OrderWriter, TheOrderIsInPlaceBeforeTheResultScreen) {
     ClosedKeyboard keys;
     Services io{closing.files, closing.console, closing.gfx, keys, closing.input, closing.input};
     Program q(io);
-    closing.files.files["rep.txt"] = "report";
-    q.order.ReportName = "rep.txt";
-    q.order.OrderName = kOrder;
-    if (existing) {
-      closing.files.files[kOrder] = old;
-      q.order.OrderExists = true;
-      q.order.HeaderLine = 1;
-      q.files.OrderFile = OpenTextFile(closing.files, kOrder);
-    }
+    existing ? ExistingOrder(closing.files, q, old) : NewOrder(closing.files, q, kOrder);
     EXPECT_EQ(ExitCodeOf([&] { WriteExample(q, true); }), 255);
-    CloseOrderFiles(q, q.order.OrderExists && q.order.TempInUse);
+    CloseOrderFiles(q);
     EXPECT_EQ(closing.files.files[kOrder], want);
     EXPECT_EQ(closing.files.files.size(), 2u);  // the report and the order, nothing else
   }
@@ -249,15 +237,11 @@ TEST(OrderWriter, ClosedDuringTheSendLeavesTheEarlierFile) {
     ClosingDisplay display(r.gfx, {});
     Services io{r.files, r.console, r.gfx, r.input, r.input, display};
     Program q(io);
-    const std::string name = existing ? kOrder : kDefaultOrderName;
-    r.files.files["rep.txt"] = "report";
-    r.files.files[name] = old;
-    q.order.ReportName = "rep.txt";
-    q.order.OrderName = name;
     if (existing) {
-      q.order.OrderExists = true;
-      q.order.HeaderLine = 1;
-      q.files.OrderFile = OpenTextFile(r.files, kOrder);
+      ExistingOrder(r.files, q, old);
+    } else {
+      NewOrder(r.files, q);
+      r.files.files[kDefaultOrderName] = old;  // an earlier result
     }
     const auto before = r.files.files;
     OpenOutput(q);
@@ -265,14 +249,14 @@ TEST(OrderWriter, ClosedDuringTheSendLeavesTheEarlierFile) {
     WriteSendCommand(q, 3, 4);
     display.closed = true;
     EXPECT_THROW(FinishOutput(q), WindowClosed);
-    CloseOrderFiles(q, q.order.OrderExists && q.order.TempInUse);  // the quit's file step
+    CloseOrderFiles(q);  // the quit's file step
     EXPECT_EQ(r.files.files, before);
   }
 }
 
 TEST(OrderWriter, ResultScreen) {
   Rig r;
-  NewOrder(r, "result.ord");
+  NewOrder(r.files, r.p, "result.ord");
   r.gfx.InitGraph();
   r.gfx.SetFillStyle(kSolidFill, 1);
   r.gfx.Bar(451, 0, 639, 479);
@@ -293,8 +277,6 @@ TEST(OrderWriter, ResultScreen) {
   EXPECT_EQ(CountColorInRect(s, 12, 455, 401, 639, 450), 0);
 }
 
-// Failures before anything of the player's order could be lost: ErrorExit 0, the order as
-// it was.
 // Failures before anything of the player's order could be lost: one line that says what
 // and why, ErrorExit 0, the order as it was, and no "$tmp$.ord" left behind (when the run
 // had made one, its exit removes it).
@@ -311,8 +293,8 @@ TEST(OrderWriter, RefusesOrFailsBeforeTheOrderIsTouched) {
       {"order cannot be reopened", [](Rig& r) { r.files.unreadable.insert(kOrder); }, true,
        "Эта... Ордер my.ord не прочитать (Permission denied), ничего не записано.\n"},
       {"order is named $tmp$.ord",
-       [](Rig& r) { ExistingOrder(r, "#order G\r\nS 1 #2 1\r\n#end\r\n", kTemp); }, false,
-       "Эта... Файл $tmp$.ord не записать (это ордер или репа), ничего не записано.\n"},
+       [](Rig& r) { ExistingOrder(r.files, r.p, "#order G\r\nS 1 #2 1\r\n#end\r\n", kTemp); },
+       false, "Эта... Файл $tmp$.ord не записать (это ордер или репа), ничего не записано.\n"},
       {"order is a link to $tmp$.ord",
        [](Rig& r) {
          r.files.files[kTemp] = r.files.files[kOrder];
@@ -332,14 +314,14 @@ TEST(OrderWriter, RefusesOrFailsBeforeTheOrderIsTouched) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Rig r;
-    ExistingOrder(r, old);
+    ExistingOrder(r.files, r.p, old);
     c.setup(r);
     const auto before = r.files.files;
     r.Script("key Esc");
     EXPECT_EQ(ExitCodeOf([&] { WriteExample(r.p, true); }), 0);
     EXPECT_EQ(r.p.order.TempInUse, c.claimed);
     EXPECT_EQ(r.Out(), c.line);
-    NormalEndFiles(r.p);
+    CloseOrderFiles(r.p);
     EXPECT_EQ(r.files.files, before);
   }
 }
@@ -350,21 +332,16 @@ TEST(OrderWriter, AForeignTemporaryFileIsNeverTouched) {
   for (bool existing : {true, false}) {
     SCOPED_TRACE(existing ? "existing order" : "new order");
     Rig r;
-    existing ? ExistingOrder(r, "#order G\r\n#end\r\n") : NewOrder(r, kOrder);
+    existing ? ExistingOrder(r.files, r.p, "#order G\r\n#end\r\n") : NewOrder(r.files, r.p, kOrder);
     r.files.files[kTemp] = "#order G\r\nS 9 #9 1\r\n#end\r\n";
     const auto before = r.files.files;
-    try {
-      ClaimOutput(r.p);
-      ADD_FAILURE() << "not refused";
-    } catch (const IoError& e) {
-      EXPECT_EQ(e.message,
-                "$tmp$.ord is already there: an earlier run left it (it may hold the only "
-                "complete copy of an order it wrote) or another run is working in this folder; "
-                "compare it with my.ord, keep the one you want and remove $tmp$.ord, then run "
-                "again. Nothing was written");
-    }
+    EXPECT_EQ(IoErrorOf([&] { ClaimOutput(r.p); }),
+              "$tmp$.ord is already there: an earlier run left it (it may hold the only "
+              "complete copy of an order it wrote) or another run is working in this folder; "
+              "compare it with my.ord, keep the one you want and remove $tmp$.ord, then run "
+              "again. Nothing was written");
     EXPECT_FALSE(r.p.order.TempInUse);
-    CloseOrderFiles(r.p, true);
+    CloseOrderFiles(r.p);
     EXPECT_EQ(r.files.files, before);
     EXPECT_TRUE(r.files.erased.empty());
   }
@@ -373,14 +350,14 @@ TEST(OrderWriter, AForeignTemporaryFileIsNeverTouched) {
 TEST(OrderWriter, NewOrderThatCannotBeCreatedOrIsTheReport) {
   {
     Rig r;
-    NewOrder(r, "ro.ord");
+    NewOrder(r.files, r.p, "ro.ord");
     r.files.uncreatable.insert("ro.ord");
     EXPECT_EQ(ExitCodeOf([&] { OpenOutput(r.p); }), 0);
     EXPECT_FALSE(r.files.Exists("ro.ord"));
   }
   {
     Rig r;
-    NewOrder(r, kDefaultOrderName);
+    NewOrder(r.files, r.p, kDefaultOrderName);
     r.files.links[kDefaultOrderName] = "rep.txt";  // the report under the order's name
     EXPECT_EQ(ExitCodeOf([&] { OpenOutput(r.p); }), 0);
     EXPECT_EQ(r.files.files["rep.txt"], "report");
@@ -389,14 +366,14 @@ TEST(OrderWriter, NewOrderThatCannotBeCreatedOrIsTheReport) {
 
 // A write, close or read failing at any point of the run: the error goes up as IoError;
 // the order is then either wholly old or wholly new, and whenever it may be incomplete
-// TempOrderFile holds the complete new order (also when the exit asks to erase it).
+// TempOrderFile holds the complete new order (the exits keep it then).
 TEST(OrderWriter, NoFailurePointLosesTheOrder) {
   const std::string old = "#order G\r\nS 1 #2 1\r\nS 3 #4 1\r\n#end\r\n";
   std::string want_new;
   long total_writes = 0;
   {
     Rig r;
-    ExistingOrder(r, old);
+    ExistingOrder(r.files, r.p, old);
     r.Script("key Esc");
     ASSERT_EQ(ExitCodeOf([&] { WriteExample(r.p, true); }), 255);
     want_new = r.files.files[kOrder];
@@ -415,44 +392,33 @@ TEST(OrderWriter, NoFailurePointLosesTheOrder) {
   points.push_back({kCloseOrder, 0});
 
   for (const Point& pt : points) {
-    for (bool exit_erases : {false, true}) {
-      SCOPED_TRACE(::testing::Message() << "failure " << pt.what << " at " << pt.at
-                                        << (exit_erases ? ", exit erases" : ""));
-      Rig r;
-      ExistingOrder(r, old);
-      if (pt.what == kWrite) r.files.fail_write_at = pt.at;
-      if (pt.what == kCloseTemp) r.files.fail_close.insert(kTemp);
-      if (pt.what == kCloseOrder) r.files.fail_close.insert(kOrder);
-      r.Script("key Esc");
-      std::string message;
-      bool io_error = false;
-      try {
-        WriteExample(r.p, true);
-      } catch (const IoError& e) {
-        io_error = true;
-        message = e.message;
-      } catch (const ExitRequest&) {
-      }
-      EXPECT_TRUE(io_error);
-      CloseOrderFiles(r.p, exit_erases);
-      // Short of wholly old, the order is a start of the new one, which the temporary file
-      // holds complete, and the message says where.
-      const std::string& order = r.files.files[kOrder];
-      if (order != old) {
-        EXPECT_EQ(want_new.compare(0, order.size(), order), 0) << order;
-        ASSERT_TRUE(r.files.Exists(kTemp));
-        EXPECT_EQ(r.files.files[kTemp], want_new);
-        EXPECT_NE(message.find("my.ord is now incomplete: the complete new order is kept in "
-                               "$tmp$.ord; copy it over my.ord, then remove $tmp$.ord"),
-                  std::string::npos)
-            << message;
-      } else {
-        // A "$tmp$.ord" cut short by its own failure is no copy of anything: it goes.
-        EXPECT_NE(message.find("my.ord was not touched"), std::string::npos) << message;
-        if (exit_erases) {
-          EXPECT_FALSE(r.files.Exists(kTemp));
-        }
-      }
+    SCOPED_TRACE(::testing::Message() << "failure " << pt.what << " at " << pt.at);
+    Rig r;
+    ExistingOrder(r.files, r.p, old);
+    if (pt.what == kWrite) r.files.fail_write_at = pt.at;
+    if (pt.what == kCloseTemp) r.files.fail_close.insert(kTemp);
+    if (pt.what == kCloseOrder) r.files.fail_close.insert(kOrder);
+    r.Script("key Esc");
+    const std::optional<std::string> error =
+        IoErrorOf([&] { ExitCodeOf([&] { WriteExample(r.p, true); }); });
+    EXPECT_TRUE(error);
+    const std::string message = error.value_or("");
+    CloseOrderFiles(r.p);
+    // Short of wholly old, the order is a start of the new one, which the temporary file
+    // holds complete, and the message says where.
+    const std::string& order = r.files.files[kOrder];
+    if (order != old) {
+      EXPECT_EQ(want_new.compare(0, order.size(), order), 0) << order;
+      ASSERT_TRUE(r.files.Exists(kTemp));
+      EXPECT_EQ(r.files.files[kTemp], want_new);
+      EXPECT_NE(message.find("my.ord is now incomplete: the complete new order is kept in "
+                             "$tmp$.ord; copy it over my.ord, then remove $tmp$.ord"),
+                std::string::npos)
+          << message;
+    } else {
+      // A "$tmp$.ord" cut short by its own failure is no copy of anything: it goes.
+      EXPECT_NE(message.find("my.ord was not touched"), std::string::npos) << message;
+      EXPECT_FALSE(r.files.Exists(kTemp));
     }
   }
 }
@@ -461,39 +427,106 @@ TEST(OrderWriter, NoFailurePointLosesTheOrder) {
 // is not replaced, and the complete new order is kept in its temporary file.
 TEST(OrderWriter, AFileThatAppearedUnderANewNameIsNotReplaced) {
   Rig r;
-  NewOrder(r, kOrder);
+  NewOrder(r.files, r.p, kOrder);
   r.Script("key Esc");
   OpenOutput(r.p);
   WriteHeading(r.p, 1, false);
   r.files.files[kOrder] = "the player saved this meanwhile\r\n";
-  try {
-    FinishOutput(r.p);
-    ADD_FAILURE() << "no IoError";
-  } catch (const IoError& e) {
-    EXPECT_EQ(e.message,
-              "my.ord was made by something else while the program ran; my.ord was not touched; "
-              "the new order is in my.ord.tmp1");
-  }
-  CloseOrderFiles(r.p, true);
+  EXPECT_EQ(IoErrorOf([&] { FinishOutput(r.p); }),
+            "my.ord was made by something else while the program ran; my.ord was not touched; "
+            "the new order is in my.ord.tmp1");
+  CloseOrderFiles(r.p);
   EXPECT_EQ(r.files.files[kOrder], "the player saved this meanwhile\r\n");
   EXPECT_EQ(Lines(r.files.files["my.ord.tmp1"]),
             (std::vector<std::string>{kCreated, "#To come in one turn...", "#end"}));
 }
 
+// The order the check read is the one extended: when something else changed it, or it can
+// no longer be read, by the time the send copies it or writes it back, it is not touched.
+// Before the copy nothing of the new order exists yet; after it the new order, made from
+// the earlier text, stays in "$tmp$.ord" and the message says so.
+TEST(OrderWriter, AnOrderChangedWhileTheProgramRanIsNotTouched) {
+  const std::string old = "#order G\r\nS 1 #2 1\r\n#end\r\n";
+  const std::string changed = "#order G\r\nS 5 #6 1\r\n#end\r\n";
+  const std::string made = "; the new order, made from its earlier text, is in $tmp$.ord";
+  struct Case {
+    const char* name;
+    bool after_copy;  // the change comes after the copy into "$tmp$.ord"
+    bool unreadable;  // the order can no longer be read; else its bytes change
+    std::string message;
+  } cases[] = {
+      {"changed before the copy", false, false,
+       "my.ord was changed while the program ran; my.ord was not touched"},
+      {"changed before the rewrite", true, false,
+       "my.ord was changed while the program ran; my.ord was not touched" + made},
+      {"unreadable before the rewrite", true, true,
+       "cannot read my.ord: Permission denied again; my.ord was not touched" + made},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig r;
+    ExistingOrder(r.files, r.p, old);
+    r.Script("key Esc");
+    const auto change = [&] {
+      if (c.unreadable) {
+        r.files.unreadable.insert(kOrder);
+      } else {
+        r.files.files[kOrder] = changed;
+      }
+    };
+    if (!c.after_copy) change();
+    int code = -1;
+    const std::optional<std::string> error = IoErrorOf([&] {
+      code = ExitCodeOf([&] {
+        OpenOutput(r.p);
+        WriteHeading(r.p, 1, false);
+        if (c.after_copy) change();
+        FinishOutput(r.p);
+      });
+    });
+    EXPECT_EQ(error, c.message);
+    EXPECT_EQ(code, -1);  // the IoError ends the send, no exit
+    CloseOrderFiles(r.p);
+    EXPECT_EQ(r.files.files[kOrder], c.unreadable ? old : changed);
+    if (c.after_copy) {
+      EXPECT_EQ(Lines(r.files.files[kTemp]),
+                (std::vector<std::string>{"#order G", "S 1 #2 1", "", kSection,
+                                          "#To come in one turn...", "#end"}));
+    } else {
+      EXPECT_FALSE(r.files.Exists(kTemp));
+    }
+  }
+}
+
+// A new order that cannot be renamed into place: the earlier file under its name stays as
+// it was, and the temporary file, which the message does not name, goes.
+TEST(OrderWriter, ANewOrderThatCannotBeRenamedLeavesTheEarlierFile) {
+  Rig r;
+  NewOrder(r.files, r.p);
+  r.files.files[kDefaultOrderName] = "an old result\r\n";
+  r.files.unrenamable.insert(kDefaultOrderName);
+  r.Script("key Esc");
+  int code = -1;
+  const std::optional<std::string> error =
+      IoErrorOf([&] { code = ExitCodeOf([&] { WriteExample(r.p, false); }); });
+  EXPECT_EQ(error,
+            "cannot rename veltam.ord.tmp1 to veltam.ord: Permission denied; veltam.ord was not "
+            "touched");
+  EXPECT_EQ(code, -1);  // the IoError ends the send, no exit
+  CloseOrderFiles(r.p);
+  EXPECT_EQ(r.files.files[kDefaultOrderName], "an old result\r\n");
+  EXPECT_EQ(r.files.files.size(), 2u);  // the report and the earlier file
+}
+
 // An empty "$tmp$.ord" is what a run stopped outright leaves: the message says so.
 TEST(OrderWriter, AnEmptyForeignTemporaryFileIsNamedAsSuch) {
   Rig r;
-  ExistingOrder(r, "#order G\r\n#end\r\n");
+  ExistingOrder(r.files, r.p, "#order G\r\n#end\r\n");
   r.files.files[kTemp] = "";
-  try {
-    RefuseForeignTemp(r.p);
-    ADD_FAILURE() << "not refused";
-  } catch (const IoError& e) {
-    EXPECT_EQ(e.message,
-              "$tmp$.ord is already there, empty: a run that was stopped outright left it, or "
-              "another run is working in this folder; remove it when none is, then run again. "
-              "Nothing was written");
-  }
+  EXPECT_EQ(IoErrorOf([&] { RefuseForeignTemp(r.p); }),
+            "$tmp$.ord is already there, empty: a run that was stopped outright left it, or "
+            "another run is working in this folder; remove it when none is, then run again. "
+            "Nothing was written");
   EXPECT_TRUE(r.files.Exists(kTemp));
 }
 
@@ -505,7 +538,7 @@ TEST(OrderWriter, NoFailurePointLosesAnEarlierFile) {
   long total_writes = 0;
   {
     Rig r;
-    NewOrder(r);
+    NewOrder(r.files, r.p);
     r.files.files[kDefaultOrderName] = earlier;
     r.Script("key Esc");
     ASSERT_EQ(ExitCodeOf([&] { WriteExample(r.p, true); }), 255);
@@ -516,13 +549,13 @@ TEST(OrderWriter, NoFailurePointLosesAnEarlierFile) {
     SCOPED_TRACE(at ? ::testing::Message() << "write " << at << " fails"
                     : ::testing::Message() << "closing the temporary file fails");
     Rig r;
-    NewOrder(r);
+    NewOrder(r.files, r.p);
     r.files.files[kDefaultOrderName] = earlier;
     r.files.fail_write_at = at;
     if (at == 0) r.files.fail_close.insert(std::string(kDefaultOrderName) + ".tmp1");
     r.Script("key Esc");
     EXPECT_THROW(WriteExample(r.p, true), IoError);
-    CloseOrderFiles(r.p, true);
+    CloseOrderFiles(r.p);
     EXPECT_EQ(r.files.files[kDefaultOrderName], earlier);
     EXPECT_EQ(r.files.files.size(), 2u);  // the report and the order
   }
@@ -537,7 +570,7 @@ TEST(OrderWriter, TemporaryFileNotAsWrittenLeavesTheOrder) {
   for (Change change : {kShort, kUnreadable, kOtherBytes}) {
     SCOPED_TRACE(change);
     Rig r;
-    ExistingOrder(r, old);
+    ExistingOrder(r.files, r.p, old);
     r.Script("key Esc");
     OpenOutput(r.p);
     WriteHeading(r.p, 1, false);
@@ -546,14 +579,10 @@ TEST(OrderWriter, TemporaryFileNotAsWrittenLeavesTheOrder) {
     if (change == kUnreadable) r.files.unreadable.insert(kTemp);
     if (change == kShort) temp.resize(temp.size() - 5);      // the disk lost the end of it
     if (change == kOtherBytes) temp[temp.size() - 5] = '7';  // S 3 #4 1 became S 3 #7 1
-    try {
-      FinishOutput(r.p);
-      ADD_FAILURE() << "no IoError";
-    } catch (const IoError& e) {
-      EXPECT_NE(e.message.find("$tmp$.ord"), std::string::npos) << e.message;
-      EXPECT_NE(e.message.find("my.ord was not touched"), std::string::npos) << e.message;
-    }
-    CloseOrderFiles(r.p, true);
+    const std::string message = IoErrorOf([&] { FinishOutput(r.p); }).value_or("no IoError");
+    EXPECT_NE(message.find("$tmp$.ord"), std::string::npos) << message;
+    EXPECT_NE(message.find("my.ord was not touched"), std::string::npos) << message;
+    CloseOrderFiles(r.p);
     EXPECT_EQ(r.files.files[kOrder], old);
     EXPECT_FALSE(r.files.Exists(kTemp));
   }
@@ -561,12 +590,12 @@ TEST(OrderWriter, TemporaryFileNotAsWrittenLeavesTheOrder) {
 
 TEST(OrderWriter, CloseOrderFilesIsQuietAndHarmlessWhenNothingIsOpen) {
   Rig r;
-  CloseOrderFiles(r.p, true);
+  CloseOrderFiles(r.p);
   EXPECT_EQ(r.files.erased.count(kTemp), 0u);  // no rewrite had started
-  ExistingOrder(r, "#order G\r\n#end\r\n");
+  ExistingOrder(r.files, r.p, "#order G\r\n#end\r\n");
   OpenOutput(r.p);
   r.files.fail_close.insert(kTemp);
-  CloseOrderFiles(r.p, true);
+  CloseOrderFiles(r.p);
   EXPECT_FALSE(r.p.files.Output);
   EXPECT_FALSE(r.files.Exists(kTemp));
   EXPECT_EQ(r.files.files[kOrder], "#order G\r\n#end\r\n");

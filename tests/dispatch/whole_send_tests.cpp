@@ -51,7 +51,7 @@ void SendScreen(Rig& r) {
 int RunSend(Rig& r) {
   int code = ExitCodeOf([&] { RunDispatch(r.p); });
   // The exit's file step after the normal end.
-  CloseOrderFiles(r.p, r.p.order.OrderExists && r.p.order.TempInUse);
+  CloseOrderFiles(r.p);
   return code;
 }
 

@@ -7,6 +7,7 @@
 
 #include "disk_files_fixture.h"
 #include "platform/errors.h"
+#include "support/rig.h"
 
 namespace {
 
@@ -50,25 +51,20 @@ TEST_F(DiskFilesTest, AReadFailureOnAnOpenedFileIsAnIoError) {
   // Reading the process's own memory at address 0 fails with an I/O error.
   std::string got;
   if (access("/proc/self/mem", R_OK) != 0) GTEST_SKIP() << "no /proc/self/mem";
-  try {
-    files.ReadFile("/proc/self/mem", got);
-    FAIL() << "no IoError";
-  } catch (const IoError& e) {
-    EXPECT_NE(e.message.find("/proc/self/mem"), std::string::npos) << e.message;
-  }
+  const std::string error =
+      IoErrorOf([&] { files.ReadFile("/proc/self/mem", got); }).value_or("no IoError");
+  EXPECT_NE(error.find("/proc/self/mem"), std::string::npos) << error;
 }
 
 TEST_F(DiskFilesTest, AFullDiskIsAnIoErrorNamingTheFile) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   auto w = files.CreateFile("/dev/full").writer;
   ASSERT_NE(w, nullptr);
-  try {
-    w->WriteLine("S 1 #2 1");
-    w->Close();
-    FAIL() << "no IoError";
-  } catch (const IoError& e) {
-    EXPECT_EQ(e.message, "write error on /dev/full: No space left on device");
-  }
+  EXPECT_EQ(IoErrorOf([&] {
+              w->WriteLine("S 1 #2 1");
+              w->Close();
+            }),
+            "write error on /dev/full: No space left on device");
 }
 
 // A link to nothing is a name that is taken: the new file is not made through it.

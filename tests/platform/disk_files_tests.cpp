@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "disk_files_fixture.h"
 #include "platform/disk_files.h"
 #include "platform/errors.h"
 #include "support/disk.h"
+#include "support/rig.h"
 
 namespace {
 
@@ -53,12 +55,7 @@ TEST_F(DiskFilesTest, WhatCannotBeReadSaysWhy) {
       {Path("missing/x.ord"), FileStatus::kMissing, "No such file or directory"},
   });
   EXPECT_EQ(OpenTextFile(files, Path("missing.rep")), nullptr);
-  try {
-    OpenTextFile(files, dir_);
-    FAIL() << "no IoError";
-  } catch (const IoError& e) {
-    EXPECT_EQ(e.message, dir_ + " is a directory, not a file");
-  }
+  EXPECT_EQ(IoErrorOf([&] { OpenTextFile(files, dir_); }), dir_ + " is a directory, not a file");
 }
 
 TEST_F(DiskFilesTest, AFileAboveTheSizeLimitIsAnIoErrorNotAnEndlessRead) {
@@ -67,12 +64,11 @@ TEST_F(DiskFilesTest, AFileAboveTheSizeLimitIsAnIoErrorNotAnEndlessRead) {
     Put("big.rep", "");
     std::filesystem::resize_file(Path("big.rep"), size);
     std::string got;
-    bool refused = false;
-    try {
-      files.ReadFile(Path("big.rep"), got);
-    } catch (const IoError& e) {
-      refused = true;
-      EXPECT_NE(e.message.find("big.rep"), std::string::npos) << e.message;
+    const std::optional<std::string> error =
+        IoErrorOf([&] { files.ReadFile(Path("big.rep"), got); });
+    const bool refused = error.has_value();
+    if (refused) {
+      EXPECT_NE(error->find("big.rep"), std::string::npos) << *error;
     }
     EXPECT_EQ(refused, size > DiskFiles::kMaxFileSize) << size;
     if (!refused) {

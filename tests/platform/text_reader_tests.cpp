@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "platform/text_file.h"
 #include "support/memory_files.h"
+#include "support/rig.h"
 
 namespace {
 
@@ -117,12 +118,8 @@ TEST(OpenTextFile, MissingGivesNullAndUnreadableIsAnError) {
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->ReadLine(), "line");
   EXPECT_EQ(OpenTextFile(files, "missing"), nullptr);
-  try {
-    OpenTextFile(files, "locked");
-    FAIL() << "no IoError";
-  } catch (const IoError& e) {
-    EXPECT_EQ(e.message, "cannot read locked: Permission denied");
-  }
+  EXPECT_EQ(IoErrorOf([&] { OpenTextFile(files, "locked"); }),
+            "cannot read locked: Permission denied");
 }
 
 TEST(TextReader, AWholeLineKeepsEveryByte) {

@@ -390,7 +390,7 @@ TEST_F(GalaxyTest, LargeGalaxyHasRoomForEveryPlanetNumber) {
   EXPECT_EQ(rig.p.traffic.UnvisitedCount, 4002);
   EXPECT_EQ(Kind(6000), kKindUnvisited);  // the own planet was listed again as unidentified
   EXPECT_EQ(Kind(6001), kKindUnvisited);
-  EXPECT_EQ(FindPlanetName(rig.p, "Unident."), 2000);
+  EXPECT_EQ(PlanetNames(rig.p).Find("Unident."), 2000);
 }
 
 TEST_F(GalaxyTest, PlanetZero) {
@@ -433,27 +433,20 @@ TEST_F(GalaxyTest, PlanetNumberByNumberOrName) {
       {"Edge", 6},    {"Beyond", -100},  {"alpha", -100},
       {"Zero", -100}, {"Nowhere", -100},
   };
-  for (const auto& c : cases) {
-    int result = -100;
-    int code = ExitCodeOf([&] { result = PlanetNumber(rig.p, c.text); });
-    EXPECT_EQ(result, c.number) << c.text;
-    EXPECT_EQ(code, c.number == -100 ? 0 : -1) << c.text;
-  }
   const PlanetNames names(rig.p);
   for (const auto& c : cases) {
     int result = -100;
     int code = ExitCodeOf([&] { result = names.Number(c.text); });
-    EXPECT_EQ(result, c.number) << "index " << c.text;
-    EXPECT_EQ(code, c.number == -100 ? 0 : -1) << "index " << c.text;
+    EXPECT_EQ(result, c.number) << c.text;
+    EXPECT_EQ(code, c.number == -100 ? 0 : -1) << c.text;
   }
   EXPECT_EQ(names.Find("Nowhere"), -1);
   EXPECT_EQ(names.Find("LongName12345"), 3);
-  EXPECT_EQ(FindPlanetName(rig.p, "Nowhere"), -1);
-  EXPECT_EQ(FindPlanetName(rig.p, "Alpha"), 2);
+  EXPECT_EQ(names.Find("Alpha"), 2);
   Rig bare;  // no table: nothing to find, nothing read out of bounds
   bare.p.galaxy.PlanetCount = 50;
-  EXPECT_EQ(FindPlanetName(bare.p, ""), -1);
   EXPECT_EQ(PlanetNames(bare.p).Find(""), -1);
+  EXPECT_EQ(ExitCodeOf([&] { PlanetNames(bare.p).Number("Alpha"); }), 0);
 }
 
 TEST_F(GalaxyTest, BrokenReportsNeverGoOutOfBounds) {
@@ -490,7 +483,7 @@ TEST_F(GalaxyTest, BrokenReportsNeverGoOutOfBounds) {
       ReadPlayersStatus(run.p);
       RegisterPlanets(run.p);
       MovePlanetZero(run.p);
-      PlanetNumber(run.p, "AuriPrime");
+      PlanetNames(run.p).Number("AuriPrime");
     });
     EXPECT_TRUE(code == -1 || code == 0 || code == 1 || code == 2 || code == 3) << code;
   }

@@ -174,12 +174,7 @@ TEST_F(OrderTest, AnOrderThatIsThereButCannotBeReadStopsTheRun) {
     fresh.p.order.OrderName = c.name;
     fresh.files.files[c.name] = "#ORDER Testgame x TURN 12\n#END\n";
     c.setup(fresh.files);
-    try {
-      CheckOrder(fresh.p);
-      ADD_FAILURE() << "no IoError for " << c.message;
-    } catch (const IoError& e) {
-      EXPECT_EQ(e.message, c.message);
-    }
+    EXPECT_EQ(IoErrorOf([&] { CheckOrder(fresh.p); }), c.message);
     EXPECT_FALSE(fresh.p.order.OrderExists) << c.message;
     EXPECT_EQ(fresh.Out(), "") << c.message;
   }

@@ -90,6 +90,7 @@ NewFile MemoryFiles::CreateTempFile(const std::string& name) {
 FileStatus MemoryFiles::ReplaceFile(const std::string& from, const std::string& to) {
   auto it = files.find(from);
   if (it == files.end()) return {FileStatus::kMissing, "No such file or directory"};
+  if (unrenamable.count(to)) return kNoAccess;
   // A rename replaces the name, not a file a link of that name reached.
   links.erase(to);
   files[to] = std::move(it->second);

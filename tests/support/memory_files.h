@@ -1,7 +1,7 @@
 #pragma once
 // An in-memory file service for tests, with failures on demand: a file that cannot be
 // read or created, names that are no regular files, the N-th line written failing (a full
-// disk), a failing close, and names that are links to other names.
+// disk), a failing close, a rename that fails, and names that are links to other names.
 #include <map>
 #include <memory>
 #include <set>
@@ -20,9 +20,10 @@ class MemoryFiles : public FileService {
   long fail_write_at =
       0;            // when > 0: the WriteLine with this count (from 1, over all files) throws
   long writes = 0;  // WriteLine calls so far
-  std::set<std::string> fail_close;  // Close throws for these names
-  std::set<std::string> erased;      // names EraseFile was called with
-  long temp_files = 0;               // temporary files made so far
+  std::set<std::string> fail_close;   // Close throws for these names
+  std::set<std::string> unrenamable;  // ReplaceFile onto these names fails
+  std::set<std::string> erased;       // names EraseFile was called with
+  long temp_files = 0;                // temporary files made so far
 
   bool Exists(const std::string& name) const { return files.count(Resolve(name)) > 0; }
   std::string Resolve(const std::string& name) const;

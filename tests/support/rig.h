@@ -1,10 +1,12 @@
 #pragma once
 // One run of the logic with test services: files in memory, a captured console, the real
 // raster and the script backend for keys and clicks.
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/cp866.h"
+#include "platform/errors.h"
 #include "platform/script/script_backend.h"
 #include "run/exit.h"
 #include "run/program.h"
@@ -34,6 +36,17 @@ int ExitCodeOf(F&& f) {
     return e.code;
   }
   return -1;
+}
+
+// Runs F and returns the message of the IoError it ends with, or nothing when it throws none.
+template <typename F>
+std::optional<std::string> IoErrorOf(F&& f) {
+  try {
+    f();
+  } catch (const IoError& e) {
+    return e.message;
+  }
+  return std::nullopt;
 }
 
 // A file of tests/data as bytes.

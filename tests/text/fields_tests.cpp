@@ -53,10 +53,24 @@ TEST(SplitFields, CyrillicWordsStayWhole) {
   EXPECT_EQ(f[2], Cp866("мир"));
 }
 
-TEST(UpperCase, ChangesLatinLettersOnly) {
-  EXPECT_EQ(UpperCase("max"), "MAX");
-  EXPECT_EQ(UpperCase("aZz09#{`"), "AZZ09#{`");
-  EXPECT_EQ(UpperCase(Cp866("мир max")), Cp866("мир MAX"));
+TEST(UpperEquals, ChangesLatinLettersOnly) {
+  struct Case {
+    std::string text, upper;
+    bool equal;
+  } cases[] = {
+      {"max", "MAX", true},
+      {"MAX", "MAX", true},
+      {"max", "max", false},
+      {"aZz09#{`", "AZZ09#{`", true},
+      {"aZz09#{`", "AZZ09#[@", false},  // the bytes beside a .. z stay as they are
+      {Cp866("мир max"), Cp866("мир MAX"), true},
+      {Cp866("мир"), Cp866("МИР"), false},  // CP866 а .. п lie 32 above А .. П
+      {"#ENDING", "#END", false},
+      {"#EN", "#END", false},
+      {"", "", true},
+      {"", "#END", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(UpperEquals(c.text, c.upper), c.equal) << c.text;
 }
 
 TEST(StrToLong, ReadsWholeTextOrGivesZero) {

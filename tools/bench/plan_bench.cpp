@@ -179,8 +179,7 @@ void BM_PlanSweep(benchmark::State& state) {
         g.files.Output = std::make_unique<NullWriter>();
         greedy.gfx.InitGraph();
         const BestPlan plan = PlanBestSends(g);
-        for (int t = 1; t <= turns; ++t)
-          for (int k = 1; k <= g.session.SourceCount; ++k) SendDrones(g, k, t);
+        RunPasses(g, nullptr);
         int sent, sent_turns;
         Sent(read.p.galaxy, g.galaxy, sent, sent_turns);
         ++cases;
