@@ -88,13 +88,8 @@ void CopyPlayersOrder(Program& p) {
   if (!status)
     StopBeforeWriting(p, Cp866("Эта... Ордер ") + Cp866(order) + Cp866(" не прочитать (") +
                              Cp866(status.why) + Cp866("), ничего не записано."));
-  if (p.files.OrderFile) {
-    const std::string_view checked = p.order.FileBytes.empty()
-                                         ? p.files.OrderFile->Bytes()
-                                         : std::string_view(p.order.FileBytes);
-    if (checked != bytes)
-      throw IoError{order + " was changed while the program ran" + Untouched(p)};
-  }
+  if (p.files.OrderFile && p.order.RawBytes != bytes)
+    throw IoError{order + " was changed while the program ran" + Untouched(p)};
   p.files.OrderFile = std::make_unique<TextReader>(std::move(bytes));
   TextReader& old = *p.files.OrderFile;
   old.Rewind();

@@ -72,10 +72,9 @@ void CheckOrder(Program& p) {
     throw IoError{FileProblem("read the order", o.OrderName, status) + "; nothing was written"};
   // The order writer copies the order's lines from the file itself, so they keep their own
   // bytes; the text read here has the same lines in CP866.
-  std::string file_bytes = bytes;
+  o.RawBytes = bytes;
   p.files.OrderFile = DecodePlayerText(FileBytes(std::move(bytes)), false, p.encodings.Requested,
                                        p.encodings.Order);
-  if (p.files.OrderFile->Bytes() != file_bytes) o.FileBytes = std::move(file_bytes);
   TextReader& order = *p.files.OrderFile;
   p.io.console.WriteLine(Cp866("Типа эта... Щас проверим ваш ордер...") +
                          OriginNote(p.encodings.Order));

@@ -53,10 +53,10 @@ struct OrderState {
   // Set while this run owns "$tmp$.ord" and the player's order does not depend on it: the
   // exits erase it then. Clear while it holds the only complete copy of the new order.
   bool TempInUse = false;
-  // The order's own bytes as the check read them, kept only when the text checked was decoded
-  // from another encoding (else the order reader holds them): the rewrite compares the file
-  // with them to see that nothing changed it meanwhile.
-  std::string FileBytes;
+  // The order's own bytes as the check read them (the text checked may be decoded from
+  // another encoding): the rewrite compares the file with them to see that nothing changed
+  // it meanwhile.
+  std::string RawBytes;
 };
 
 // How the report and the order are read: the encoding the player named (empty: found for

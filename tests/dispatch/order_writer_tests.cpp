@@ -24,6 +24,7 @@ void ExistingOrder(MemoryFiles& files, Program& p, const std::string& bytes,
   p.order.OrderName = name;
   p.order.OrderExists = true;
   p.order.HeaderLine = 1;
+  p.order.RawBytes = bytes;
   p.files.OrderFile = OpenTextFile(files, name);
 }
 
