@@ -43,6 +43,18 @@ class TextReader {
   std::size_t pos_ = 0;
 };
 
+// Which reader, over which bytes, an index of a file was taken from: an index of another
+// reader, or of the file read again, is no longer the file's.
+struct ReaderStamp {
+  const TextReader* file = nullptr;
+  const char* bytes = nullptr;
+  std::size_t size = 0;
+  static ReaderStamp Of(const TextReader& r) { return {&r, r.Bytes().data(), r.Bytes().size()}; }
+  bool Fits(const TextReader& r) const {
+    return file == &r && bytes == r.Bytes().data() && size == r.Bytes().size();
+  }
+};
+
 // A file being written. WriteLine adds CR LF. Close flushes the data to the disk. Both
 // throw IoError when the system reports a failure.
 class TextWriter {

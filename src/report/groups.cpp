@@ -21,10 +21,7 @@
 // as the highest group number (and, in a whole run, as the flight scan), and answers with
 // exactly the row and the file position that re-reading would give.
 struct GroupTableIndex {
-  // The reader the index was taken from; a different reader (or other bytes) rebuilds it.
-  const TextReader* file = nullptr;
-  const char* bytes = nullptr;
-  std::size_t size = 0;
+  ReaderStamp taken_from;  // a different reader (or other bytes) rebuilds it
   // Start of each row the walk reads, the row after the one it stops at included.
   std::vector<std::size_t> row_start;
   std::size_t end_pos = 0;  // position after the walk's last read
@@ -138,15 +135,12 @@ std::unique_ptr<GroupTableIndex> WalkGroupTable(Program& p, TextReader& file, bo
   }
   x.max = max;
   x.scan_end = file.Position();
-  x.file = &file;
-  x.bytes = file.Bytes().data();
-  x.size = file.Bytes().size();
+  x.taken_from = ReaderStamp::Of(file);
   return index;
 }
 
 bool IndexFits(const GroupTableIndex* index, const TextReader& file) {
-  return index && index->file == &file && index->bytes == file.Bytes().data() &&
-         index->size == file.Bytes().size();
+  return index && index->taken_from.Fits(file);
 }
 
 // Takes the index from the table's header, as the highest-number scan reads it.

@@ -21,9 +21,7 @@
 // row and per typed group; reading the order anew for each costs a walk of the order per
 // question. The index is taken in one such walk and gives exactly its result and position.
 struct OrderCommandIndex {
-  const TextReader* file = nullptr;
-  const char* bytes = nullptr;
-  std::size_t size = 0;
+  ReaderStamp taken_from;
   int header_line = -1;
   std::size_t end_pos = 0;  // position after the walk's last read
   // One entry per G, X, S or K line of the walk: its place and its ship count.
@@ -209,8 +207,7 @@ std::int16_t ShipsLeft(Program& p, long group_no, long ships) {
   TextReader& order = *p.files.OrderFile;
   if (!p.order_index) p.order_index = std::make_shared<OrderCommandIndex>();
   OrderCommandIndex& x = *p.order_index;
-  if (x.file != &order || x.bytes != order.Bytes().data() || x.size != order.Bytes().size() ||
-      x.header_line != p.order.HeaderLine) {
+  if (!x.taken_from.Fits(order) || x.header_line != p.order.HeaderLine) {
     x = OrderCommandIndex{};
     SkipOrderHeader(order, p.order.HeaderLine);
     std::string_view line = order.ReadLine();
@@ -227,9 +224,7 @@ std::int16_t ShipsLeft(Program& p, long group_no, long ships) {
       line = order.ReadLine();
       if (EndsCommands(line) || order.AtEnd()) break;
     }
-    x.file = &order;
-    x.bytes = order.Bytes().data();
-    x.size = order.Bytes().size();
+    x.taken_from = ReaderStamp::Of(order);
     x.header_line = p.order.HeaderLine;
     x.end_pos = order.Position();
   }
