@@ -41,8 +41,7 @@ inline std::map<std::string, std::string> Snapshot(const std::string& dir) {
   for (const auto& e : fs::directory_iterator(dir, ec)) {
     const fs::file_status st = e.symlink_status(ec);
     if (ec) continue;
-    const std::u8string u8 = e.path().filename().u8string();
-    const std::string name(u8.begin(), u8.end());
+    const std::string name = Utf8Name(e.path().filename());
     const std::string path = dir + "/" + name;
     std::string what = std::to_string(static_cast<int>(st.type())) + " " +
                        std::to_string(static_cast<unsigned>(st.permissions())) + " " +

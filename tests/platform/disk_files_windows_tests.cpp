@@ -10,14 +10,10 @@
 
 namespace {
 
-std::filesystem::path U8(const std::string& utf8) {
-  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
 TEST_F(DiskFilesTest, NamesAreUtf8) {
   const std::string report = Path("ход.rep"), order = Path("приказ.ord");
   Put("ход.rep", "report\r\n");
-  ASSERT_TRUE(std::filesystem::exists(U8(report)));  // the name as the system shows it
+  ASSERT_TRUE(std::filesystem::exists(PathOf(report)));  // the name as the system shows it
   std::string got;
   ASSERT_TRUE(files.ReadFile(report, got));
   EXPECT_EQ(got, "report\r\n");
@@ -31,7 +27,7 @@ TEST_F(DiskFilesTest, NamesAreUtf8) {
   EXPECT_EQ(Get("приказ.ord"), "#end\r\n");
   EXPECT_TRUE(files.SameFile(order, dir_ + "\\приказ.ord"));
   files.EraseFile(order);
-  EXPECT_FALSE(std::filesystem::exists(U8(order)));
+  EXPECT_FALSE(std::filesystem::exists(PathOf(order)));
 }
 
 // The same file by the volume and the file's number: another name, another spelling of the
@@ -39,7 +35,7 @@ TEST_F(DiskFilesTest, NamesAreUtf8) {
 TEST_F(DiskFilesTest, SameFileByVolumeAndFileNumber) {
   Put("a.ord", "a");
   Put("b.ord", "a");
-  std::filesystem::create_hard_link(U8(Path("a.ord")), U8(Path("hard.ord")));
+  std::filesystem::create_hard_link(PathOf(Path("a.ord")), PathOf(Path("hard.ord")));
   EXPECT_TRUE(files.SameFile(Path("a.ord"), Path("hard.ord")));
   EXPECT_TRUE(files.SameFile(Path("a.ord"), dir_ + "\\A.ORD"));
   EXPECT_FALSE(files.SameFile(Path("a.ord"), Path("b.ord")));
@@ -63,8 +59,8 @@ TEST_F(DiskFilesTest, ReplacingAnExistingFile) {
 TEST_F(DiskFilesTest, AReadOnlyFileIsNotWritten) {
   Put("locked.ord", "kept");
   // Without write permission the C library marks the file read-only.
-  std::filesystem::permissions(U8(Path("locked.ord")), std::filesystem::perms::owner_read);
-  if (std::ofstream(U8(Path("locked.ord")), std::ios::app))
+  std::filesystem::permissions(PathOf(Path("locked.ord")), std::filesystem::perms::owner_read);
+  if (std::ofstream(PathOf(Path("locked.ord")), std::ios::app))
     GTEST_SKIP() << "this user may write read-only files (wine run as root: they are files "
                     "without write permission, which root writes all the same)";
   NewFile f = files.CreateFile(Path("locked.ord"));
@@ -72,7 +68,7 @@ TEST_F(DiskFilesTest, AReadOnlyFileIsNotWritten) {
   EXPECT_EQ(f.status.kind, FileStatus::kFailed);
   EXPECT_EQ(f.status.why, "Permission denied");
   EXPECT_EQ(Get("locked.ord"), "kept");
-  std::filesystem::permissions(U8(Path("locked.ord")), std::filesystem::perms::owner_all);
+  std::filesystem::permissions(PathOf(Path("locked.ord")), std::filesystem::perms::owner_all);
 }
 
 // A script may be a device; NUL reads as empty. A report may not.

@@ -10,15 +10,14 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// Names are UTF-8 on every system (on Windows a plain char name would be read in the ANSI
-// code page).
 fs::path PathOf(const std::string& utf8) {
   return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-}  // namespace
+std::string Utf8Name(const fs::path& path) {
+  const std::u8string u = path.u8string();
+  return std::string(u.begin(), u.end());
+}
 
 std::string ReadDiskFile(const std::string& path) {
   std::ifstream in(PathOf(path), std::ios::binary);
@@ -59,8 +58,7 @@ ScratchDir::ScratchDir() {
     if (fs::create_directory(dir, ec)) {
       // Only for us, as mkdtemp makes it.
       fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
-      const std::u8string utf8 = dir.u8string();
-      dir_.assign(utf8.begin(), utf8.end());
+      dir_ = Utf8Name(dir);
       return;
     }
   }

@@ -1,6 +1,12 @@
 #pragma once
 // Real files for the tests that run the built program: whole files in and out.
+#include <filesystem>
 #include <string>
+
+// Names are UTF-8 on every system (on Windows a plain char name would be read in the ANSI
+// code page): a name as a path, and a path as a name.
+std::filesystem::path PathOf(const std::string& utf8);
+std::string Utf8Name(const std::filesystem::path& path);
 
 std::string ReadDiskFile(const std::string& path);  // empty when it cannot be read
 void WriteDiskFile(const std::string& path, const std::string& bytes);

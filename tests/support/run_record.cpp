@@ -15,15 +15,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Utf8(const fs::path& p) {
-  const std::u8string u = p.u8string();
-  return std::string(u.begin(), u.end());
-}
-
 // TEXT with every scratch folder's name (the temporary folder, "veltamir-test-" and eight
 // letters) written as <scratch>.
 std::string Normalized(std::string text) {
-  std::string root = Utf8(fs::temp_directory_path());
+  std::string root = Utf8Name(fs::temp_directory_path());
   if (!root.empty() && (root.back() == '/' || root.back() == '\\')) root.pop_back();
   const std::string mark = "veltamir-test-";
   for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) {
@@ -67,10 +62,9 @@ void RecordRun(const std::vector<std::string>& args, const std::string& work_dir
   // setup, which differs between systems.
   std::map<std::string, std::string> files;
   std::error_code ec;
-  for (const auto& e :
-       fs::directory_iterator(fs::path(std::u8string(work_dir.begin(), work_dir.end())), ec))
+  for (const auto& e : fs::directory_iterator(PathOf(work_dir), ec))
     if (e.is_regular_file(ec) && !e.is_symlink(ec))
-      files[Utf8(e.path().filename())] = ReadDiskFile(Utf8(e.path()));
+      files[Utf8Name(e.path().filename())] = ReadDiskFile(Utf8Name(e.path()));
   for (const auto& [file, bytes] : files) Section(out, "file " + file, bytes);
   WriteDiskFile(std::string(folder) + "/" + name + "." + std::to_string(n) + ".run", out);
 }
