@@ -42,7 +42,15 @@ FileStatus MemoryFiles::ReadFile(const std::string& name, std::string& bytes) {
   return {};
 }
 
+// As the disk's: a stream may be a FIFO or a device too (read to its end, here the bytes
+// given for it, if any); only a directory is refused.
 FileStatus MemoryFiles::ReadStream(const std::string& name, std::string& bytes) {
+  const std::string real = Resolve(name);
+  if (auto kind = kinds.find(real); kind != kinds.end() && kind->second != "a directory") {
+    auto it = files.find(real);
+    bytes = it == files.end() ? std::string() : it->second;
+    return {};
+  }
   return ReadFile(name, bytes);
 }
 
