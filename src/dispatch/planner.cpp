@@ -145,7 +145,7 @@ void OrderSourceGroups(Program& p, SortMode mode, double tolerance, double score
   for (int i = 1; i <= n; ++i) gr[i] = work[i];
 }
 
-void SendPass(Program& p, int group_index, int turns, BestPlan* plan) {
+void SendDrones(Program& p, int group_index, int turns, BestPlan* plan) {
   if (group_index < 1 || group_index > GroupCount(p)) return;
   GroupRecord& group = p.session.SourceGroups[group_index];
   const double v = group.Speed;
@@ -183,7 +183,7 @@ void RunPasses(Program& p, BestPlan* plan) {
   const int n = GroupCount(p);
   for (int t = 1; t <= p.session.MaxTurns; ++t) {
     WriteHeading(p, t, n >= 2);
-    for (int g = 1; g <= n; ++g) SendPass(p, g, t, plan);
+    for (int g = 1; g <= n; ++g) SendDrones(p, g, t, plan);
   }
 }
 

@@ -10,7 +10,7 @@ void RunPasses(Program& p, BestPlan* plan);
 // One group's turn in one pass. Without a plan the group sends to every planet nothing flies
 // to that it reaches; with one, only to the planets the plan gives it for this pass, and it
 // asks about planets something flies to only with the drones the plan leaves over.
-void SendPass(Program& p, int group_index, int turns, BestPlan* plan);
+void SendDrones(Program& p, int group_index, int turns, BestPlan* plan = nullptr);
 
 // How the source groups are put in order before the passes.
 enum class SortMode { kSpeed, kSize, kKeep };

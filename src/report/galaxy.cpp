@@ -333,7 +333,7 @@ std::int32_t PlanetNames::Find(std::string_view name) const {
   return -1;
 }
 
-std::int32_t PlanetNames::Number(std::string_view text) const {
+std::int32_t PlanetNames::PlanetNumber(std::string_view text) const {
   const std::string_view t = text.substr(0, kPlanetNameLength);
   if (!t.empty() && t[0] == '#') return StrToLong(t.substr(1));
   std::int32_t n = Find(t);

@@ -12,11 +12,11 @@ void MovePlanetZero(Program& p);     // phase 12
 // Planet look-ups. A field names a planet by "#" and its number, or by its name (the first 10
 // characters; two planets alike in those resolve to the lower number). Each caller has its
 // own range and its own failure, and they differ on purpose, as players' files rely on them:
-// - PlanetNames::Number (order commands, group locations in the order check): any "#"
+// - PlanetNames::PlanetNumber (order commands, group locations in the order check): any "#"
 //   number, the caller checks it against the table; names in 1 .. PlanetCount + 1;
 //   ErrorExit 0. PlanetNames::Find is the same name search, -1 for callers with their own
 //   message.
-// - groups.cpp, FlightDestination (the report's flights): as PlanetNames::Number, but
+// - groups.cpp, FlightDestination (the report's flights): as PlanetNames::PlanetNumber, but
 //   ErrorExit 101.
 // - candidates.cpp, CandidatePlanet (a candidate's location): "#" 0 .. PlanetCount and names
 //   in 1 .. PlanetCount, as the candidate walk reads planets; ErrorExit 0.
@@ -33,7 +33,7 @@ class PlanetNames {
   // NAME, or -1 when none does (for callers with their own message).
   std::int32_t Find(std::string_view name) const;
   // "#" and a number, or a name as Find searches it (ErrorExit 0 when none matches).
-  std::int32_t Number(std::string_view text) const;
+  std::int32_t PlanetNumber(std::string_view text) const;
 
  private:
   // Open addressing: each slot holds the lowest planet number of its name, 0 when empty;

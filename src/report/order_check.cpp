@@ -124,7 +124,7 @@ void OrderTraffic(Program& p) {
   std::optional<PlanetNames> names;
   auto number = [&](std::string_view text) {
     if (!names) names.emplace(p);
-    return names->Number(text);
+    return names->PlanetNumber(text);
   };
   for (int i = 0; i < commands; ++i) {
     console.Write(".");

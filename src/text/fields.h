@@ -26,8 +26,9 @@ inline FieldList SplitFields(const char* line) {
 // Word N (1 .. 17) of a line exactly as SplitFields cuts it, without cutting the others:
 // the long tables are scanned for one or two columns.
 std::string_view NthWord(std::string_view line, int n);
-// True when S, its Latin letters a .. z upper-cased, is UPPER; every other byte (a Cyrillic
-// one too) must match as it is.
+// UpperCase(S) == UPPER without building the upper-cased copy: true when S, its Latin
+// letters a .. z upper-cased, is UPPER; every other byte (a Cyrillic one too) must match as
+// it is.
 bool UpperEquals(std::string_view s, std::string_view upper);
 std::int32_t StrToLong(std::string_view s);
 std::string LongToStr(std::int32_t v);

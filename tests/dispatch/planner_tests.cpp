@@ -136,8 +136,8 @@ TEST(SendDrones, GroupPlacedFirstWinsACommonPlanet) {
   b.p.traffic.UnvisitedCount = 3;
   SetGroups(b.p, {Group(1, 10, 10, 15, 5), Group(2, 25, 10, 15, 5)});
   WriteHeading(b.p, 1, true);
-  SendPass(b.p, 1, 1, nullptr);
-  SendPass(b.p, 2, 1, nullptr);
+  SendDrones(b.p, 1, 1, nullptr);
+  SendDrones(b.p, 2, 1, nullptr);
   EXPECT_EQ(b.out->lines, (std::vector<std::string>{"#Ships to come in one turn...", "S 1 #5 1",
                                                     "S 1 #3 1", "S 2 #4 1"}));
 }
@@ -151,7 +151,7 @@ TEST(SendDrones, NoUnvisitedPlanetsLeftStopsEverySend) {
   b.p.traffic.UnvisitedCount = 1;
   SetGroups(b.p, {Group(1, 10, 10, 10, 5), Group(2, 10, 10, 10, 5)});
   for (int t = 1; t <= 3; ++t)
-    for (int g = 1; g <= 2; ++g) SendPass(b.p, g, t, nullptr);
+    for (int g = 1; g <= 2; ++g) SendDrones(b.p, g, t, nullptr);
   EXPECT_EQ(b.out->lines, (std::vector<std::string>{"S 1 #6 1"}));
   EXPECT_EQ(b.p.traffic.UnvisitedCount, 0);
   EXPECT_EQ(b.keys.read, 0u);  // no question was asked
@@ -184,7 +184,7 @@ TEST(SendDrones, StatisticsAndMapAfterEachDrone) {
   draw_numbers(b.p, 5);
   b.keys.keys = "y";
   SetGroups(b.p, {Group(3, 20, 20, 25, 9)});
-  for (int t = 1; t <= 4; ++t) SendPass(b.p, 1, t, nullptr);
+  for (int t = 1; t <= 4; ++t) SendDrones(b.p, 1, t, nullptr);
 
   ASSERT_EQ(b.out->lines,
             (std::vector<std::string>{"S 3 #6 1", "S 3 #5 1", "S 3 #4 1", "S 3 #3 1"}));
@@ -320,7 +320,7 @@ TEST(SendDrones, QuestionForAPlanetDueLater) {
     for (int t = 1; t <= c.max_turns; ++t) {
       const std::size_t reads = b.keys.read;
       WriteHeading(b.p, t, false);
-      SendPass(b.p, 1, t, nullptr);
+      SendDrones(b.p, 1, t, nullptr);
       if (b.keys.read > reads && asked == 0) asked = t;
     }
     EXPECT_EQ(asked, c.asked_in_pass);

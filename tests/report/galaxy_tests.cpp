@@ -436,7 +436,7 @@ TEST_F(GalaxyTest, PlanetNumberByNumberOrName) {
   const PlanetNames names(rig.p);
   for (const auto& c : cases) {
     int result = -100;
-    int code = ExitCodeOf([&] { result = names.Number(c.text); });
+    int code = ExitCodeOf([&] { result = names.PlanetNumber(c.text); });
     EXPECT_EQ(result, c.number) << c.text;
     EXPECT_EQ(code, c.number == -100 ? 0 : -1) << c.text;
   }
@@ -446,7 +446,7 @@ TEST_F(GalaxyTest, PlanetNumberByNumberOrName) {
   Rig bare;  // no table: nothing to find, nothing read out of bounds
   bare.p.galaxy.PlanetCount = 50;
   EXPECT_EQ(PlanetNames(bare.p).Find(""), -1);
-  EXPECT_EQ(ExitCodeOf([&] { PlanetNames(bare.p).Number("Alpha"); }), 0);
+  EXPECT_EQ(ExitCodeOf([&] { PlanetNames(bare.p).PlanetNumber("Alpha"); }), 0);
 }
 
 TEST_F(GalaxyTest, BrokenReportsNeverGoOutOfBounds) {
@@ -483,7 +483,7 @@ TEST_F(GalaxyTest, BrokenReportsNeverGoOutOfBounds) {
       ReadPlayersStatus(run.p);
       RegisterPlanets(run.p);
       MovePlanetZero(run.p);
-      PlanetNames(run.p).Number("AuriPrime");
+      PlanetNames(run.p).PlanetNumber("AuriPrime");
     });
     EXPECT_TRUE(code == -1 || code == 0 || code == 1 || code == 2 || code == 3) << code;
   }
