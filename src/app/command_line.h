@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/text_encoding.h"
+#include "platform/encoding/text_encoding.h"
 #include "run/program.h"
 
 struct CommandLine {

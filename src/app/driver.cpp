@@ -4,8 +4,9 @@
 
 #include "app/exit_steps.h"
 #include "dispatch/order_writer.h"
-#include "platform/cp866.h"
-#include "platform/errors.h"
+#include "platform/encoding/cp866.h"
+#include "platform/files/io_error.h"
+#include "platform/io/input.h"
 #include "report/galaxy.h"
 #include "report/groups.h"
 #include "report/order_check.h"

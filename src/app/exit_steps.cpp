@@ -1,7 +1,7 @@
 #include "app/exit_steps.h"
 
 #include "dispatch/order_writer.h"
-#include "platform/cp866.h"
+#include "platform/encoding/cp866.h"
 
 std::string ExitMessage(const Program& p, int code) {
   switch (code) {

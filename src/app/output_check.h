@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "platform/files/text_file.h"
 #include "platform/script/script_backend.h"
-#include "platform/text_file.h"
 
 // Checks the --screenshot file and every snap of EVENTS; false with ERROR (for exit code 2)
 // when one would overwrite such a file. The order is the name the run will use (the default

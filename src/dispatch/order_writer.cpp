@@ -4,8 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/cp866.h"
-#include "platform/errors.h"
+#include "platform/encoding/cp866.h"
+#include "platform/files/io_error.h"
+#include "platform/io/input.h"
 #include "run/exit.h"
 #include "screen/commands.h"
 #include "screen/labels.h"

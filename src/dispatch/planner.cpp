@@ -5,7 +5,7 @@
 
 #include "dispatch/best_plan.h"
 #include "dispatch/order_writer.h"
-#include "platform/cp866.h"
+#include "platform/encoding/cp866.h"
 #include "report/travel_geometry.h"
 #include "screen/commands.h"
 #include "screen/labels.h"

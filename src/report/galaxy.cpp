@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "platform/cp866.h"
+#include "platform/encoding/cp866.h"
 #include "report/travel_geometry.h"
 #include "run/exit.h"
 #include "text/fields.h"

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/cp866.h"
+#include "platform/encoding/cp866.h"
 #include "report/galaxy.h"
 #include "report/travel_geometry.h"
 #include "run/exit.h"

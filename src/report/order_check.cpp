@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/cp866.h"
-#include "platform/errors.h"
+#include "platform/encoding/cp866.h"
+#include "platform/files/io_error.h"
 #include "report/galaxy.h"
 #include "report/groups.h"
 #include "report/travel_geometry.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/cp866.h"
+#include "platform/encoding/cp866.h"
 #include "run/exit.h"
 #include "text/fields.h"
 #include "text/line_finders.h"

@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/input.h"
-#include "platform/text_file.h"
-#include "platform/text_loading.h"
+#include "platform/encoding/text_loading.h"
+#include "platform/files/text_file.h"
+#include "platform/io/console.h"
+#include "platform/io/input.h"
+#include "platform/raster/graphics.h"
 #include "run/model.h"
 
 struct Services {

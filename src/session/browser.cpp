@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/cp866.h"
+#include "platform/encoding/cp866.h"
 #include "report/candidates.h"
 #include "report/groups.h"
 #include "run/exit.h"

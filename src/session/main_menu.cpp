@@ -4,7 +4,7 @@
 #include <string>
 
 #include "dispatch/planner.h"
-#include "platform/cp866.h"
+#include "platform/encoding/cp866.h"
 #include "run/exit.h"
 #include "screen/commands.h"
 #include "screen/labels.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/cp866.h"
+#include "platform/encoding/cp866.h"
 #include "report/groups.h"
 #include "report/order_check.h"
 #include "run/exit.h"

@@ -1,6 +1,6 @@
 #include "session/statistics.h"
 
-#include "platform/cp866.h"
+#include "platform/encoding/cp866.h"
 #include "screen/labels.h"
 #include "screen/statistics_strip.h"
 

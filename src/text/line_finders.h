@@ -4,7 +4,7 @@
 // The line found is a view into the file's bytes.
 #include <string_view>
 
-#include "platform/text_file.h"
+#include "platform/files/text_file.h"
 
 bool FindLine(TextReader& file, std::string_view key);
 bool FindLineNext(TextReader& file, std::string_view key);

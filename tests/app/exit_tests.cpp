@@ -2,7 +2,7 @@
 
 #include "app/driver.h"
 #include "app/exit_steps.h"
-#include "platform/errors.h"
+#include "platform/files/io_error.h"
 #include "support/rig.h"
 
 namespace {

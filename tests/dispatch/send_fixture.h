@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/errors.h"
-#include "platform/graphics.h"
+#include "platform/io/input.h"
+#include "platform/raster/graphics.h"
 #include "run/program.h"
 #include "support/galaxy.h"
 #include "support/rig.h"

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/text_encoding.h"
-#include "platform/text_file.h"
+#include "platform/encoding/text_encoding.h"
+#include "platform/files/text_file.h"
 
 namespace {
 

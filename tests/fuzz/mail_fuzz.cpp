@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/mail_body.h"
-#include "platform/text_loading.h"
+#include "platform/encoding/mail_body.h"
+#include "platform/encoding/text_loading.h"
 #include "support/memory_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp866.h"
-#include "platform/text_encoding.h"
+#include "platform/encoding/cp866.h"
+#include "platform/encoding/text_encoding.h"
 
 namespace {
 

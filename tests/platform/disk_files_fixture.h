@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/disk_files.h"
+#include "platform/files/disk_files.h"
 #include "support/disk.h"
 
 class DiskFilesTest : public ::testing::Test {

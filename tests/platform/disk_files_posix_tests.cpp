@@ -6,7 +6,7 @@
 #include <string>
 
 #include "disk_files_fixture.h"
-#include "platform/errors.h"
+#include "platform/files/io_error.h"
 #include "support/rig.h"
 
 namespace {

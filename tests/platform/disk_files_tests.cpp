@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "disk_files_fixture.h"
-#include "platform/disk_files.h"
-#include "platform/errors.h"
+#include "platform/files/disk_files.h"
+#include "platform/files/io_error.h"
 #include "support/disk.h"
 #include "support/rig.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/file_bytes.h"
+#include "platform/files/file_bytes.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp866.h"
-#include "platform/font_data.h"
-#include "platform/graphics.h"
+#include "platform/encoding/cp866.h"
+#include "platform/raster/font_data.h"
+#include "platform/raster/graphics.h"
 #include "support/golden.h"
 
 namespace {

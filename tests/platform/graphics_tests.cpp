@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/errors.h"
-#include "platform/font_data.h"
-#include "platform/graphics.h"
+#include "platform/files/io_error.h"
+#include "platform/raster/font_data.h"
+#include "platform/raster/graphics.h"
 #include "support/golden.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/mail_body.h"
+#include "platform/encoding/mail_body.h"
 #include "support/encodings.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/screen_scale.h"
+#include "platform/sdl/screen_scale.h"
 
 namespace {
 

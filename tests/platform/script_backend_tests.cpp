@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp866.h"
-#include "platform/errors.h"
+#include "platform/encoding/cp866.h"
+#include "platform/io/input.h"
 #include "platform/script/script_backend.h"
 
 namespace {

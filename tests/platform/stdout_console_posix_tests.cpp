@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/stdout_console.h"
+#include "platform/io/stdout_console.h"
 
 namespace {
 

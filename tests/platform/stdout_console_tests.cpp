@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/cp866.h"
-#include "platform/stdout_console.h"
+#include "platform/encoding/cp866.h"
+#include "platform/io/stdout_console.h"
 
 namespace {
 

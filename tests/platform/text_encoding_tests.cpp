@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_encoding.h"
+#include "platform/encoding/text_encoding.h"
 #include "support/disk.h"
 #include "support/encodings.h"
 #include "support/run_program.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_loading.h"
+#include "platform/encoding/text_loading.h"
 #include "support/encodings.h"
 #include "support/memory_files.h"
 

@@ -3,9 +3,9 @@
 #include <random>
 #include <vector>
 
-#include "platform/cp866.h"
-#include "platform/errors.h"
-#include "platform/text_file.h"
+#include "platform/encoding/cp866.h"
+#include "platform/files/io_error.h"
+#include "platform/files/text_file.h"
 #include "support/memory_files.h"
 #include "support/rig.h"
 

@@ -28,10 +28,10 @@
 #include <vector>
 
 #include "app/driver.h"
-#include "platform/disk_files.h"
-#include "platform/graphics.h"
+#include "platform/files/disk_files.h"
+#include "platform/os/stop_signal.h"
+#include "platform/raster/graphics.h"
 #include "platform/script/script_backend.h"
-#include "platform/stop_signal.h"
 #include "support/campaign.h"
 #include "support/disk.h"
 #include "support/rig.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/errors.h"
+#include "platform/files/io_error.h"
 #include "report/groups.h"
 #include "report/order_check.h"
 #include "support/galaxy.h"

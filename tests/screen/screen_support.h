@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/input.h"
+#include "platform/io/input.h"
 #include "run/program.h"
 #include "support/galaxy.h"
 #include "support/golden.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/errors.h"
+#include "platform/io/input.h"
 #include "screen/map.h"
 #include "support/galaxy.h"
 #include "support/rig.h"

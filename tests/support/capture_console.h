@@ -2,7 +2,7 @@
 // A console for tests: keeps every byte written (CP866, as the logic writes it).
 #include <string>
 
-#include "platform/console.h"
+#include "platform/io/console.h"
 
 class CaptureConsole : public Console {
  public:

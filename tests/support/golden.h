@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
+#include "platform/raster/graphics.h"
 
 // The RGB pixels of a PNG file, row after row; false when it cannot be read.
 bool ReadPngRgb(const std::string& file, int& width, int& height, std::vector<std::uint8_t>& rgb);

@@ -1,6 +1,6 @@
 #include "support/memory_files.h"
 
-#include "platform/errors.h"
+#include "platform/files/io_error.h"
 
 namespace {
 

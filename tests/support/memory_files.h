@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "platform/text_file.h"
+#include "platform/files/text_file.h"
 
 class MemoryFiles : public FileService {
  public:

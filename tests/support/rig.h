@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cp866.h"
-#include "platform/errors.h"
+#include "platform/encoding/cp866.h"
+#include "platform/files/io_error.h"
 #include "platform/script/script_backend.h"
 #include "run/exit.h"
 #include "run/program.h"

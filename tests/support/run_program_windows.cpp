@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/utf16.h"
+#include "platform/os/utf16.h"
 #include "support/run_program.h"
 
 namespace {

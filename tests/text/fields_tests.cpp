@@ -3,7 +3,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/cp866.h"
+#include "platform/encoding/cp866.h"
 #include "text/fields.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/errors.h"
+#include "platform/io/input.h"
 #include "platform/sdl/sdl_backend.h"
 #include "support/environment.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/errors.h"
+#include "platform/io/input.h"
 #include "platform/sdl/sdl_backend.h"
 #include "support/environment.h"
 

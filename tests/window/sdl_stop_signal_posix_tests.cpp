@@ -6,9 +6,9 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "platform/errors.h"
+#include "platform/io/input.h"
+#include "platform/os/stop_signal.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/stop_signal.h"
 #include "support/environment.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/console.h"
+#include "platform/io/console.h"
 
 class NullConsole : public Console {
  public:

@@ -28,11 +28,11 @@
 
 #include "app/driver.h"
 #include "bench_support.h"
-#include "platform/cp866.h"
-#include "platform/disk_files.h"
-#include "platform/graphics.h"
+#include "platform/encoding/cp866.h"
+#include "platform/encoding/text_loading.h"
+#include "platform/files/disk_files.h"
+#include "platform/raster/graphics.h"
 #include "platform/script/script_backend.h"
-#include "platform/text_loading.h"
 #include "run/exit.h"
 
 namespace {

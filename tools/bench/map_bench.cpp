@@ -5,9 +5,9 @@
 
 #include <chrono>
 
-#include "platform/disk_files.h"
+#include "platform/files/disk_files.h"
+#include "platform/io/stdout_console.h"
 #include "platform/script/script_backend.h"
-#include "platform/stdout_console.h"
 #include "run/program.h"
 #include "screen/map.h"
 

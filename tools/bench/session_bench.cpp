@@ -25,8 +25,8 @@
 
 #include "app/driver.h"
 #include "bench_support.h"
-#include "platform/disk_files.h"
-#include "platform/graphics.h"
+#include "platform/files/disk_files.h"
+#include "platform/raster/graphics.h"
 #include "platform/script/script_backend.h"
 
 namespace {

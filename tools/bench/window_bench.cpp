@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "platform/errors.h"
-#include "platform/graphics.h"
-#include "platform/screen_scale.h"
+#include "platform/io/input.h"
+#include "platform/raster/graphics.h"
+#include "platform/sdl/screen_scale.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp866.h"
-#include "platform/process.h"
+#include "platform/encoding/cp866.h"
+#include "platform/os/process.h"
 
 namespace {
 

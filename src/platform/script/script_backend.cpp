@@ -3,10 +3,10 @@
 #include <charconv>
 #include <utility>
 
-#include "platform/cp866.h"
-#include "platform/errors.h"
-#include "platform/pc_keys.h"
-#include "platform/stop_signal.h"
+#include "platform/encoding/cp866.h"
+#include "platform/io/input.h"
+#include "platform/io/pc_keys.h"
+#include "platform/os/stop_signal.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/input.h"
+#include "platform/io/input.h"
+#include "platform/raster/graphics.h"
 
 struct ScriptEvent {
   enum Type { kKey, kClick, kShiftDown, kShiftUp, kSnap } type = kKey;

@@ -8,13 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/cp866.h"
-#include "platform/errors.h"
-#include "platform/pc_keys.h"
-#include "platform/screen_scale.h"
+#include "platform/encoding/cp866.h"
+#include "platform/io/input.h"
+#include "platform/io/pc_keys.h"
+#include "platform/os/stop_signal.h"
+#include "platform/sdl/screen_scale.h"
 #include "platform/sdl/sdl_library.h"
 #include "platform/sdl/x11_window.h"
-#include "platform/stop_signal.h"
 
 namespace {
 

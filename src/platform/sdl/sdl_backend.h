@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/graphics.h"
-#include "platform/input.h"
+#include "platform/io/input.h"
+#include "platform/raster/graphics.h"
 
 class SdlBackend : public Keyboard, public Pointer, public Display {
  public:

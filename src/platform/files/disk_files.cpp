@@ -1,0 +1,226 @@
+#include "platform/files/disk_files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+#include "platform/files/io_error.h"
+#include "platform/os/os_files.h"
+
+namespace {
+
+std::string SystemError(const char* what, const std::string& name, int err) {
+  return std::string(what) + " " + name + ": " + std::strerror(err);
+}
+
+FileStatus FromErrno(int err) {
+  return {err == ENOENT ? FileStatus::kMissing : FileStatus::kFailed, std::strerror(err)};
+}
+
+FileStatus NotRegular(const char* what) {
+  return {FileStatus::kNotRegular, what};
+}
+
+// What a name that is no regular file is, for the messages.
+const char* KindOf(os_files::Kind kind) {
+  switch (kind) {
+    case os_files::Kind::kDirectory:
+      return "a directory";
+    case os_files::Kind::kFifo:
+      return "a FIFO";
+    case os_files::Kind::kDevice:
+      return "a device";
+    case os_files::Kind::kSocket:
+      return "a socket";
+    default:
+      return "a special file";
+  }
+}
+
+// Buffers the lines and writes them in large pieces; every failure of the system becomes
+// IoError naming the file.
+class DiskWriter : public TextWriter {
+ public:
+  DiskWriter(int file, std::string name) : file_(file), name_(std::move(name)) {}
+  ~DiskWriter() override {
+    if (file_ < 0) return;
+    // Dropped without Close (the program is ending on an error): keep what was written,
+    // as far as the disk takes it, but report nothing.
+    try {
+      Drain();
+    } catch (const IoError&) {
+    }
+    os_files::Close(file_);
+  }
+
+  void WriteLine(std::string_view line) override {
+    if (file_ < 0) throw IoError{"write error on " + name_ + ": file is closed"};
+    buffer_ += line;
+    buffer_ += "\r\n";
+    if (buffer_.size() >= kChunk) Drain();
+  }
+
+  void Close() override {
+    if (file_ < 0) return;
+    int file = file_;
+    file_ = -1;
+    try {
+      DrainTo(file);
+    } catch (const IoError&) {
+      os_files::Close(file);
+      throw;
+    }
+    if (int err = os_files::Sync(file)) {
+      os_files::Close(file);
+      throw IoError{SystemError("write error on", name_, err)};
+    }
+    if (int err = os_files::Close(file)) throw IoError{SystemError("write error on", name_, err)};
+  }
+
+ private:
+  static constexpr std::size_t kChunk = 1 << 16;
+
+  void Drain() { DrainTo(file_); }
+  void DrainTo(int file) {
+    const int err = os_files::WriteAll(file, buffer_.data(), buffer_.size());
+    buffer_.clear();
+    if (err != 0) throw IoError{SystemError("write error on", name_, err)};
+  }
+
+  int file_;
+  std::string name_;
+  std::string buffer_;
+};
+
+// Loads NAME. A name is looked at before it is opened, so that a FIFO with no writer is
+// refused instead of blocking the program; the opened file is looked at again, in case
+// the name changed in between. STREAM allows anything but a directory.
+FileStatus Load(const std::string& name, FileBytes& bytes, bool stream) {
+  using os_files::Kind;
+  Kind kind{};
+  if (int err = os_files::Look(name, kind)) return FromErrno(err);
+  if (kind == Kind::kDirectory || (!stream && kind != Kind::kRegular))
+    return NotRegular(KindOf(kind));
+  int file = -1;
+  if (int err = os_files::OpenToRead(name, !stream, file)) return FromErrno(err);
+  std::uint64_t size = 0;
+  if (os_files::LookOpen(file, kind, size) != 0 || kind == Kind::kDirectory ||
+      (!stream && kind != Kind::kRegular)) {
+    os_files::Close(file);
+    return NotRegular(KindOf(kind));
+  }
+  // The bytes are read straight into the memory that the reader keeps, in one piece when
+  // the file is as large as it says, so a report of megabytes is never copied again. A
+  // file that grows while it is read, or a stream, gets more room as it comes.
+  FileBytes data;
+  const std::size_t expected = size < DiskFiles::kMaxFileSize ? size : DiskFiles::kMaxFileSize;
+  data.Reserve(expected + 1);  // one byte more, to see the end of the file in the same read
+  std::size_t got = 0;
+  for (;;) {
+    if (got == data.Room()) {
+      if (got > DiskFiles::kMaxFileSize) {
+        os_files::Close(file);
+        throw IoError{"read error on " + name + ": file too large"};
+      }
+      data.SetSize(got);
+      data.Reserve(std::min(std::max<std::size_t>(2 * got, 1 << 16), DiskFiles::kMaxFileSize + 1));
+    }
+    long long n = os_files::Read(file, data.Data() + got, data.Room() - got);
+    if (n == 0) break;
+    if (n < 0) {
+      os_files::Close(file);
+      throw IoError{SystemError("read error on", name, static_cast<int>(-n))};
+    }
+    got += static_cast<std::size_t>(n);
+  }
+  os_files::Close(file);
+  data.SetSize(got);
+  bytes = std::move(data);
+  return {};
+}
+
+NewFile Create(const std::string& name, bool exclusive) {
+  NewFile f;
+  f.name = name;
+  int file = -1;
+  if (int err = os_files::Create(name, exclusive, file)) {
+    f.status = {err == EEXIST ? FileStatus::kExists : FileStatus::kFailed, std::strerror(err)};
+    return f;
+  }
+  f.writer = std::make_unique<DiskWriter>(file, name);
+  return f;
+}
+
+}  // namespace
+
+FileStatus DiskFiles::ReadFile(const std::string& name, std::string& bytes) {
+  FileBytes data;
+  const FileStatus status = Load(name, data, false);
+  if (status) bytes = data.TakeString();
+  return status;
+}
+
+FileStatus DiskFiles::LoadFile(const std::string& name, FileBytes& bytes) {
+  return Load(name, bytes, false);
+}
+
+FileStatus DiskFiles::ReadStream(const std::string& name, std::string& bytes) {
+  FileBytes data;
+  const FileStatus status = Load(name, data, true);
+  if (status) bytes = data.TakeString();
+  return status;
+}
+
+FileStatus DiskFiles::Probe(const std::string& name) {
+  os_files::Kind kind{};
+  if (int err = os_files::Look(name, kind)) {
+    // A link to nothing is there all the same: creating its name would follow it.
+    if (err == ENOENT && os_files::NameTaken(name)) return NotRegular("a link to nothing");
+    return FromErrno(err);
+  }
+  return kind == os_files::Kind::kRegular ? FileStatus{} : NotRegular(KindOf(kind));
+}
+
+NewFile DiskFiles::CreateFile(const std::string& name) {
+  return Create(name, false);
+}
+
+NewFile DiskFiles::CreateNewFile(const std::string& name) {
+  return Create(name, true);
+}
+
+NewFile DiskFiles::CreateTempFile(const std::string& name) {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device seed;
+  std::mt19937 pick(seed() ^ os_files::ProcessNumber());
+  NewFile f;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string temp = name + ".tmp-";
+    for (int i = 0; i < 6; ++i) temp += kLetters[pick() % (sizeof kLetters - 1)];
+    f = Create(temp, true);
+    if (f.status.kind != FileStatus::kExists) return f;
+  }
+  return f;
+}
+
+FileStatus DiskFiles::ReplaceFile(const std::string& from, const std::string& to) {
+  if (int err = os_files::Replace(from, to)) return {FileStatus::kFailed, std::strerror(err)};
+  return {};
+}
+
+void DiskFiles::EraseFile(const std::string& name) {
+  os_files::Erase(name);
+}
+
+bool DiskFiles::SameFile(const std::string& a, const std::string& b) {
+  return os_files::Same(a, b);
+}
+
+bool DiskFiles::SamePlace(const std::string& a, const std::string& b) {
+  if (os_files::SameName(a, b) || os_files::Same(a, b)) return true;
+  // One of them is there and the other not: two files.
+  if (os_files::NameTaken(a) || os_files::NameTaken(b)) return false;
+  return os_files::SameName(os_files::LastPart(a), os_files::LastPart(b)) &&
+         os_files::Same(os_files::FolderOf(a), os_files::FolderOf(b));
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The real file service: files on the disk, opened by the names given. A file read is
+// loaded whole; a file written is buffered and reaches the disk at Close, which also
+// syncs it, so a full disk is reported before the program counts a file as written. The
+// operating system's calls are in os_files_posix.cpp and os_files_windows.cpp.
+#include <cstddef>
+
+#include "platform/files/text_file.h"
+
+class DiskFiles : public FileService {
+ public:
+  // Larger files are refused with IoError rather than filling the memory. Real reports are
+  // a few megabytes.
+  static constexpr std::size_t kMaxFileSize = std::size_t{64} << 20;
+
+  FileStatus ReadFile(const std::string& name, std::string& bytes) override;
+  FileStatus LoadFile(const std::string& name, FileBytes& bytes) override;
+  FileStatus ReadStream(const std::string& name, std::string& bytes) override;
+  FileStatus Probe(const std::string& name) override;
+  NewFile CreateFile(const std::string& name) override;
+  NewFile CreateNewFile(const std::string& name) override;
+  NewFile CreateTempFile(const std::string& name) override;
+  FileStatus ReplaceFile(const std::string& from, const std::string& to) override;
+  void EraseFile(const std::string& name) override;
+  bool SameFile(const std::string& a, const std::string& b) override;
+  bool SamePlace(const std::string& a, const std::string& b) override;
+};

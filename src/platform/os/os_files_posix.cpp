@@ -1,0 +1,138 @@
+// The file service's system calls on POSIX systems.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/os/os_files.h"
+
+namespace os_files {
+
+namespace {
+
+Kind KindOf(mode_t mode) {
+  if (S_ISREG(mode)) return Kind::kRegular;
+  if (S_ISDIR(mode)) return Kind::kDirectory;
+  if (S_ISFIFO(mode)) return Kind::kFifo;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return Kind::kDevice;
+  if (S_ISSOCK(mode)) return Kind::kSocket;
+  return Kind::kOther;
+}
+
+}  // namespace
+
+int Look(const std::string& name, Kind& kind) {
+  struct stat st {};
+  if (::stat(name.c_str(), &st) != 0) return errno;
+  kind = KindOf(st.st_mode);
+  return 0;
+}
+
+bool NameTaken(const std::string& name) {
+  struct stat st {};
+  return ::lstat(name.c_str(), &st) == 0;
+}
+
+int OpenToRead(const std::string& name, bool no_wait, int& file) {
+  file = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | (no_wait ? O_NONBLOCK : 0));
+  return file < 0 ? errno : 0;
+}
+
+int LookOpen(int file, Kind& kind, std::uint64_t& size) {
+  struct stat st {};
+  if (::fstat(file, &st) != 0) return errno;
+  kind = KindOf(st.st_mode);
+  size = kind == Kind::kRegular && st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+  return 0;
+}
+
+int Create(const std::string& name, bool exclusive, int& file) {
+  file =
+      ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC), 0666);
+  return file < 0 ? errno : 0;
+}
+
+long long Read(int file, char* buffer, std::size_t size) {
+  for (;;) {
+    ssize_t n = ::read(file, buffer, size);
+    if (n >= 0) return n;
+    if (errno != EINTR) return -errno;
+  }
+}
+
+long long Write(int file, const char* bytes, std::size_t size) {
+  for (;;) {
+    ssize_t n = ::write(file, bytes, size);
+    if (n >= 0) return n;
+    if (errno != EINTR) return -errno;
+  }
+}
+
+int Sync(int file) {
+  if (::fsync(file) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP) return 0;
+  return errno;
+}
+
+int Close(int file) {
+  return ::close(file) != 0 && errno != EINTR ? errno : 0;
+}
+
+int Replace(const std::string& from, const std::string& to) {
+  if (std::rename(from.c_str(), to.c_str()) != 0) return errno;
+  // The new name is in place; syncing its folder makes it survive a crash of the system.
+  // Where a folder cannot be synced the rename still stands, so that is not reported.
+  int dir = ::open(FolderOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return 0;
+}
+
+void Erase(const std::string& name) {
+  ::unlink(name.c_str());
+}
+
+bool Same(const std::string& a, const std::string& b) {
+  struct stat sa {
+  }, sb{};
+  if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+  return a == b;
+}
+
+std::size_t LastSeparator(const std::string& name) {
+  return name.rfind('/');
+}
+
+unsigned ProcessNumber() {
+  return static_cast<unsigned>(::getpid());
+}
+
+namespace {
+constexpr std::size_t kPage = 4096;
+
+std::size_t RoundUp(std::size_t n) {
+  return (n + kPage - 1) / kPage * kPage;
+}
+}  // namespace
+
+// All pages are put in place at once (MAP_POPULATE): far cheaper than a page fault for each
+// 4 KB as the file is read in.
+char* AllocateLarge(std::size_t size) {
+  void* p = ::mmap(nullptr, RoundUp(size), PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  return p == MAP_FAILED ? nullptr : static_cast<char*>(p);
+}
+
+void FreeLarge(char* block, std::size_t size) {
+  ::munmap(block, RoundUp(size));
+}
+
+}  // namespace os_files

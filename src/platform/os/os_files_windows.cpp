@@ -1,0 +1,181 @@
+// The file service's system calls on Windows. Names arrive as UTF-8 and go to the wide
+// (UTF-16) calls; files are opened in binary, or the C library would turn LF into CR LF
+// and stop reading at byte 26.
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include <cerrno>
+#include <climits>
+
+#include "platform/os/os_files.h"
+#include "platform/os/utf16.h"
+
+namespace os_files {
+
+namespace {
+
+// The errno code of a failed Windows call, for the same messages as on other systems.
+int ErrnoOf(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return EACCES;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return EEXIST;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_NOT_SAME_DEVICE:
+      return EXDEV;
+    case ERROR_WRITE_PROTECT:
+      return EROFS;
+    default:
+      return EIO;
+  }
+}
+
+// What an open handle is: the C library's stat tells devices such as NUL apart from files
+// only by its name, and not at all without one.
+Kind KindOf(HANDLE h) {
+  switch (GetFileType(h)) {
+    case FILE_TYPE_CHAR:
+      return Kind::kDevice;
+    case FILE_TYPE_PIPE:
+      return Kind::kFifo;
+    case FILE_TYPE_DISK: {
+      BY_HANDLE_FILE_INFORMATION info{};
+      if (!GetFileInformationByHandle(h, &info)) return Kind::kOther;
+      return info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? Kind::kDirectory : Kind::kRegular;
+    }
+    default:
+      return Kind::kOther;
+  }
+}
+
+// Opens NAME only to look at it (backup semantics let a folder be opened too).
+HANDLE OpenToLook(const std::string& name) {
+  return CreateFileW(Utf16(name).c_str(), FILE_READ_ATTRIBUTES,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+// The volume and the file's number on it: the same pair is the same file. (The C library's
+// stat gives every file the inode 0.)
+bool Identity(const std::string& name, BY_HANDLE_FILE_INFORMATION& info) {
+  HANDLE h = OpenToLook(name);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  bool ok = GetFileInformationByHandle(h, &info) != 0;
+  CloseHandle(h);
+  return ok;
+}
+
+}  // namespace
+
+int Look(const std::string& name, Kind& kind) {
+  HANDLE h = OpenToLook(name);
+  if (h == INVALID_HANDLE_VALUE) return ErrnoOf(GetLastError());
+  kind = KindOf(h);
+  CloseHandle(h);
+  return 0;
+}
+
+bool NameTaken(const std::string& name) {
+  return GetFileAttributesW(Utf16(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+int OpenToRead(const std::string& name, bool, int& file) {
+  // Windows has no FIFOs in its folders: nothing to keep from blocking.
+  file = _wopen(Utf16(name).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+  return file < 0 ? errno : 0;
+}
+
+int LookOpen(int file, Kind& kind, std::uint64_t& size) {
+  HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(file));
+  if (h == INVALID_HANDLE_VALUE) return EBADF;
+  kind = KindOf(h);
+  LARGE_INTEGER bytes{};
+  size = kind == Kind::kRegular && GetFileSizeEx(h, &bytes) && bytes.QuadPart > 0
+             ? static_cast<std::uint64_t>(bytes.QuadPart)
+             : 0;
+  return 0;
+}
+
+int Create(const std::string& name, bool exclusive, int& file) {
+  file = _wopen(Utf16(name).c_str(),
+                _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT | (exclusive ? _O_EXCL : _O_TRUNC),
+                _S_IREAD | _S_IWRITE);
+  return file < 0 ? errno : 0;
+}
+
+long long Read(int file, char* buffer, std::size_t size) {
+  int n = _read(file, buffer, static_cast<unsigned>(size < INT_MAX ? size : INT_MAX));
+  return n >= 0 ? n : -errno;
+}
+
+long long Write(int file, const char* bytes, std::size_t size) {
+  int n = _write(file, bytes, static_cast<unsigned>(size < INT_MAX ? size : INT_MAX));
+  return n >= 0 ? n : -errno;
+}
+
+int Sync(int file) {
+  HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(file));
+  // Only files on a disk are synced; flushing a pipe would wait for its reader.
+  if (h == INVALID_HANDLE_VALUE || GetFileType(h) != FILE_TYPE_DISK) return 0;
+  return FlushFileBuffers(h) ? 0 : ErrnoOf(GetLastError());
+}
+
+int Close(int file) {
+  return _close(file) != 0 ? errno : 0;
+}
+
+int Replace(const std::string& from, const std::string& to) {
+  // A plain rename onto an existing file fails on Windows; this one replaces it, and
+  // returns only once the new name is on the disk.
+  if (!MoveFileExW(Utf16(from).c_str(), Utf16(to).c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return ErrnoOf(GetLastError());
+  return 0;
+}
+
+void Erase(const std::string& name) {
+  _wunlink(Utf16(name).c_str());
+}
+
+bool Same(const std::string& a, const std::string& b) {
+  BY_HANDLE_FILE_INFORMATION ia{}, ib{};
+  if (!Identity(a, ia) || !Identity(b, ib)) return false;
+  return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
+         ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+  return CompareStringOrdinal(Utf16(a).c_str(), -1, Utf16(b).c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
+std::size_t LastSeparator(const std::string& name) {
+  return name.find_last_of("/\\");
+}
+
+unsigned ProcessNumber() {
+  return static_cast<unsigned>(GetCurrentProcessId());
+}
+
+char* AllocateLarge(std::size_t size) {
+  return static_cast<char*>(VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+}
+
+void FreeLarge(char* block, std::size_t) {
+  VirtualFree(block, 0, MEM_RELEASE);
+}
+
+}  // namespace os_files

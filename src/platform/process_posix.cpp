@@ -1,9 +1,0 @@
-// A POSIX system gives the arguments as the user typed them and writes bytes unchanged.
-#include "platform/process.h"
-
-std::vector<std::string> Utf8Arguments(int argc, char** argv) {
-  return std::vector<std::string>(argv + 1, argv + argc);
-}
-
-ConsoleSetup::ConsoleSetup() = default;
-ConsoleSetup::~ConsoleSetup() = default;
