@@ -1,7 +1,10 @@
 #include "app/driver.h"
 
 #include <exception>
+#include <iterator>
+#include <string>
 
+#include "app/exit_codes.h"
 #include "app/exit_steps.h"
 #include "dispatch/order_writer.h"
 #include "platform/encoding/cp866.h"
@@ -55,6 +58,77 @@ void RunReadingPhases(Program& p) {
   MovePlanetZero(p);      // 12
 }
 
+namespace {
+
+// The ways a run ends once the report is open, each by the exception that unwinds to here.
+enum class Ending { kMessage, kQuit, kScriptEnded, kNoDisplay, kFailure };
+
+struct EndingOfRun {
+  Ending ending;
+  Message message = kMessageTrouble;  // of kMessage
+  std::string complaint;              // the line for stderr, when the ending has one
+};
+
+// What each ending does to leave the run in order, and the process's exit code.
+struct EndingRule {
+  Ending ending;
+  void (*clean_up)(Program& p, Message message);
+  ProcessExit code;
+};
+
+void ExitSteps(Program& p, Message message) {
+  RunExitSteps(p, message);
+}
+void QuitSequence(Program& p, Message) {
+  RunQuitSequence(p);
+}
+void AfterFailure(Program& p, Message) {
+  CleanUpAfterIoError(p);
+}
+
+constexpr EndingRule kEndingRules[] = {
+    {Ending::kMessage, ExitSteps, kExitHandled},
+    // The menu's quit; closing the window and a stop signal end the run the same way.
+    {Ending::kQuit, QuitSequence, kExitHandled},
+    {Ending::kScriptEnded, QuitSequence, kExitScriptEnded},
+    {Ending::kNoDisplay, QuitSequence, kExitNoDisplay},
+    // A read or write error, or a fault of the program itself: the screen and the order
+    // files are still left in order.
+    {Ending::kFailure, AfterFailure, kExitFileError},
+};
+
+const EndingRule& RuleOf(Ending ending) {
+  for (const EndingRule& r : kEndingRules)
+    if (r.ending == ending) return r;
+  return kEndingRules[std::size(kEndingRules) - 1];
+}
+
+// The ending that the exception being handled stands for; anything else goes on unwinding.
+EndingOfRun CurrentEnding() {
+  try {
+    throw;
+  } catch (const ExitRequest& e) {
+    return {Ending::kMessage, e.code, {}};
+  } catch (const QuitRequest&) {
+    return {Ending::kQuit, kMessageTrouble, {}};
+  } catch (const WindowClosed&) {
+    return {Ending::kQuit, kMessageTrouble, {}};
+  } catch (const ScriptEnded&) {
+    return {Ending::kScriptEnded, kMessageTrouble,
+            "script ended while the program waits for input"};
+  } catch (const NoDisplay& e) {
+    return {Ending::kNoDisplay, kMessageTrouble,
+            e.message.empty() ? "no graphics screen could be opened" : e.message};
+  } catch (const IoError& e) {
+    // From a phase, or from the screenshot written while the screen was being left.
+    return {Ending::kFailure, kMessageTrouble, e.message};
+  } catch (const std::exception& e) {
+    return {Ending::kFailure, kMessageTrouble, std::string("internal error: ") + e.what()};
+  }
+}
+
+}  // namespace
+
 int RunProgram(Program& p, const std::string& report_name, const std::string& order_name,
                std::string* error) {
   Say(p, "VELTAMIR(tm)");
@@ -62,7 +136,7 @@ int RunProgram(Program& p, const std::string& report_name, const std::string& or
   if (report_name.empty()) {
     Say(p, Cp866("Типа эта... Надо в командной строке репу указать!"));
     p.io.console.Flush();
-    return 0;
+    return kExitHandled;
   }
   p.order.ReportName = report_name;
   p.order.OrderName = OrderNameOrDefault(order_name);
@@ -72,49 +146,37 @@ int RunProgram(Program& p, const std::string& report_name, const std::string& or
                                         p.encodings.Report, &status);
   } catch (const IoError& e) {
     Complain(p, error, e.message);
-    return 1;
+    return kExitFileError;
   }
   // A FIFO or a device is no report; reading it might never end.
   if (status.kind == FileStatus::kNotRegular) {
     Complain(p, error, FileProblem("read", report_name, status));
-    return 1;
+    return kExitFileError;
   }
   if (!p.files.ReportFile) {
     Say(p,
         Cp866("Типа эта... Репка эта, типа ") + Cp866(report_name) + Cp866(", не нашлась аднака."));
     p.io.console.Flush();
-    return 0;
+    return kExitHandled;
   }
+  EndingOfRun end{Ending::kFailure, kMessageTrouble, {}};
   try {
-    try {
-      ReadAndRun(p);
-    } catch (const ExitRequest& e) {
-      RunExitSteps(p, e.code);
-      return 0;
-    } catch (const QuitRequest&) {
-      RunQuitSequence(p);
-      return 0;
-    } catch (const WindowClosed&) {
-      RunQuitSequence(p);
-      return 0;
-    } catch (const ScriptEnded&) {
-      Complain(p, error, "script ended while the program waits for input");
-      RunQuitSequence(p);
-      return 3;
-    } catch (const NoDisplay& e) {
-      Complain(p, error, e.message.empty() ? "no graphics screen could be opened" : e.message);
-      RunQuitSequence(p);
-      return 4;
-    }
-  } catch (const IoError& e) {
-    // From a phase, or from the screenshot written while the screen was being left.
-    CleanUpAfterIoError(p);
-    Complain(p, error, e.message);
-    return 1;
-  } catch (const std::exception& e) {
-    // A fault of the program itself: still leave the screen and the order files in order.
-    CleanUpAfterIoError(p);
-    Complain(p, error, std::string("internal error: ") + e.what());
-    return 1;
+    ReadAndRun(p);
+  } catch (...) {
+    end = CurrentEnding();
+  }
+  const EndingRule& rule = RuleOf(end.ending);
+  if (!end.complaint.empty()) Complain(p, error, end.complaint);
+  try {
+    rule.clean_up(p, end.message);
+    return rule.code;
+  } catch (...) {
+    // Leaving the screen failed too (its screenshot could not be written): that failure is
+    // the one reported.
+    const EndingOfRun failed = CurrentEnding();
+    const EndingRule& after = RuleOf(Ending::kFailure);
+    after.clean_up(p, failed.message);
+    Complain(p, error, failed.complaint);
+    return after.code;
   }
 }

@@ -3,43 +3,44 @@
 #include "dispatch/order_writer.h"
 #include "platform/encoding/cp866.h"
 
-std::string ExitMessage(const Program& p, int code) {
+std::string ExitMessage(const Program& p, Message code) {
   switch (code) {
-    case 1:
+    case kMessageNoSizeLine:
       return Cp866("Дык типа не репа эта типа аднака!");
-    case 2:
+    case kMessageNoPlanets:
       return Cp866("Типа... Либо это не реп, либо у Вас там нет планет!");
-    case 3:
+    case kMessageNoUnidentified:
       return Cp866("Эта... Похоже, нетуть неопознанных планет! Куды ж слать дронов та?");
-    case 4:
+    case kMessageNoGroups:
       return Cp866("Чой-то не то с поиском Ваших групп. Корабли-то есть ваще?");
-    case 5:
+    case kMessageGivenUp:
       return Cp866("Ну типа не хотите - не нада! Типа. До этих... до встреч! Вот.");
-    case 6:
+    case kMessageNotAnOrder:
       return Cp866("Эта... левый ордер! Не ордер вовсе.");
-    case 7:
+    case kMessageAllVisited:
       return Cp866("Ну типа планеты-то унидинтифидные есть, но на них ужо штой-та летит!");
-    case 8:
+    case kMessageOtherVersion:
       return Cp866("Типа... что-то ордер какой-то не от той версии Galaxy, такие дела.");
-    case 9:
+    case kMessageOtherGame:
       return Cp866("Эта... левый ордер! Не к ") + p.header.GameName + Cp866(" аднака.");
-    case 10:
+    case kMessageOtherTurn:
       return Cp866("Эта... левый ордер! Не к тому ходу аднака.");
-    case 11:
+    case kMessageOtherRace:
       return Cp866("Эта... левый ордер! Не той расы аднака.");
-    case 101: {
+    case kMessageNoFlightTarget: {
       // The message always names entry 292, whatever name failed; a table too small to
       // hold it gives an empty name.
       const auto& table = p.galaxy.PlanetTable;
       return "Otladka blin 101 - " + (table.size() > 292 ? table[292].Name : std::string());
     }
-    case 200:
+    case kMessageOnlyGalaxyPlus:
       return Cp866("Сорри типа, но покеда мы тутава токмо G+ поддерживаем!");
-    case 201:
+    case kMessageNotAlt:
       return Cp866("Если это реп, то конвертните его плиз в кодировку ALT.");
-    case 255:
+    case kMessageOrderWritten:
       // The order name is a file name of the system (UTF-8); shown as the console shows it.
       return Cp866("До новых встреч, ордер в филе ") + Cp866(p.order.OrderName);
+    case kMessageTrouble:
     default:
       return Cp866("Типа эта... Случилося штойта. Я нииизяю што аднака! Ой бяда!..");
   }
@@ -62,7 +63,7 @@ void CloseEverything(Program& p) {
 
 }  // namespace
 
-void RunExitSteps(Program& p, int code) {
+void RunExitSteps(Program& p, Message code) {
   try {
     LeaveGraphics(p);
   } catch (...) {

@@ -3,14 +3,16 @@
 // sequence of the main menu, and the clean-up after an unexpected read or write error.
 #include <string>
 
+#include "run/exit.h"
 #include "run/program.h"
 
 // The console line of ErrorExit CODE, CP866.
-std::string ExitMessage(const Program& p, int code);
+std::string ExitMessage(const Program& p, Message code);
 
 // ErrorExit's steps in their order: leave graphics, close the files, erase TempOrderFile
-// when the order rewrite had started, print the line of CODE. The caller exits with 0.
-void RunExitSteps(Program& p, int code);
+// when the order rewrite had started, print the line of CODE. The process then ends with
+// kExitHandled.
+void RunExitSteps(Program& p, Message code);
 
 // The main menu's quit (also a closed window and an ended script): colour 15, leave
 // graphics, close the report, erase TempOrderFile when the rewrite had started, close the

@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/driver.h"
+#include "app/exit_codes.h"
 #include "app/output_check.h"
 #include "platform/files/disk_files.h"
 #include "platform/files/io_error.h"
@@ -21,7 +22,7 @@ namespace {
 
 int BadUsage(const std::string& error) {
   std::fprintf(stderr, "veltamir: %s\n%s", error.c_str(), UsageText().c_str());
-  return 2;
+  return kExitBadUsage;
 }
 
 // A script may be a file, a pipe or a device such as /dev/null; not a directory.
@@ -57,10 +58,10 @@ int main(int argc, char** argv) {
   switch (ParseCommandLine(utf8.Argc(), utf8.Argv(), cl, error)) {
     case CommandLineAction::kHelp:
       std::fputs(UsageText().c_str(), stdout);
-      return 0;
+      return kExitHandled;
     case CommandLineAction::kVersion:
       std::fputs(VersionText().c_str(), stdout);
-      return 0;
+      return kExitHandled;
     case CommandLineAction::kError:
       return BadUsage(error);
     case CommandLineAction::kRun:
@@ -97,7 +98,7 @@ int main(int argc, char** argv) {
   p.header.Server = cl.server;
   p.session.Plan = cl.plan;
   p.encodings.Requested = cl.encoding;
-  int code = RunProgram(p, cl.report, cl.order, &error);
+  const int code = RunProgram(p, cl.report, cl.order, &error);
   if (!error.empty()) std::fprintf(stderr, "veltamir: %s\n", error.c_str());
   return code;
 }

@@ -73,7 +73,7 @@ bool SameAs(Program& p, const std::string& name, const std::string& other) {
 // message of code 0. Nothing was written.
 [[noreturn]] void StopBeforeWriting(Program& p, const std::string& cp866_line) {
   p.io.console.WriteLine(cp866_line);
-  ErrorExit(0);
+  ErrorExit(kMessageTrouble);
 }
 
 [[noreturn]] void CannotWrite(Program& p, const std::string& name, const std::string& why) {
@@ -270,7 +270,7 @@ void FinishOutput(Program& p) {
     }
   } catch (const WindowClosed&) {
   }
-  ErrorExit(255);
+  ErrorExit(kMessageOrderWritten);
 }
 
 void CloseOrderFiles(Program& p) {

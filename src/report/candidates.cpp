@@ -18,21 +18,21 @@ long CandidatePlanet(Program& p, std::string_view field) {
   const long count = p.galaxy.PlanetCount;
   if (!d.empty() && d[0] == '#') {
     const long n = StrToLong(d.substr(1));
-    if (n < 0 || n > count || p.galaxy.Planet(n) == nullptr) ErrorExit(0);
+    if (n < 0 || n > count || p.galaxy.Planet(n) == nullptr) ErrorExit(kMessageTrouble);
     return n;
   }
   const long last = std::min<long>(count, static_cast<long>(p.galaxy.PlanetTable.size()) - 1);
   for (long i = 1; i <= last; ++i) {
     if (p.galaxy.PlanetTable[i].Name == d) return i;
   }
-  ErrorExit(0);
+  ErrorExit(kMessageTrouble);
 }
 
 }  // namespace
 
 bool NextCandidateGroup(Program& p) {
   CandidateSearch& s = p.search;
-  if (!p.files.ReportFile) ErrorExit(0);
+  if (!p.files.ReportFile) ErrorExit(kMessageTrouble);
   TextReader& file = *p.files.ReportFile;
   // The pending line is a copy: the rows read as views point into the report.
   std::string_view line = s.PendingLine.empty() ? file.ReadLine() : std::string_view(s.PendingLine);
@@ -82,7 +82,7 @@ bool NextCandidateGroup(Program& p) {
     std::string_view header;
     if (!FindLineAfter(file, "YourPlanets", "YourGroups") ||
         !FindLinePrefix(file, "G#TDW", header)) {
-      ErrorExit(0);
+      ErrorExit(kMessageTrouble);
     }
     line = file.ReadLine();
   }

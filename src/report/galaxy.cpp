@@ -19,7 +19,7 @@ constexpr long kMinTableTop = 2100;  // the highest planet number every table ha
 constexpr std::int32_t kMax16 = std::numeric_limits<std::int16_t>::max();
 
 TextReader& Report(Program& p) {
-  if (!p.files.ReportFile) ErrorExit(0);
+  if (!p.files.ReportFile) ErrorExit(kMessageTrouble);
   return *p.files.ReportFile;
 }
 
@@ -196,7 +196,7 @@ void ReadGalaxySize(Program& p) {
   if (p.header.GalaxyNG) g.Wraps = SphericalGalaxy(report);
   report.Rewind();
   std::string_view line;
-  if (!FindLinePrefix(report, "Size:", line)) ErrorExit(1);
+  if (!FindLinePrefix(report, "Size:", line)) ErrorExit(kMessageNoSizeLine);
   FieldList f = SplitFields(line);
   std::int32_t size = StrToLong(f[2]);
   // GalaxyNG's emulator prints twice the side (an odd number, written by hand, loses its
@@ -205,7 +205,7 @@ void ReadGalaxySize(Program& p) {
   std::int32_t count = StrToLong(f[4]);
   // A side that is not positive gives no map and no distances, and numbers beyond 16 bits
   // do not fit the game's counters: such a line describes no galaxy.
-  if (size <= 0 || size > kMax16 || count < 0 || count > kMax16) ErrorExit(1);
+  if (size <= 0 || size > kMax16 || count < 0 || count > kMax16) ErrorExit(kMessageNoSizeLine);
   g.GalaxySize = static_cast<std::int16_t>(size);
   g.PlanetCount = static_cast<std::int16_t>(count);
   g.MapScale = 450.0 / g.GalaxySize;
@@ -218,8 +218,8 @@ void ReadPlayersStatus(Program& p) {
   Galaxy& g = p.galaxy;
   g.ReachRadius = 2.0 * g.GalaxySize + 1.0;
   std::string_view line;
-  if (!FindLinePrefix(report, "Statusof", line)) ErrorExit(2);
-  if (!FindLinePrefix(report, "NDWSCP", line)) ErrorExit(0);
+  if (!FindLinePrefix(report, "Statusof", line)) ErrorExit(kMessageNoPlanets);
+  if (!FindLinePrefix(report, "NDWSCP", line)) ErrorExit(kMessageTrouble);
   g.EnemyRaces.clear();
   line = report.ReadLine();
   for (;;) {
@@ -245,12 +245,12 @@ void RegisterPlanets(Program& p) {
   Galaxy& g = p.galaxy;
   g.OwnList.clear();
   std::string_view line;
-  if (!FindLine(report, "YourPlanets")) ErrorExit(2);
-  if (!FindLinePrefix(report, "#XYNSP", line)) ErrorExit(0);
+  if (!FindLine(report, "YourPlanets")) ErrorExit(kMessageNoPlanets);
+  if (!FindLinePrefix(report, "#XYNSP", line)) ErrorExit(kMessageTrouble);
   OwnRows own;
   ReadPlanetRows(p, report, kKindOwn, &own);
   // Without a single own planet there is nothing to centre the map on, nor to fly from.
-  if (g.OwnList.empty()) ErrorExit(2);
+  if (g.OwnList.empty()) ErrorExit(kMessageNoPlanets);
   const double rows = static_cast<double>(g.OwnList.size());
   g.MapShiftX = g.GalaxySize / 2.0 - own.sum_x / rows;
   g.MapShiftY = g.GalaxySize / 2.0 - own.sum_y / rows;
@@ -262,10 +262,10 @@ void RegisterPlanets(Program& p) {
     if (f[1] == "Unidentified") {
       unidentified_met = true;
       p.traffic.UnvisitedCount = 0;
-      if (!FindLinePrefix(report, "#XY", line)) ErrorExit(0);
+      if (!FindLinePrefix(report, "#XY", line)) ErrorExit(kMessageTrouble);
       ReadUnidentifiedRows(p, report);
     } else if (f[1] == "Uninhabited") {
-      if (!FindLinePrefix(report, "#XYNSR", line)) ErrorExit(0);
+      if (!FindLinePrefix(report, "#XYNSR", line)) ErrorExit(kMessageTrouble);
       if (p.header.GalaxyNG)
         unseen += ReadUninhabitedRows(p, report);
       else
@@ -274,7 +274,7 @@ void RegisterPlanets(Program& p) {
       const std::string_view race = f[1].substr(0, kRaceNameLength);
       const bool enemy =
           std::find(g.EnemyRaces.begin(), g.EnemyRaces.end(), race) != g.EnemyRaces.end();
-      if (!FindLinePrefix(report, "#XYNSP", line)) ErrorExit(0);
+      if (!FindLinePrefix(report, "#XYNSP", line)) ErrorExit(kMessageTrouble);
       ReadPlanetRows(p, report, enemy ? kKindEnemy : kKindForeign, nullptr);
     }
   }
@@ -283,7 +283,8 @@ void RegisterPlanets(Program& p) {
   std::int16_t& unvisited = p.traffic.UnvisitedCount;
   unvisited = static_cast<std::int16_t>(std::min<std::int32_t>(unvisited + unseen, kMax16));
   // An unidentified section without a single usable row leaves nothing to explore either.
-  if ((!unidentified_met && !p.header.GalaxyNG) || unvisited == 0) ErrorExit(3);
+  if ((!unidentified_met && !p.header.GalaxyNG) || unvisited == 0)
+    ErrorExit(kMessageNoUnidentified);
 }
 
 void MovePlanetZero(Program& p) {
@@ -337,6 +338,6 @@ std::int32_t PlanetNames::PlanetNumber(std::string_view text) const {
   const std::string_view t = text.substr(0, kPlanetNameLength);
   if (!t.empty() && t[0] == '#') return StrToLong(t.substr(1));
   std::int32_t n = Find(t);
-  if (n < 0) ErrorExit(0);
+  if (n < 0) ErrorExit(kMessageTrouble);
   return n;
 }

@@ -38,7 +38,7 @@ struct GroupTableIndex {
 namespace {
 
 TextReader& Report(Program& p) {
-  if (!p.files.ReportFile) ErrorExit(0);
+  if (!p.files.ReportFile) ErrorExit(kMessageTrouble);
   return *p.files.ReportFile;
 }
 
@@ -56,7 +56,7 @@ long FlightDestination(Program& p, std::string_view field, std::optional<PlanetN
   if (!d.empty() && d[0] == '#') return StrToLong(d.substr(1));
   if (!names) names.emplace(p);
   const std::int32_t n = names->Find(d);
-  if (n < 0) ErrorExit(101);
+  if (n < 0) ErrorExit(kMessageNoFlightTarget);
   return n;
 }
 
@@ -173,9 +173,9 @@ void MarkDue(Program& p, long planet, long turns) {
 void FlightScan(Program& p) {
   p.io.console.WriteLine(Cp866("Типа выясняем, не летят ли куда группы разныя..."));
   TextReader& file = Report(p);
-  if (!FindLineNext(file, "YourGroups")) ErrorExit(4);
+  if (!FindLineNext(file, "YourGroups")) ErrorExit(kMessageNoGroups);
   std::string_view header;
-  if (!FindLinePrefix(file, "G#TDWS", header)) ErrorExit(0);
+  if (!FindLinePrefix(file, "G#TDWS", header)) ErrorExit(kMessageTrouble);
   const std::size_t start = file.Position();
   // The highest-number scan that follows reads the groups table after the own planets. In
   // a well-formed report that is this table, and one walk serves both.
@@ -206,13 +206,13 @@ void FindMaxGroupNo(Program& p) {
 
 void LocateGroupTable(Program& p) {
   TextReader& file = Report(p);
-  if (!FindLineAfter(file, "YourPlanets", "YourGroups")) ErrorExit(4);
+  if (!FindLineAfter(file, "YourPlanets", "YourGroups")) ErrorExit(kMessageNoGroups);
   std::string_view header;
-  if (!FindLinePrefix(file, "G#TDW", header)) ErrorExit(0);
+  if (!FindLinePrefix(file, "G#TDW", header)) ErrorExit(kMessageTrouble);
 }
 
 void CheckUnvisitedLeft(Program& p) {
-  if (p.traffic.UnvisitedCount == 0) ErrorExit(7);
+  if (p.traffic.UnvisitedCount == 0) ErrorExit(kMessageAllVisited);
 }
 
 std::string_view GroupLine(Program& p, long group_no) {

@@ -87,20 +87,22 @@ void CheckOrder(Program& p) {
     plus = UpperEquals(f[1], "#ORDER");
     header = plus || UpperEquals(f[1], "#GALAXY");
   } while (!header && !order.AtEnd());
-  if (!header) ErrorExit(6);
+  if (!header) ErrorExit(kMessageNotAnOrder);
 
   // GalaxyNG takes only "#GALAXY game race password [turn]" orders, also from the players of
   // its Galaxy Plus emulator; the turn is the one the orders are for, the report's next.
   const bool galaxyng = !plus && p.header.GalaxyNG;
-  if (!galaxyng && plus != (p.header.Kind == ReportKind::kGalaxyPlus)) ErrorExit(8);
+  if (!galaxyng && plus != (p.header.Kind == ReportKind::kGalaxyPlus))
+    ErrorExit(kMessageOtherVersion);
   // The report's names are kept cut (game 10, race 20 characters); the order's are compared
   // after the same cut.
-  if (f[2].substr(0, 10) != p.header.GameName) ErrorExit(9);
+  if (f[2].substr(0, 10) != p.header.GameName) ErrorExit(kMessageOtherGame);
   if (plus && UpperEquals(f[4], "TURN") && StrToLong(f[5]) != p.header.TurnNumber) {
-    ErrorExit(10);
+    ErrorExit(kMessageOtherTurn);
   }
-  if (galaxyng && !f[5].empty() && StrToLong(f[5]) != p.header.TurnNumber + 1L) ErrorExit(10);
-  if (!plus && !galaxyng && f[3].substr(0, 20) != p.header.RaceName) ErrorExit(11);
+  if (galaxyng && !f[5].empty() && StrToLong(f[5]) != p.header.TurnNumber + 1L)
+    ErrorExit(kMessageOtherTurn);
+  if (!plus && !galaxyng && f[3].substr(0, 20) != p.header.RaceName) ErrorExit(kMessageOtherRace);
   o.HeaderLine = n;
 
   do {

@@ -13,7 +13,7 @@ constexpr std::size_t kGameNameLength = 10;
 constexpr std::size_t kRaceNameLength = 20;
 
 TextReader& Report(Program& p) {
-  if (!p.files.ReportFile) ErrorExit(0);
+  if (!p.files.ReportFile) ErrorExit(kMessageTrouble);
   return *p.files.ReportFile;
 }
 
@@ -45,7 +45,7 @@ void RecogniseReport(Program& p) {
 
   if (h.Kind == ReportKind::kNone) {
     console.WriteLine(Cp866("Никакая эта не репа..."));
-    ErrorExit(201);
+    ErrorExit(kMessageNotAlt);
   }
   console.WriteLine(Cp866("ну и репа... ай да репа!.."));
 
@@ -63,7 +63,7 @@ void RecogniseReport(Program& p) {
 }
 
 void CheckVariant(Program& p) {
-  if (p.header.Kind == ReportKind::kGalaxy35) ErrorExit(200);
+  if (p.header.Kind == ReportKind::kGalaxy35) ErrorExit(kMessageOnlyGalaxyPlus);
 }
 
 void CheckReportKind(Program& p) {
@@ -72,7 +72,7 @@ void CheckReportKind(Program& p) {
   if (FindLine(report, "StatusofPlayers")) {
     // GalaxyNG's emulator writes no vote section.
     if (p.header.GalaxyNG) return;
-    ErrorExit(200);
+    ErrorExit(kMessageOnlyGalaxyPlus);
   }
-  ErrorExit(201);
+  ErrorExit(kMessageNotAlt);
 }

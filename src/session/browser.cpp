@@ -89,7 +89,7 @@ void NextCandidate(Program& p) {
   if (NextCandidateGroup(p)) return;
   // Past the last suitable group: start again from the top of the table.
   RestartWalk(p);
-  if (!NextCandidateGroup(p)) ErrorExit(0);
+  if (!NextCandidateGroup(p)) ErrorExit(kMessageTrouble);
 }
 
 // "U": type another group number. The walk's reading position is shared with this search,
@@ -190,7 +190,7 @@ void BrowseCandidates(Program& p) {
         break;
       case kKeyEsc:
         s.SourceCount = static_cast<std::int16_t>(n - 1);
-        if (s.SourceCount == 0) ErrorExit(5);
+        if (s.SourceCount == 0) ErrorExit(kMessageGivenUp);
         return;
       default:
         break;

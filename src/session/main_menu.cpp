@@ -87,7 +87,7 @@ void AskMaxTurns(Program& p) {
   std::string answer = "2";
   EditTextDefault(p, 510, 80, 5, 1, 1, answer);
   const std::int32_t turns = StrToLong(answer);
-  if (turns == 0) ErrorExit(5);
+  if (turns == 0) ErrorExit(kMessageGivenUp);
   p.session.MaxTurns = static_cast<std::uint8_t>(turns);
 }
 

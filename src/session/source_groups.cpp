@@ -146,7 +146,7 @@ bool CheckGroupRow(Program& p, FieldList& row, std::string& free_text, int slot,
 
 void AcceptGroupRow(Program& p, const FieldList& row, int slot) {
   long planet_no = LocationPlanet(p, row[10]);
-  if (planet_no < 0) ErrorExit(0);
+  if (planet_no < 0) ErrorExit(kMessageTrouble);
   const PlanetRecord& planet = *p.galaxy.Planet(planet_no);
   GroupRecord& g = p.session.SourceGroups[slot];
   g.PlanetNo = static_cast<std::uint16_t>(planet_no);
@@ -192,7 +192,7 @@ void EnterGroupsByNumber(Program& p) {
       slot.GroupNo = static_cast<std::uint16_t>(StrToLong(typed));
       if (slot.GroupNo == 0 && typed != "0") {
         // The player gives up.
-        if (n == 1) ErrorExit(5);
+        if (n == 1) ErrorExit(kMessageGivenUp);
         s.SourceCount = static_cast<std::int16_t>(n - 1);
         return;
       }

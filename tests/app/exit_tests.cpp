@@ -7,6 +7,7 @@
 
 namespace {
 
+// The numbers, not the names: they are what players and the tests of the whole program see.
 struct MessageCase {
   int code;
   const char* line;  // UTF-8
@@ -40,21 +41,22 @@ TEST(ExitMessage, EveryCodeHasItsLine) {
     r.p.order.OrderName = "my.ord";
     r.p.galaxy.PlanetTable.resize(2101);
     r.p.galaxy.PlanetTable[292].Name = "Zeta292";
-    EXPECT_EQ(Utf8FromCp866(ExitMessage(r.p, c.code)), c.line) << "code " << c.code;
-    RunExitSteps(r.p, c.code);
+    const auto code = static_cast<Message>(c.code);
+    EXPECT_EQ(Utf8FromCp866(ExitMessage(r.p, code)), c.line) << "code " << c.code;
+    RunExitSteps(r.p, code);
     EXPECT_EQ(r.Out(), std::string(c.line) + "\n") << "code " << c.code;
   }
 }
 
 TEST(ExitMessage, Code101WithoutAPlanetTableNamesNothing) {
   Rig r;
-  EXPECT_EQ(ExitMessage(r.p, 101), "Otladka blin 101 - ");
+  EXPECT_EQ(ExitMessage(r.p, kMessageNoFlightTarget), "Otladka blin 101 - ");
 }
 
 TEST(ExitMessage, ContinuesTheUnfinishedConsoleLine) {
   Rig r;
   r.console.Write(Cp866("Типа то же проверяем в приказе..."));
-  RunExitSteps(r.p, 6);
+  RunExitSteps(r.p, kMessageNotAnOrder);
   EXPECT_EQ(r.Out(), "Типа то же проверяем в приказе...Эта... левый ордер! Не ордер вовсе.\n");
 }
 
@@ -89,7 +91,7 @@ TEST(ExitSteps, LeaveTheScreenCloseTheFilesAndEraseTheTemporaryOrderOnlyWhenInUs
   for (const FlagCase& c : kFlagCases) {
     Rig r;
     Prepare(r, c.order_exists, c.temp_in_use);
-    RunExitSteps(r.p, 255);
+    RunExitSteps(r.p, kMessageOrderWritten);
     EXPECT_FALSE(r.gfx.InGraphics());
     EXPECT_FALSE(r.input.Opened());
     EXPECT_EQ(r.p.files.ReportFile, nullptr);
@@ -121,7 +123,7 @@ TEST(QuitSequence, ClosesEverythingSilentlyAndLeavesThePlayersOrder) {
 
 TEST(ExitSteps, HarmlessBeforeTheScreenWasOpened) {
   Rig r;
-  RunExitSteps(r.p, 7);
+  RunExitSteps(r.p, kMessageAllVisited);
   RunQuitSequence(r.p);
   EXPECT_FALSE(r.input.Opened());
   EXPECT_EQ(r.Out(), "Ну типа планеты-то унидинтифидные есть, но на них ужо штой-та летит!\n");
@@ -131,7 +133,7 @@ TEST(ExitSteps, AScreenshotThatCannotBeWrittenStillClosesAndPrints) {
   Rig r;
   Prepare(r, true, true);
   r.input.SetScreenshot("/no/such/dir/shot.png");
-  EXPECT_THROW(RunExitSteps(r.p, 255), IoError);
+  EXPECT_THROW(RunExitSteps(r.p, kMessageOrderWritten), IoError);
   EXPECT_FALSE(r.input.Opened());
   EXPECT_EQ(r.p.files.Output, nullptr);
   EXPECT_FALSE(r.files.Exists("$tmp$.ord"));
