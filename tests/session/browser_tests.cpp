@@ -8,7 +8,7 @@
 namespace {
 
 // Candidates in the order the browser offers them: 1 and 4 (light ships), then 5.
-const std::vector<GroupSpec> kGroups = {
+const std::vector<TestGroup> kGroups = {
     {1, "10", "Drone", "Home", "20.00", "1.00"},
     {2, "3", "Trio", "Home", "20.00", "1.00"},
     {3, "8", "Heavy", "Colony", "10.00", "4.00"},

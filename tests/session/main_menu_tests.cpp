@@ -8,7 +8,7 @@
 
 namespace {
 
-const std::vector<GroupSpec> kGroups = {
+const std::vector<TestGroup> kGroups = {
     {1, "10", "Drone", "Home", "20.00", "1.00"},
     {2, "9", "Scout", "Colony", "10.00", "1.00"},
     {3, "8", "Probe", "Colony", "12.00", "2.00"},

@@ -8,39 +8,8 @@
 #include "platform/io/input.h"
 #include "screen/map.h"
 #include "support/galaxy.h"
+#include "support/report_text.h"
 #include "support/rig.h"
-
-// One row of the report's groups table; the fields the program reads, the rest filler.
-struct GroupSpec {
-  int no;
-  std::string ships;
-  std::string type;
-  std::string location;  // a planet name or "#" and a number
-  std::string speed;
-  std::string mass;
-  std::string state = "In_Orbit";
-};
-
-inline std::string GroupRowText(const GroupSpec& g) {
-  return " " + std::to_string(g.no) + " " + g.ships + " " + g.type +
-         " 1.00 0.00 0.00 0.00 - 0.00 " + g.location + " - - " + g.speed + " " + g.mass + " - " +
-         g.state + " ";
-}
-
-inline std::string ReportWithGroups(const std::vector<GroupSpec>& groups) {
-  std::string text =
-      "\t\tYour Planets\n"
-      "\n"
-      " #   X     Y     N\n"
-      "  1 20.00 20.00 Home\n"
-      "\n"
-      "\t\tYour Groups\n"
-      "\n"
-      "G  #  T  D  W  S  C  T  Q  D  F  R  P  M  L  S\n";
-  for (const GroupSpec& g : groups) text += GroupRowText(g) + "\n";
-  text += "\n\t\tZorgons Groups\n\n";
-  return text;
-}
 
 // Planets 1 to 6 of a galaxy of size 100 shown unshifted: 1 "Home" and 2 "Colony" are
 // ours, 3 and 4 unidentified in reach, 5 out of reach, 6 at war.
@@ -55,9 +24,14 @@ inline void SetUpGalaxy(Program& p) {
   p.traffic.UnvisitedCount = 2;
 }
 
+// The report of GROUPS, another race's groups after them.
+inline std::string ReportWithGroups(const std::vector<TestGroup>& groups) {
+  return GroupsReport(groups, "\n\t\tZorgons Groups\n\n");
+}
+
 // The rig with the galaxy, the report of GROUPS and the screen opened as at start-up.
 struct SessionRig : Rig {
-  explicit SessionRig(const std::vector<GroupSpec>& groups) {
+  explicit SessionRig(const std::vector<TestGroup>& groups) {
     SetUpGalaxy(p);
     UseReport(ReportWithGroups(groups));
     StartScreen(p);

@@ -7,7 +7,7 @@
 
 namespace {
 
-const std::vector<GroupSpec> kGroups = {
+const std::vector<TestGroup> kGroups = {
     {1, "10", "Drone", "Home", "20.00", "1.00"},
     {2, "12", "Scout", "#2", "10.00", "2.00"},
     {3, "8", "Probe", "Home", "20.00", "1.00", "In_Space"},
