@@ -7,31 +7,22 @@
 
 #include "report/groups.h"
 #include "support/galaxy.h"
+#include "support/report_text.h"
 #include "support/rig.h"
 #include "text/fields.h"
 #include "text/line_finders.h"
 
 namespace {
 
-// One row of a groups table: the columns the program reads, the others filled in.
-std::string Row(const std::string& g, const std::string& ships, const std::string& where,
-                const std::string& dist, const std::string& speed,
-                const std::string& state = "In_Space", const std::string& mass = "1.00") {
-  return " " + g + " " + ships + " Drone 1.00 0 0 0 - 0 " + where + " 0 " + dist + " " + speed +
-         " " + mass + " 0 " + state;
+// A drone group in space: the columns the groups readers look at, in the table's order.
+TestGroup Flight(int no, const std::string& ships, const std::string& where,
+                 const std::string& distance, const std::string& speed) {
+  return {no, ships, "Drone", where, speed, "1.00", "In_Space", distance};
 }
-
-// A report reduced to what the groups readers look at.
-std::string GroupsReport(const std::vector<std::string>& rows, const std::string& after = "\n") {
-  std::string text =
-      "Report for Tester\n\n"
-      "\t\tYour Planets\n\n"
-      " # X Y N S P I R P $ M C L\n"
-      " 1 10 10 Home 1000 1000 1000 0 Drive 0 0 0 1000\n\n"
-      "\t\tYour Groups\n\n"
-      " G # T D W S C T Q D R S M L P S\n";
-  for (const std::string& r : rows) text += r + "\n";
-  return text + after + "\t\tYour Fleets\n";
+// G with the number column "x", which reads as 0.
+TestGroup Unnumbered(TestGroup g) {
+  g.no_text = "x";
+  return g;
 }
 
 // A galaxy of size 100 with planets 1 .. 10 placed for the tests; every kind given here.
@@ -99,21 +90,21 @@ TEST_F(GroupsTest, FlightScanMarksOnlyUnidentifiedTargetsWithinNineTurns) {
   PutPlanet(p, 10, 95, 10, 80, "Unident.");
   p.traffic.UnvisitedCount = 6;
   Load(GroupsReport({
-      Row("1", "5", "Home", "-", "10.0", "In_Orbit"),  // not in flight
-      Row("2", "1", "#2", "10", "5"),                  // 3 turns
-      Row("3", "1", "#2", "9.99", "5"),                // 2 turns: sooner
-      Row("4", "1", "#2", "20", "5"),                  // 5 turns: later, ignored
-      Row("5", "1", "#3", "25", "5"),                  // 6 turns
-      Row("6", "1", "#6", "45", "5"),                  // 10 turns: nothing
-      Row("7", "1", "#4", "1", "5"),                   // foreign planet
-      Row("8", "1", "#5", "1", "5"),                   // out of reach
-      Row("9", "1", "#8", "1", "0"),                   // speed 0
-      Row("10", "1", "#9", "-5", "5"),                 // negative distance
-      Row("11", "1", "#10", "5", "-5"),                // negative speed
-      Row("12", "1", "#0", "1", "5"),                  // no planet 0
-      Row("13", "1", "#99999", "1", "5"),              // beyond the table
-      Row("14", "1", "#-3", "1", "5"),                 //
-      Row("15", "1", "Home", "1", "5"),                // own planet, by name
+      {1, "5", "Drone", "Home", "10.0", "1.00"},  // not in flight
+      Flight(2, "1", "#2", "10", "5"),            // 3 turns
+      Flight(3, "1", "#2", "9.99", "5"),          // 2 turns: sooner
+      Flight(4, "1", "#2", "20", "5"),            // 5 turns: later, ignored
+      Flight(5, "1", "#3", "25", "5"),            // 6 turns
+      Flight(6, "1", "#6", "45", "5"),            // 10 turns: nothing
+      Flight(7, "1", "#4", "1", "5"),             // foreign planet
+      Flight(8, "1", "#5", "1", "5"),             // out of reach
+      Flight(9, "1", "#8", "1", "0"),             // speed 0
+      Flight(10, "1", "#9", "-5", "5"),           // negative distance
+      Flight(11, "1", "#10", "5", "-5"),          // negative speed
+      Flight(12, "1", "#0", "1", "5"),            // no planet 0
+      Flight(13, "1", "#99999", "1", "5"),        // beyond the table
+      Flight(14, "1", "#-3", "1", "5"),           //
+      Flight(15, "1", "Home", "1", "5"),          // own planet, by name
   }));
   FlightScan(p);
   EXPECT_EQ(rig.Out(), "Типа выясняем, не летят ли куда группы разныя...\n");
@@ -132,15 +123,15 @@ TEST_F(GroupsTest, FlightScanFindsDestinationsByNameAndStopsAtABlankLine) {
   PutPlanet(p, 6, 60, 10, 80, "Longername");  // names compare on their first 10 characters
   PutPlanet(p, 11, 0, 0, 80, "Edge");         // PlanetCount + 1 is still searched
   PutPlanet(p, 12, 0, 0, 80, "Beyond");       // the entry after it is not
-  Load(GroupsReport({Row("1", "1", "Longername_and_more", "4", "5"),
-                     Row("2", "1", "Edge", "5", "5"), Row("3", "1", "Beyond", "4", "5")}));
+  Load(GroupsReport({Flight(1, "1", "Longername_and_more", "4", "5"),
+                     Flight(2, "1", "Edge", "5", "5"), Flight(3, "1", "Beyond", "4", "5")}));
   EXPECT_EQ(ExitCodeOf([&] { FlightScan(p); }), 101);
   EXPECT_EQ(Kind(6), 71);
   EXPECT_EQ(Kind(11), 72);
 
   // A line of blanks ends the table: the row after it is not read.
-  Load(GroupsReport({Row("1", "1", "#2", "4", "5")},
-                    " \t\n" + Row("3", "1", "#3", "1", "5") + "\n\n"));
+  Load(GroupsReport({Flight(1, "1", "#2", "4", "5")},
+                    " \t\n" + GroupRow(Flight(3, "1", "#3", "1", "5")) + "\n\n\t\tYour Fleets\n"));
   FlightScan(p);
   EXPECT_EQ(Kind(2), 71);
   EXPECT_EQ(Kind(3), 80);
@@ -178,18 +169,19 @@ TEST_F(GroupsTest, FindMaxGroupNoReadsToTheFirstEmptyLine) {
     int max;
   };
   const Case cases[] = {
-      {GroupsReport({Row("3", "1", "#1", "-", "1"), Row("17", "1", "#1", "-", "1"),
-                     Row("9", "1", "#1", "-", "1")}),
+      {GroupsReport({Flight(3, "1", "#1", "-", "1"), Flight(17, "1", "#1", "-", "1"),
+                     Flight(9, "1", "#1", "-", "1")}),
        17},
       // Only an empty line ends the table here; a line of blanks is read as a row.
-      {GroupsReport({Row("3", "1", "#1", "-", "1")},
-                    " \n" + Row("40", "1", "#1", "-", "1") + "\n\n"),
+      {GroupsReport({Flight(3, "1", "#1", "-", "1")},
+                    " \n" + GroupRow(Flight(40, "1", "#1", "-", "1")) + "\n\n\t\tYour Fleets\n"),
        40},
       // Numbers that do not fit 16 bits name no group; junk reads as 0.
-      {GroupsReport({Row("70000", "1", "#1", "-", "1"), Row("-1", "1", "#1", "-", "1"),
-                     Row("65535", "1", "#1", "-", "1"), Row("x", "1", "#1", "-", "1")}),
+      {GroupsReport({Flight(70000, "1", "#1", "-", "1"), Flight(-1, "1", "#1", "-", "1"),
+                     Flight(65535, "1", "#1", "-", "1"),
+                     Unnumbered(Flight(0, "1", "#1", "-", "1"))}),
        65535},
-      {GroupsReport({Row("70000", "1", "#1", "-", "1"), Row("12", "1", "#1", "-", "1")}), 12},
+      {GroupsReport({Flight(70000, "1", "#1", "-", "1"), Flight(12, "1", "#1", "-", "1")}), 12},
       // The report's last line counts too.
       {"Your Planets\nYour Groups\n G # T D W\n 5 1\n 8 1", 8},
       {"Your Planets\nYour Groups\n G # T D W\n", 0},
@@ -202,11 +194,12 @@ TEST_F(GroupsTest, FindMaxGroupNoReadsToTheFirstEmptyLine) {
 }
 
 TEST_F(GroupsTest, GroupLineReturnsTheRowOrTheTableLastRow) {
-  const std::string r3 = Row("3", "1", "#1", "-", "1");
-  const std::string r7 = Row("7", "2", "#1", "-", "1");
-  const std::string r7b = Row("7", "9", "#1", "-", "1");
-  const std::string r9 = Row("9", "3", "#1", "-", "1");
-  Load(GroupsReport({r3, r7, r7b, r9}));
+  const TestGroup g3 = Flight(3, "1", "#1", "-", "1");
+  const TestGroup g7 = Flight(7, "2", "#1", "-", "1");
+  const TestGroup g7b = Flight(7, "9", "#1", "-", "1");
+  const TestGroup g9 = Flight(9, "3", "#1", "-", "1");
+  const std::string r3 = GroupRow(g3), r7 = GroupRow(g7), r9 = GroupRow(g9);
+  Load(GroupsReport({g3, g7, g7b, g9}));
   EXPECT_EQ(GroupLine(p, 3), r3);
   EXPECT_EQ(GroupLine(p, 7), r7);  // the first of two rows with the number
   EXPECT_EQ(GroupLine(p, 9), r9);
@@ -219,9 +212,11 @@ TEST_F(GroupsTest, GroupLineReturnsTheRowOrTheTableLastRow) {
 }
 
 TEST_F(GroupsTest, IndexedGroupLineEqualsReadingTheTableAgain) {
-  const std::string table = Row("3", "1", "#1", "-", "1") + "\n" + Row("7", "2", "#1", "-", "1") +
-                            "\n" + Row("7", "4", "#1", "-", "1") + "\n" + " \n" +
-                            Row("x", "4", "#1", "-", "1") + "\n" + Row("12", "4", "#1", "-", "1");
+  const std::string table = GroupRow(Flight(3, "1", "#1", "-", "1")) + "\n" +
+                            GroupRow(Flight(7, "2", "#1", "-", "1")) + "\n" +
+                            GroupRow(Flight(7, "4", "#1", "-", "1")) + "\n" + " \n" +
+                            GroupRow(Unnumbered(Flight(0, "4", "#1", "-", "1"))) + "\n" +
+                            GroupRow(Flight(12, "4", "#1", "-", "1"));
   const std::string head = "Your Planets\nYour Groups\n G # T D W\n";
   const std::string texts[] = {
       head + table + "\n\nAfter\nmore\n",
@@ -231,7 +226,7 @@ TEST_F(GroupsTest, IndexedGroupLineEqualsReadingTheTableAgain) {
       head,
       head + "\n",
       head + " 5 1",
-      GroupsReport({Row("1", "1", "#1", "-", "1")}),
+      GroupsReport({Flight(1, "1", "#1", "-", "1")}),
   };
   for (const std::string& text : texts) {
     Rig plain_rig;
@@ -254,9 +249,11 @@ TEST_F(GroupsTest, IndexedGroupLineEqualsReadingTheTableAgain) {
 // table, one walk serves both. Everything must come out as with two walks: the highest
 // number, the rows GroupLine gives, and where each phase leaves the report.
 TEST_F(GroupsTest, OneWalkForFlightsAndIndexGivesWhatTwoWalksGive) {
-  const std::string rows = Row("3", "1", "#2", "4", "5") + "\n" + Row("7", "2", "#1", "-", "1") +
-                           "\n" + Row("7", "4", "#3", "1", "5") + "\n";
-  const std::string after = Row("12", "4", "#1", "-", "1") + "\n" + Row("x", "4", "#1", "-", "1");
+  const std::string rows = GroupRow(Flight(3, "1", "#2", "4", "5")) + "\n" +
+                           GroupRow(Flight(7, "2", "#1", "-", "1")) + "\n" +
+                           GroupRow(Flight(7, "4", "#3", "1", "5")) + "\n";
+  const std::string after = GroupRow(Flight(12, "4", "#1", "-", "1")) + "\n" +
+                            GroupRow(Unnumbered(Flight(0, "4", "#1", "-", "1")));
   const std::string head = "Your Planets\nYour Groups\n G # T D W S\n";
   const std::string texts[] = {
       head + rows + "\n" + after + "\n\nAfter\n",
@@ -268,8 +265,8 @@ TEST_F(GroupsTest, OneWalkForFlightsAndIndexGivesWhatTwoWalksGive) {
       // The flights' table comes before the own planets: two different tables.
       "Your Groups\n G # T D W S\n" + rows + "\nYour Planets\nYour Groups\n G # T D W\n" + after,
       // The flights' header needs six letters; the index's five find an earlier line.
-      "Your Planets\nYour Groups\n G # T D W\n" + Row("9", "1", "#1", "-", "1") + "\n" + head +
-          rows,
+      "Your Planets\nYour Groups\n G # T D W\n" + GroupRow(Flight(9, "1", "#1", "-", "1")) + "\n" +
+          head + rows,
   };
   for (const std::string& text : texts) {
     // Where the flight scan alone ends: after the first line that is blank or empty.
@@ -300,10 +297,10 @@ TEST_F(GroupsTest, OneWalkForFlightsAndIndexGivesWhatTwoWalksGive) {
 }
 
 TEST_F(GroupsTest, IndexFollowsAReportReplacedInTheRun) {
-  Load(GroupsReport({Row("3", "1", "#1", "-", "1")}));
-  EXPECT_EQ(GroupLine(p, 3), Row("3", "1", "#1", "-", "1"));
-  Load(GroupsReport({Row("3", "8", "#2", "-", "1"), Row("4", "1", "#1", "-", "1")}));
-  EXPECT_EQ(GroupLine(p, 3), Row("3", "8", "#2", "-", "1"));
+  Load(GroupsReport({Flight(3, "1", "#1", "-", "1")}));
+  EXPECT_EQ(GroupLine(p, 3), GroupRow(Flight(3, "1", "#1", "-", "1")));
+  Load(GroupsReport({Flight(3, "8", "#2", "-", "1"), Flight(4, "1", "#1", "-", "1")}));
+  EXPECT_EQ(GroupLine(p, 3), GroupRow(Flight(3, "8", "#2", "-", "1")));
 }
 
 TEST_F(GroupsTest, NothingLeftToVisitStopsWithSeven) {
