@@ -7,20 +7,10 @@
 #include "report/groups.h"
 #include "report/order_check.h"
 #include "support/galaxy.h"
+#include "support/report_text.h"
 #include "support/rig.h"
 
 namespace {
-
-std::string Row(const std::string& g, const std::string& ships, const std::string& where,
-                const std::string& speed, const std::string& mass,
-                const std::string& state = "In_Orbit", const std::string& type = "Drone") {
-  return " " + g + " " + ships + " " + type + " 1.00 0 0 0 - 0 " + where + " 0 - " + speed + " " +
-         mass + " 0 " + state;
-}
-
-const std::string kHead =
-    "\t\tYour Planets\n\n # X Y N S\n 1 10 10 Home 1000\n\n\t\tYour Groups\n\n"
-    " G # T D W S C T Q D R S M L P S\n";
 
 struct CandidateTest : ::testing::Test {
   Rig rig;
@@ -40,7 +30,7 @@ struct CandidateTest : ::testing::Test {
   // An own planet.
   void Put(int n, double x, double y, const std::string& name) { PutPlanet(p, n, x, y, 150, name); }
   void Load(const std::string& rows, const std::string& order = "") {
-    p.files.ReportFile = std::make_unique<TextReader>(kHead + rows + "\n\t\tYour Fleets\n");
+    p.files.ReportFile = std::make_unique<TextReader>(GroupsReport(rows));
     if (!order.empty()) {
       p.order.OrderName = "my.ord";
       rig.files.files["my.ord"] = order;
@@ -63,15 +53,17 @@ struct CandidateTest : ::testing::Test {
   }
 };
 
-const std::string kTable = Row("1", "20", "Home", "5", "1.0") + "\n" +  // light: first pass
-                           Row("2", "3", "Home", "5", "0.5") + "\n" +   // too few ships
-                           Row("3", "20", "#2", "4", "2.5") + "\n" +    // second pass
-                           Row("4", "20", "Home", "0", "0.8") + "\n" +  // cannot move
-                           Row("5", "20", "Home", "5", "0.8", "In_Space") + "\n" +
-                           Row("6", "20", "Home", "5", "3.5") + "\n" +  // too heavy
-                           Row("7", "8", "Home", "5", "0.5") + "\n" +   //
-                           Row("8", "9", "Second", "5", "3.0") + "\n" +
-                           Row("9", "12", "#2", "5", "0.5") + "\n";
+const std::string kTable = GroupRows({
+    {1, "20", "Drone", "Home", "5", "1.0"},  // light: first pass
+    {2, "3", "Drone", "Home", "5", "0.5"},   // too few ships
+    {3, "20", "Drone", "#2", "4", "2.5"},    // second pass
+    {4, "20", "Drone", "Home", "0", "0.8"},  // cannot move
+    {5, "20", "Drone", "Home", "5", "0.8", "In_Space"},
+    {6, "20", "Drone", "Home", "5", "3.5"},  // too heavy
+    {7, "8", "Drone", "Home", "5", "0.5"},   //
+    {8, "9", "Drone", "Second", "5", "3.0"},
+    {9, "12", "Drone", "#2", "5", "0.5"},
+});
 
 TEST_F(CandidateTest, LightShipsFirstThenTheHeavierOnesThenNothing) {
   Load(kTable);
@@ -102,12 +94,12 @@ TEST_F(CandidateTest, TheCandidateCarriesItsGroupAndPlanet) {
     std::string type;
   };
   const Case cases[] = {
-      {Row("31", "20", "Home", "5.5", "1.0"), 31, 20, 1, 5.5, 1.0, 10, 10, "Drone"},
-      {Row("32", "6", "#2", "2", "0.25", "In_Orbit", "VeryLongTypeName"), 32, 6, 2, 2, 0.25, 20, 25,
+      {GroupRow({31, "20", "Drone", "Home", "5.5", "1.0"}), 31, 20, 1, 5.5, 1.0, 10, 10, "Drone"},
+      {GroupRow({32, "6", "VeryLongTypeName", "#2", "2", "0.25"}), 32, 6, 2, 2, 0.25, 20, 25,
        "VeryLongTy"},
-      {Row("33", "70000", "#10", "1", "0.5"), 33, 65535, 10, 1, 0.5, 90, 95, "Drone"},
-      {Row("34", "7", "#0", "1", "0.5"), 34, 7, 0, 1, 0.5, 1, 2, "Drone"},
-      {Row("65535", "7", "Last", "1", "0.5"), 65535, 7, 10, 1, 0.5, 90, 95, "Drone"},
+      {GroupRow({33, "70000", "Drone", "#10", "1", "0.5"}), 33, 65535, 10, 1, 0.5, 90, 95, "Drone"},
+      {GroupRow({34, "7", "Drone", "#0", "1", "0.5"}), 34, 7, 0, 1, 0.5, 1, 2, "Drone"},
+      {GroupRow({65535, "7", "Drone", "Last", "1", "0.5"}), 65535, 7, 10, 1, 0.5, 90, 95, "Drone"},
   };
   for (const Case& c : cases) {
     Load(c.row + "\n");
@@ -130,22 +122,25 @@ TEST_F(CandidateTest, NeverProposedOrStoppedWithZero) {
     int code;  // -1: the walk ends without a candidate
   };
   const Case cases[] = {
-      {Row("1", "5", "Home", "5", "0.5") + "\n" + Row("2", "3", "Home", "5", "2.0") + "\n", -1},
-      {Row("1", "20", "Home", "5", "0.5", "Upgrade") + "\n", -1},
-      {Row("70000", "20", "Home", "5", "0.5") + "\n" + Row("-4", "20", "Home", "5", "0.5"), -1},
+      {GroupRows({{1, "5", "Drone", "Home", "5", "0.5"}, {2, "3", "Drone", "Home", "5", "2.0"}}),
+       -1},
+      {GroupRows({{1, "20", "Drone", "Home", "5", "0.5", "Upgrade"}}), -1},
+      {GroupRow({70000, "20", "Drone", "Home", "5", "0.5"}) + "\n" +
+           GroupRow({-4, "20", "Drone", "Home", "5", "0.5"}),
+       -1},
       {"\n", -1},
-      {Row("1", "20", "Nowhere", "5", "0.5") + "\n", 0},
-      {Row("1", "20", "Outside", "5", "0.5") + "\n", 0},  // only planets 1 .. PlanetCount
-      {Row("1", "20", "#11", "5", "0.5") + "\n", 0},
-      {Row("1", "20", "#-1", "5", "0.5") + "\n", 0},
+      {GroupRows({{1, "20", "Drone", "Nowhere", "5", "0.5"}}), 0},
+      {GroupRows({{1, "20", "Drone", "Outside", "5", "0.5"}}), 0},  // only planets 1 .. PlanetCount
+      {GroupRows({{1, "20", "Drone", "#11", "5", "0.5"}}), 0},
+      {GroupRows({{1, "20", "Drone", "#-1", "5", "0.5"}}), 0},
   };
   for (const Case& c : cases) {
     Load(c.rows);
     EXPECT_EQ(ExitCodeOf([&] { EXPECT_FALSE(NextCandidateGroup(p)); }), c.code) << c.rows;
   }
   // The second pass must find the table again.
-  p.files.ReportFile = std::make_unique<TextReader>("\t\tYour Groups\n" +
-                                                    Row("1", "20", "Home", "5", "2.0") + "\n\n");
+  p.files.ReportFile = std::make_unique<TextReader>(
+      "\t\tYour Groups\n" + GroupRow({1, "20", "Drone", "Home", "5", "2.0"}) + "\n\n");
   p.search.PendingLine.clear();
   p.search.FirstPass = true;
   EXPECT_EQ(ExitCodeOf([&] { NextCandidateGroup(p); }), 0);
@@ -154,7 +149,7 @@ TEST_F(CandidateTest, NeverProposedOrStoppedWithZero) {
 TEST_F(CandidateTest, EachCallGoesOnFromThePendingRowAndTheReportsPosition) {
   Load(kTable);
   ASSERT_TRUE(NextCandidateGroup(p));
-  EXPECT_EQ(p.search.PendingLine, Row("2", "3", "Home", "5", "0.5"));
+  EXPECT_EQ(p.search.PendingLine, GroupRow({2, "3", "Drone", "Home", "5", "0.5"}));
   // Another reader moves the report on to after group 7's row: the pending row is looked at
   // first, then the walk goes on from there.
   LocateGroupTable(p);

@@ -89,7 +89,7 @@ TEST_F(GroupsTest, FlightScanMarksOnlyUnidentifiedTargetsWithinNineTurns) {
   PutPlanet(p, 9, 90, 10, 80, "Unident.");
   PutPlanet(p, 10, 95, 10, 80, "Unident.");
   p.traffic.UnvisitedCount = 6;
-  Load(GroupsReport({
+  Load(GroupsReport(GroupRows({
       {1, "5", "Drone", "Home", "10.0", "1.00"},  // not in flight
       Flight(2, "1", "#2", "10", "5"),            // 3 turns
       Flight(3, "1", "#2", "9.99", "5"),          // 2 turns: sooner
@@ -105,7 +105,7 @@ TEST_F(GroupsTest, FlightScanMarksOnlyUnidentifiedTargetsWithinNineTurns) {
       Flight(13, "1", "#99999", "1", "5"),        // beyond the table
       Flight(14, "1", "#-3", "1", "5"),           //
       Flight(15, "1", "Home", "1", "5"),          // own planet, by name
-  }));
+  })));
   FlightScan(p);
   EXPECT_EQ(rig.Out(), "Типа выясняем, не летят ли куда группы разныя...\n");
   EXPECT_EQ(Kind(2), 72);
@@ -123,14 +123,15 @@ TEST_F(GroupsTest, FlightScanFindsDestinationsByNameAndStopsAtABlankLine) {
   PutPlanet(p, 6, 60, 10, 80, "Longername");  // names compare on their first 10 characters
   PutPlanet(p, 11, 0, 0, 80, "Edge");         // PlanetCount + 1 is still searched
   PutPlanet(p, 12, 0, 0, 80, "Beyond");       // the entry after it is not
-  Load(GroupsReport({Flight(1, "1", "Longername_and_more", "4", "5"),
-                     Flight(2, "1", "Edge", "5", "5"), Flight(3, "1", "Beyond", "4", "5")}));
+  Load(GroupsReport(
+      GroupRows({Flight(1, "1", "Longername_and_more", "4", "5"), Flight(2, "1", "Edge", "5", "5"),
+                 Flight(3, "1", "Beyond", "4", "5")})));
   EXPECT_EQ(ExitCodeOf([&] { FlightScan(p); }), 101);
   EXPECT_EQ(Kind(6), 71);
   EXPECT_EQ(Kind(11), 72);
 
   // A line of blanks ends the table: the row after it is not read.
-  Load(GroupsReport({Flight(1, "1", "#2", "4", "5")},
+  Load(GroupsReport(GroupRows({Flight(1, "1", "#2", "4", "5")}),
                     " \t\n" + GroupRow(Flight(3, "1", "#3", "1", "5")) + "\n\n\t\tYour Fleets\n"));
   FlightScan(p);
   EXPECT_EQ(Kind(2), 71);
@@ -169,19 +170,21 @@ TEST_F(GroupsTest, FindMaxGroupNoReadsToTheFirstEmptyLine) {
     int max;
   };
   const Case cases[] = {
-      {GroupsReport({Flight(3, "1", "#1", "-", "1"), Flight(17, "1", "#1", "-", "1"),
-                     Flight(9, "1", "#1", "-", "1")}),
+      {GroupsReport(GroupRows({Flight(3, "1", "#1", "-", "1"), Flight(17, "1", "#1", "-", "1"),
+                               Flight(9, "1", "#1", "-", "1")})),
        17},
       // Only an empty line ends the table here; a line of blanks is read as a row.
-      {GroupsReport({Flight(3, "1", "#1", "-", "1")},
+      {GroupsReport(GroupRows({Flight(3, "1", "#1", "-", "1")}),
                     " \n" + GroupRow(Flight(40, "1", "#1", "-", "1")) + "\n\n\t\tYour Fleets\n"),
        40},
       // Numbers that do not fit 16 bits name no group; junk reads as 0.
-      {GroupsReport({Flight(70000, "1", "#1", "-", "1"), Flight(-1, "1", "#1", "-", "1"),
-                     Flight(65535, "1", "#1", "-", "1"),
-                     Unnumbered(Flight(0, "1", "#1", "-", "1"))}),
+      {GroupsReport(GroupRows({Flight(70000, "1", "#1", "-", "1"), Flight(-1, "1", "#1", "-", "1"),
+                               Flight(65535, "1", "#1", "-", "1"),
+                               Unnumbered(Flight(0, "1", "#1", "-", "1"))})),
        65535},
-      {GroupsReport({Flight(70000, "1", "#1", "-", "1"), Flight(12, "1", "#1", "-", "1")}), 12},
+      {GroupsReport(
+           GroupRows({Flight(70000, "1", "#1", "-", "1"), Flight(12, "1", "#1", "-", "1")})),
+       12},
       // The report's last line counts too.
       {"Your Planets\nYour Groups\n G # T D W\n 5 1\n 8 1", 8},
       {"Your Planets\nYour Groups\n G # T D W\n", 0},
@@ -199,7 +202,7 @@ TEST_F(GroupsTest, GroupLineReturnsTheRowOrTheTableLastRow) {
   const TestGroup g7b = Flight(7, "9", "#1", "-", "1");
   const TestGroup g9 = Flight(9, "3", "#1", "-", "1");
   const std::string r3 = GroupRow(g3), r7 = GroupRow(g7), r9 = GroupRow(g9);
-  Load(GroupsReport({g3, g7, g7b, g9}));
+  Load(GroupsReport(GroupRows({g3, g7, g7b, g9})));
   EXPECT_EQ(GroupLine(p, 3), r3);
   EXPECT_EQ(GroupLine(p, 7), r7);  // the first of two rows with the number
   EXPECT_EQ(GroupLine(p, 9), r9);
@@ -226,7 +229,7 @@ TEST_F(GroupsTest, IndexedGroupLineEqualsReadingTheTableAgain) {
       head,
       head + "\n",
       head + " 5 1",
-      GroupsReport({Flight(1, "1", "#1", "-", "1")}),
+      GroupsReport(GroupRows({Flight(1, "1", "#1", "-", "1")})),
   };
   for (const std::string& text : texts) {
     Rig plain_rig;
@@ -297,9 +300,9 @@ TEST_F(GroupsTest, OneWalkForFlightsAndIndexGivesWhatTwoWalksGive) {
 }
 
 TEST_F(GroupsTest, IndexFollowsAReportReplacedInTheRun) {
-  Load(GroupsReport({Flight(3, "1", "#1", "-", "1")}));
+  Load(GroupsReport(GroupRows({Flight(3, "1", "#1", "-", "1")})));
   EXPECT_EQ(GroupLine(p, 3), GroupRow(Flight(3, "1", "#1", "-", "1")));
-  Load(GroupsReport({Flight(3, "8", "#2", "-", "1"), Flight(4, "1", "#1", "-", "1")}));
+  Load(GroupsReport(GroupRows({Flight(3, "8", "#2", "-", "1"), Flight(4, "1", "#1", "-", "1")})));
   EXPECT_EQ(GroupLine(p, 3), GroupRow(Flight(3, "8", "#2", "-", "1")));
 }
 

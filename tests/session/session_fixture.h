@@ -26,7 +26,7 @@ inline void SetUpGalaxy(Program& p) {
 
 // The report of GROUPS, another race's groups after them.
 inline std::string ReportWithGroups(const std::vector<TestGroup>& groups) {
-  return GroupsReport(groups, "\n\t\tZorgons Groups\n\n");
+  return GroupsReport(GroupRows(groups), "\n\t\tZorgons Groups\n\n");
 }
 
 // The rig with the galaxy, the report of GROUPS and the screen opened as at start-up.

@@ -35,12 +35,16 @@ std::string GroupRow(const TestGroup& g) {
          " - " + g.distance + " " + g.speed + " " + g.mass + " - " + g.state;
 }
 
-std::string GroupsReport(const std::vector<TestGroup>& groups, const std::string& after) {
-  std::string text = "\t\tYour Planets\n\n" + std::string(kPlanetsHeader) +
-                     PlanetRow(1, "10.00", "10.00", "Home", "1000.00", "Drone") +
-                     "\n\t\tYour Groups\n\n" + kGroupsHeader;
-  for (const TestGroup& g : groups) text += GroupRow(g) + "\n";
-  return text + after;
+std::string GroupRows(const std::vector<TestGroup>& groups) {
+  std::string rows;
+  for (const TestGroup& g : groups) rows += GroupRow(g) + "\n";
+  return rows;
+}
+
+std::string GroupsReport(const std::string& rows, const std::string& after) {
+  return "\t\tYour Planets\n\n" + std::string(kPlanetsHeader) +
+         PlanetRow(1, "10.00", "10.00", "Home", "1000.00", "Drone") + "\n\t\tYour Groups\n\n" +
+         kGroupsHeader + rows + after;
 }
 
 std::string SmallGameReport(const GameNames& n, const std::vector<TestGroup>& groups) {
@@ -81,7 +85,5 @@ std::string SmallGameReport(const GameNames& n, const std::vector<TestGroup>& gr
       "#      X      Y    N     S     R    $    M\n"
       " 10  80.00  20.00 " +
       LeftAligned(n.waste, 5) + " 0      0    0    0\n";
-  text += "\n\t\tYour Groups\n\n" + std::string(kGroupsHeader);
-  for (const TestGroup& g : groups) text += GroupRow(g) + "\n";
-  return text + "\n";
+  return text + "\n\t\tYour Groups\n\n" + kGroupsHeader + GroupRows(groups) + "\n";
 }

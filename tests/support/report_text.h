@@ -22,12 +22,13 @@ struct TestGroup {
 
 // G's row, without a line end.
 std::string GroupRow(const TestGroup& g);
+// The rows of GROUPS, each ended by a line end.
+std::string GroupRows(const std::vector<TestGroup>& groups);
 
-// The own planets' table with one planet, Home, then the own groups table with GROUPS; AFTER
-// is what follows the rows, the empty line that ends the table first. The planet is only
-// the title the group readers look for: the tests put their galaxy into the Program.
-std::string GroupsReport(const std::vector<TestGroup>& groups,
-                         const std::string& after = "\n\t\tYour Fleets\n");
+// The own planets' table with one planet, Home, then the own groups table with ROWS; AFTER
+// follows them, the empty line that ends the table first. The planet is only the title the
+// group readers look for: the tests put their galaxy into the Program.
+std::string GroupsReport(const std::string& rows, const std::string& after = "\n\t\tYour Fleets\n");
 
 // The names a small game's report is written with.
 struct GameNames {
