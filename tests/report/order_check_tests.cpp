@@ -7,6 +7,7 @@
 #include "report/groups.h"
 #include "report/order_check.h"
 #include "support/galaxy.h"
+#include "support/report_text.h"
 #include "support/rig.h"
 
 namespace {
@@ -193,15 +194,14 @@ struct TrafficTest : OrderTest {
     Put(48, 10, 95, 80, "Unident.");  // 15 from Home across the edge
     p.traffic.UnvisitedCount = 7;
     p.traffic.MaxGroupNo = 20;
-    p.files.ReportFile = std::make_unique<TextReader>(
-        "Your Planets\n # X Y\n 1 10 10 Home\n\nYour Groups\n\n G # T D W S C T Q D R S M L P S\n"
-        " 12 10 Drone 1 0 0 0 - 0 Home 0 - 5 1 0 In_Orbit\n"
-        " 20 10 Drone 1 0 0 0 - 0 #2 0 - 4 1 0 In_Orbit\n"
-        " 25 10 Drone 1 0 0 0 - 0 Home 0 - 0 1 0 In_Orbit\n"
-        " 30 10 Drone 1 0 0 0 - 0 #45 0 12 5 1 0 In_Space\n"
-        " 35 10 Drone 1 0 0 0 - 0 #9999 0 - 5 1 0 In_Orbit\n"
-        " 40 10 Drone 1 0 0 0 - 0 Home 0 - 2.5 1 0 In_Orbit\n"
-        "\nYour Fleets\n");
+    p.files.ReportFile = std::make_unique<TextReader>(GroupsReport(GroupRows({
+        {12, "10", "Drone", "Home", "5", "1"},
+        {20, "10", "Drone", "#2", "4", "1"},
+        {25, "10", "Drone", "Home", "0", "1"},
+        {30, "10", "Drone", "#45", "5", "1", "In_Space", "12"},
+        {35, "10", "Drone", "#9999", "5", "1"},
+        {40, "10", "Drone", "Home", "2.5", "1"},
+    })));
   }
   void Put(int n, double x, double y, int kind, const std::string& name) {
     PutPlanet(p, n, x, y, kind, name);
