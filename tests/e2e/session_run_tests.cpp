@@ -5,11 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/disk.h"
+#include "support/report_text.h"
 #include "support/run_program.h"
 #include "support/text.h"
 
@@ -17,76 +17,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A galaxy of size 100 with two own planets (1 Home at 20,20; 2 Colony at 60,60), one of a
-// race at war, six unidentified planets all in reach and one uninhabited. GROUPS are the
-// rows of the own groups table.
-std::string Report(const std::string& groups) {
-  return "         Veltari Report for Galaxy PLUS Test Turn 7\n"
-         "                Galaxy PLUS version 1.0\n"
-         "\n"
-         "                Size: 100  Planets: 10  Players: 2\n"
-         "\n"
-         "\t\tYour vote:\n"
-         "Veltari\n"
-         "\n"
-         "\t\tStatus of Players\n"
-         "\n"
-         "N           D    W    S    C     P       I     #   R\n"
-         "Veltari   2.00 1.00 1.00 1.00 8196.86 7645.47 2 -\n"
-         "Belteix   2.11 2.19 1.00 1.00 5763.13 1428.06 1 War\n"
-         "\n"
-         "\t\tYour Planets\n"
-         "\n"
-         "#     X     Y       N        S       P       I      R       P       $    M     C      L\n"
-         "  1 20.00 20.00 Home    1000.00 1000.00 1000.00 10.00 Drone 0.00 0.00 0.00 1000.00\n"
-         "  2 60.00 60.00 Colony   300.00  300.00  300.00 10.00 Drone 0.00 0.00 0.00 300.00\n"
-         "\n"
-         "\t\tBelteix Planets\n"
-         "\n"
-         "#     X     Y       N        S       P       I      R       P       $    M     C      L\n"
-         "  6 10.00 90.00 Enemy    500.00  500.00  500.00 10.00 Drone 0.00 0.00 0.00 500.00\n"
-         "\n"
-         "\t\tUnidentified Planets\n"
-         "\n"
-         "#      X      Y\n"
-         "  3  25.00  20.00\n"
-         "  4  20.00  35.00\n"
-         "  5  60.00  75.00\n"
-         "  7  40.00  40.00\n"
-         "  8  90.00  90.00\n"
-         "  9  22.00  21.00\n"
-         "\n"
-         "\t\tUninhabited Planets\n"
-         "\n"
-         "#      X      Y    N     S     R    $    M\n"
-         " 10  80.00  20.00 10    0      0    0    0\n"
-         "\n"
-         "\t\tYour Groups\n"
-         "\n"
-         "G    #     T       D    W    S    C   T    Q      D         F       R     P     M   L    "
-         " S\n" +
-         groups + "\n";
-}
-
-std::string Row(int no, int ships, const char* type, const char* at, const char* speed,
-                const char* mass, const char* state = "In_Orbit") {
-  std::ostringstream s;
-  s << "  " << no << " " << ships << " " << type << " 1.00 0.00 0.00 0.00 -   0.00 " << at
-    << " - - " << speed << " " << mass << " - " << state << "\n";
-  return s.str();
+// The small game of the report builder, in Latin letters (1 Home at 20,20 and 2 Colony at
+// 60,60 are ours; planet 6 is at war; 3, 4, 5, 7, 8, 9 unidentified, all in reach; 10
+// uninhabited). ROWS are the own groups table's.
+std::string Report(const std::string& rows) {
+  return SmallGameReport({}, rows);
 }
 
 // Candidates: 1 and 2 (light ships), then 3; group 4 has too few ships to be proposed.
-const std::string kBrowserGroups =
-    Row(1, 10, "Drone", "Home", "20.00", "1.00") + Row(2, 8, "Probe", "Colony", "10.00", "1.00") +
-    Row(3, 6, "Scout", "Colony", "15.00", "1.50") + Row(4, 3, "Trio", "Home", "20.00", "1.00");
+const std::string kBrowserGroups = GroupRows({{1, "10", "Drone", "Home", "20.00", "1.00"},
+                                              {2, "8", "Probe", "Colony", "10.00", "1.00"},
+                                              {3, "6", "Scout", "Colony", "15.00", "1.50"},
+                                              {4, "3", "Trio", "Home", "20.00", "1.00"}});
 
 // No candidates at all: the choice is by number.
-const std::string kNumberGroups = Row(1, 5, "Drone", "Home", "20.00", "1.00") +
-                                  Row(2, 4, "Probe", "Home", "10.00", "1.00", "In_Space") +
-                                  Row(3, 1, "Lone", "Home", "20.00", "1.00") +
-                                  Row(4, 5, "Rock", "Home", "0.00", "1.00") +
-                                  Row(5, 12, "Heavy", "Colony", "10.00", "4.00");
+const std::string kNumberGroups = GroupRows({{1, "5", "Drone", "Home", "20.00", "1.00"},
+                                             {2, "4", "Probe", "Home", "10.00", "1.00", "In_Space"},
+                                             {3, "1", "Lone", "Home", "20.00", "1.00"},
+                                             {4, "5", "Rock", "Home", "0.00", "1.00"},
+                                             {5, "12", "Heavy", "Colony", "10.00", "4.00"}});
 
 const char* kNewOrder = "#This order was created with VELTAMIR(tm). Happy conquering!\r\n";
 const char* kByeLine = "До новых встреч, ордер в филе veltam.ord\n";
@@ -205,7 +154,8 @@ TEST(SessionRun, AddingUpToFiveMarkingAndRemoving) {
   // from the row after group 1: 2, 3, 5); a sixth refused. Line 1 is marked by a click, as
   // the dismissal of the refusal drops up to two keys typed ahead; then removed.
   ScriptedRun run(
-      Report(kBrowserGroups + Row(5, 7, "Spare", "Colony", "12.00", "2.00")),
+      SmallGameReport({},
+                      kBrowserGroups + GroupRows({{5, "7", "Spare", "Colony", "12.00", "2.00"}})),
       "key D\nkey C\nkey D\nkey C\nkey D\nkey Esc\n"
       "key l\nkey U\nkey Backspace\ntext 4\nkey Enter\nkey D\nkey C\nkey C\nkey C\nkey D\n"
       "key l\nclick 639 479\n"
@@ -270,8 +220,9 @@ TEST(SessionRun, ThePlanOption) {
   // One ship each of a fast group at Colony that reaches every planet in one turn and of a
   // slow one at Home that reaches only planet 9, kept in that order, one turn. The greedy's
   // fast group takes 9, the highest number; the best plan leaves 9 to the slow one.
-  const std::string groups = kBrowserGroups + Row(5, 6, "Rocket", "Colony", "75.00", "1.00") +
-                             Row(6, 6, "Slug", "Home", "3.00", "1.00");
+  const std::string groups =
+      kBrowserGroups + GroupRows({{5, "6", "Rocket", "Colony", "75.00", "1.00"},
+                                  {6, "6", "Slug", "Home", "3.00", "1.00"}});
   const std::string script =
       "key U\nkey Backspace\ntext 5\nkey Enter\n"
       "key R\nkey Backspace\nkey Backspace\ntext 1\nkey Enter\nkey D\n"

@@ -47,7 +47,7 @@ std::string GroupsReport(const std::string& rows, const std::string& after) {
          kGroupsHeader + rows + after;
 }
 
-std::string SmallGameReport(const GameNames& n, const std::vector<TestGroup>& groups) {
+std::string SmallGameReport(const GameNames& n, const std::string& rows) {
   std::string text = "         " + n.race + " Report for Galaxy PLUS " + n.game +
                      " Turn 7\n"
                      "                Galaxy PLUS version 1.0\n"
@@ -85,5 +85,5 @@ std::string SmallGameReport(const GameNames& n, const std::vector<TestGroup>& gr
       "#      X      Y    N     S     R    $    M\n"
       " 10  80.00  20.00 " +
       LeftAligned(n.waste, 5) + " 0      0    0    0\n";
-  return text + "\n\t\tYour Groups\n\n" + kGroupsHeader + GroupRows(groups) + "\n";
+  return text + "\n\t\tYour Groups\n\n" + kGroupsHeader + rows + "\n";
 }

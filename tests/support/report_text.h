@@ -44,5 +44,5 @@ struct GameNames {
 
 // The report of turn 7 of a galaxy of size 100 with two own planets (1 at 20,20 and 2 at
 // 60,60), planet 6 of the race at war (at 10,90), six unidentified planets all in reach (3,
-// 4, 5, 7, 8, 9) and planet 10 uninhabited; GROUPS are the rows of the own groups table.
-std::string SmallGameReport(const GameNames& names, const std::vector<TestGroup>& groups);
+// 4, 5, 7, 8, 9) and planet 10 uninhabited; ROWS are the own groups table's (GroupRows).
+std::string SmallGameReport(const GameNames& names, const std::string& rows);
