@@ -9,63 +9,27 @@
 
 #include "support/disk.h"
 #include "support/encodings.h"
+#include "support/report_text.h"
 #include "support/run_program.h"
 
 namespace {
 
-// A galaxy of size 100: own planets 1 Земля and 2 Колонияпервая (cut to ten letters, as
-// every planet name), planet 6 of the race at war, six unidentified planets, one
-// uninhabited. The groups' ship types and planets are named in Cyrillic too.
+// The small game of the report builder with Cyrillic race, planet and ship-type names: own
+// planets 1 Земля and 2 Колонияпервая (cut to ten letters, as every planet name), planet 6
+// of the race at war, six unidentified planets, one uninhabited.
 const std::string kReport =
-    "         Ящерицы Report for Galaxy PLUS Тест Turn 7\n"
-    "                Galaxy PLUS version 1.0\n"
-    "\n"
-    "                Size: 100  Planets: 10  Players: 2\n"
-    "\n"
-    "\t\tYour vote:\n"
-    "Ящерицы\n"
-    "\n"
-    "\t\tStatus of Players\n"
-    "\n"
-    "N           D    W    S    C     P       I     #   R\n"
-    "Ящерицы   2.00 1.00 1.00 1.00 8196.86 7645.47 2 -\n"
-    "Бельтейцы 2.11 2.19 1.00 1.00 5763.13 1428.06 1 War\n"
-    "\n"
-    "\t\tYour Planets\n"
-    "\n"
-    "#     X     Y       N        S       P       I      R       P       $    M     C      L\n"
-    "  1 20.00 20.00 Земля   1000.00 1000.00 1000.00 10.00 Дрон 0.00 0.00 0.00 1000.00\n"
-    "  2 60.00 60.00 Колонияпервая 300.00 300.00 300.00 10.00 Дрон 0.00 0.00 0.00 300.00\n"
-    "\n"
-    "\t\tБельтейцы Planets\n"
-    "\n"
-    "#     X     Y       N        S       P       I      R       P       $    M     C      L\n"
-    "  6 10.00 90.00 Вражина  500.00  500.00  500.00 10.00 Дрон 0.00 0.00 0.00 500.00\n"
-    "\n"
-    "\t\tUnidentified Planets\n"
-    "\n"
-    "#      X      Y\n"
-    "  3  25.00  20.00\n"
-    "  4  20.00  35.00\n"
-    "  5  60.00  75.00\n"
-    "  7  40.00  40.00\n"
-    "  8  90.00  90.00\n"
-    "  9  22.00  21.00\n"
-    "\n"
-    "\t\tUninhabited Planets\n"
-    "\n"
-    "#      X      Y    N     S     R    $    M\n"
-    " 10  80.00  20.00 Пустошь 0     0    0    0\n"
-    "\n"
-    "\t\tYour Groups\n"
-    "\n"
-    "G    #     T       D    W    S    C   T    Q      D         F       R     P     M   L    "
-    " S\n"
-    "  1 10 Дрон 1.00 0.00 0.00 0.00 -   0.00 Земля - - 20.00 1.00 - In_Orbit\n"
-    "  2 8 Зонд 1.00 0.00 0.00 0.00 -   0.00 Колонияпервая - - 10.00 1.00 - In_Orbit\n"
-    "  3 6 Разведчик 1.00 0.00 0.00 0.00 -   0.00 Колонияпе - - 15.00 1.50 - In_Orbit\n"
-    "  4 3 Тройка 1.00 0.00 0.00 0.00 -   0.00 Земля - - 20.00 1.00 - In_Orbit\n"
-    "\n";
+    SmallGameReport({.race = "Ящерицы",
+                     .game = "Тест",
+                     .enemy = "Бельтейцы",
+                     .home = "Земля",
+                     .colony = "Колонияпервая",
+                     .enemy_planet = "Вражина",
+                     .waste = "Пустошь",
+                     .produced = "Дрон"},
+                    GroupRows({{1, "10", "Дрон", "Земля", "20.00", "1.00"},
+                               {2, "8", "Зонд", "Колонияпервая", "10.00", "1.00"},
+                               {3, "6", "Разведчик", "Колонияпе", "15.00", "1.50"},
+                               {4, "3", "Тройка", "Земля", "20.00", "1.00"}}));
 
 // The order commits 3 ships of group 1 by sending them to a planet named in Cyrillic, and
 // sends a ship of group 2 to planet 5.
