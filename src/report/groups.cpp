@@ -235,15 +235,3 @@ std::string_view GroupLine(Program& p, long group_no) {
   file.Seek(i + 2 < x.row_start.size() ? x.row_start[i + 2] : x.end_pos);
   return row;
 }
-
-std::string_view GroupLineByReading(Program& p, long group_no) {
-  LocateGroupTable(p);
-  TextReader& file = Report(p);
-  std::string_view row = file.ReadLine();
-  while (true) {
-    const std::string_view current = row;
-    const FieldList f = SplitFields(current);
-    row = file.ReadLine();
-    if (StrToLong(f[1]) == group_no || row.empty() || file.AtEnd()) return current;
-  }
-}

@@ -16,6 +16,3 @@ void LocateGroupTable(Program& p);
 // index built once; the report stands where re-reading the table would leave it. The row is
 // a view into the report.
 std::string_view GroupLine(Program& p, long group_no);
-// The same row found by reading the table from its header; the reference GroupLine is
-// tested against.
-std::string_view GroupLineByReading(Program& p, long group_no);

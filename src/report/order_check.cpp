@@ -183,26 +183,6 @@ bool EndsCommands(std::string_view line) {
 
 }  // namespace
 
-std::int16_t ShipsLeftByReading(Program& p, long group_no, long ships) {
-  std::int64_t left = ships;
-  if (!p.files.OrderFile) return ClampShips(left);
-  TextReader& order = *p.files.OrderFile;
-  const bool alias = group_no == p.traffic.MaxGroupNo;
-  const std::string number = LongToStr(static_cast<std::int32_t>(group_no));
-  SkipOrderHeader(order, p.order.HeaderLine);
-  std::string_view line = order.ReadLine();
-  while (true) {
-    const FieldList f = SplitFields(line);
-    std::int32_t count = 0;
-    if ((f[2] == number || (alias && UpperEquals(f[2], "MAX"))) && CommittedCount(f, count)) {
-      Commit(left, count);
-    }
-    line = order.ReadLine();
-    if (EndsCommands(line) || order.AtEnd()) break;
-  }
-  return ClampShips(left);
-}
-
 std::int16_t ShipsLeft(Program& p, long group_no, long ships) {
   std::int64_t left = ships;
   if (!p.files.OrderFile) return ClampShips(left);

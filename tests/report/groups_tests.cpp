@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "report/groups.h"
+#include "support/by_reading.h"
 #include "support/galaxy.h"
 #include "support/report_text.h"
 #include "support/rig.h"

@@ -6,6 +6,7 @@
 #include "platform/files/io_error.h"
 #include "report/groups.h"
 #include "report/order_check.h"
+#include "support/by_reading.h"
 #include "support/galaxy.h"
 #include "support/report_text.h"
 #include "support/rig.h"
