@@ -1,5 +1,7 @@
 #include "support/report_text.h"
 
+#include <cstddef>
+
 namespace {
 
 const char kPlanetsHeader[] =
