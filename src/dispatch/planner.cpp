@@ -15,19 +15,16 @@
 
 namespace {
 
-void DrawVisitCounts(Program& p, int color) {
-  for (int i = 1; i <= 4; ++i) DrawStripNumber(p, kVisitNumber[i], color, p.traffic.VisitCount[i]);
-}
-
 // Moves the planet REC (of kind KIND before the drone) into the counter of arrival K and shows it.
 void CountDrone(Program& p, const PlanetRecord& rec, int kind, int k) {
   Traffic& tr = p.traffic;
   if (kind == kKindUnvisited) {
-    DrawStripNumber(p, kUnvisitedNumber, 1, tr.UnvisitedCount);
+    DrawUnvisitedCount(p, 1);
     DrawVisitCounts(p, 1);
     --tr.UnvisitedCount;
     ++tr.VisitCount[k];
-    DrawStripNumber(p, kUnvisitedNumber, 5, tr.UnvisitedCount);
+    MakeRoomForVisitCounts(p);
+    DrawUnvisitedCount(p, 5);
     DrawVisitCounts(p, 5);
     MapPos at = MapPoint(p, rec.X, rec.Y);
     p.io.gfx.PutPixel(Pix(at.x), Pix(at.y), 7);
@@ -36,7 +33,8 @@ void CountDrone(Program& p, const PlanetRecord& rec, int kind, int k) {
     DrawVisitCounts(p, 1);
     --tr.VisitCount[n > 4 ? 4 : n];
     ++tr.VisitCount[k];
-    DrawStripNumber(p, kUnvisitedNumber, 5, tr.UnvisitedCount);
+    MakeRoomForVisitCounts(p);
+    DrawUnvisitedCount(p, 5);
     DrawVisitCounts(p, 5);
   }
 }

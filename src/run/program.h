@@ -109,6 +109,13 @@ struct Session {
   ::ScreenMode ScreenMode = ::ScreenMode::kText;
 };
 
+// The statistics strip under the map (screen/statistics_strip.h): the room its second line
+// leaves for each of its first three counts, in characters. 0 is the first layout, with room
+// for three; the strip widens it when a count would not fit, and never narrows it again.
+struct StatisticsStrip {
+  int CountRoom = 0;
+};
+
 // Look-ups built once per run: the rows of the groups table (report/groups.cpp) and the
 // order's commands by group (report/order_check.cpp).
 struct GroupTableIndex;
@@ -125,6 +132,7 @@ struct Program {
   Traffic traffic;
   CandidateSearch search;
   Session session;
+  StatisticsStrip strip;
   std::shared_ptr<GroupTableIndex> group_index;
   std::shared_ptr<OrderCommandIndex> order_index;
 };

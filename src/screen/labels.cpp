@@ -15,6 +15,11 @@ void DrawText(Program& p, int x, int y, int color, const std::string& text) {
   DrawLabel(p, x, y, kDefaultFont, 0, color, 1, 1, 1, 1, text);
 }
 
+void DrawMessage(Program& p, int y, int color, const std::string& text) {
+  const int width = 8 * static_cast<int>(text.size());
+  DrawText(p, std::min(460, kScreenWidth - width), y, color, text);
+}
+
 void RepaintField(Program& p, int x, int y, int color, int background, const std::string& old_text,
                   const std::string& new_text) {
   // A glyph paints only its own pixels, so the old text in the background colour removes

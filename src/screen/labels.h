@@ -7,6 +7,9 @@ void DrawLabel(Program& p, int x, int y, int font, int direction, int color, int
                int mult_y, int div_y, const std::string& text);
 // The usual label: 8 x 8 font, horizontal, 1:1.
 void DrawText(Program& p, int x, int y, int color, const std::string& text);
+// A message of the panel's dialogs at (460, Y), as a label. A text too long for the rest of
+// the line starts further left, so that it ends at the screen's right edge.
+void DrawMessage(Program& p, int y, int color, const std::string& text);
 void RepaintField(Program& p, int x, int y, int color, int background, const std::string& old_text,
                   const std::string& new_text);
 void EditText(Program& p, int x, int y, int color, int background, int max_length,

@@ -1,23 +1,23 @@
 #pragma once
-// Where the numbers of the statistics strip under the map stand: the statistics screen draws
-// them after their labels, and the send phase rewrites them in place while it counts.
-#include <string>
-
+// The numbers of the statistics strip under the map and the labels of its second line: the
+// statistics screen draws them, and the send phase rewrites the numbers in place while it
+// counts (it wipes a number by drawing it again in the background colour).
 #include "run/program.h"
-#include "screen/labels.h"
 
-struct StripPoint {
-  int x, y;
-};
+// The first line's number, the unidentified planets nothing flies to yet. It has the rest of
+// the line to itself, room for any count.
+void DrawUnvisitedCount(Program& p, int color);
 
-// Each number sits over the closing blank of its label.
-inline constexpr StripPoint kUnvisitedNumber{167, 455};
-// [1..4]: due in one, two, three turns, and later.
-inline constexpr StripPoint kVisitNumber[5] = {
-    {0, 0}, {205, 465}, {310, 465}, {415, 465}, {488, 465}};
+// The second line: the planets something reaches in one, two and three turns, and later. Each
+// number stands over the closing blank of its label.
+void DrawVisitLabels(Program& p, int color);
+void DrawVisitCounts(Program& p, int color);
 
-// VALUE in decimal at AT, in COLOR (the send phase wipes a number by drawing it in the
-// background colour before the new one).
-inline void DrawStripNumber(Program& p, StripPoint at, int color, int value) {
-  DrawText(p, at.x, at.y, color, std::to_string(value));
-}
+// Chooses the second line's layout for the counts as they are, before it is drawn: the first
+// one (room for three digits) while every count fits it; otherwise the labels stand further
+// apart, with room for any count the run can reach.
+void ChooseVisitLayout(Program& p);
+
+// The same once the counts have changed, their old values wiped: when a count no longer fits,
+// the labels are wiped and drawn again at their new places. The numbers are left to the caller.
+void MakeRoomForVisitCounts(Program& p);

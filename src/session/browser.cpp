@@ -114,7 +114,7 @@ void TypeGroupNumber(Program& p, int n) {
     return;
   }
   ClearArea(p, 452, 200, 640, 220);
-  DrawText(p, 460, 200, 5, Cp866("Инвалидная группа!"));
+  DrawMessage(p, 200, 5, Cp866("Инвалидная группа!"));
   WaitKeyOrClick(p);
   ClearArea(p, 452, 200, 640, 220);
   report.Seek(walk_position);
@@ -142,7 +142,7 @@ bool ChooseShown(Program& p, int n) {
   bool chosen = true;
   for (int k = 1; k < n; ++k) {
     if (p.session.SourceGroups[k].GroupNo != p.session.SourceGroups[n].GroupNo) continue;
-    DrawText(p, 460, 200, 5, Cp866("Эта группа ужо выбрана!"));
+    DrawMessage(p, 200, 5, Cp866("Эта группа ужо выбрана!"));
     WaitKeyOrClick(p);
     ClearArea(p, 452, 200, 640, 220);
     chosen = false;

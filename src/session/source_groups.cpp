@@ -36,10 +36,10 @@ bool WaitYesNoCommand(Program& p) {
 void CheckMessage(Program& p, CheckPlace place, const char* utf8) {
   if (place == CheckPlace::kBrowser) {
     ClearArea(p, 452, 200, 640, 220);
-    DrawText(p, 460, 200, 6, Cp866(utf8));
+    DrawMessage(p, 200, 6, Cp866(utf8));
   } else {
     ClearArea(p, 452, 70, 640, 90);
-    DrawText(p, 460, 70, 6, Cp866(utf8));
+    DrawMessage(p, 70, 6, Cp866(utf8));
   }
   WaitKeyOrClick(p);
 }
@@ -52,8 +52,8 @@ bool AskStateQuestion(Program& p, CheckPlace place, const char* message, const c
   } else {
     ClearArea(p, 452, 70, 640, 85);
   }
-  DrawText(p, 460, y, 6, Cp866(message));
-  DrawText(p, 460, y + 10, 6, Cp866(question));
+  DrawMessage(p, y, 6, Cp866(message));
+  DrawMessage(p, y + 10, 6, Cp866(question));
   return ReadYesNoKey(p);
 }
 
@@ -99,7 +99,7 @@ bool CheckGroupRow(Program& p, FieldList& row, std::string& free_text, int slot,
   if (p.order.OrderExists) free = ShipsLeft(p, p.session.SourceGroups[slot].GroupNo, free);
   if (free <= 0) {
     ClearArea(p, 452, 70, 640, 90);
-    DrawText(p, 460, 70, 6, Cp866("Проверьте приказ!"));
+    DrawMessage(p, 70, 6, Cp866("Проверьте приказ!"));
     WaitKeyOrClick(p);
     return false;
   }
@@ -134,7 +134,7 @@ bool CheckGroupRow(Program& p, FieldList& row, std::string& free_text, int slot,
         ClearArea(p, 452, 200, 640, 220);
       } else {
         ClearArea(p, 452, 70, 640, 85);
-        DrawText(p, 460, 70, 6, Cp866("Эта группа ужо выбрана!"));
+        DrawMessage(p, 70, 6, Cp866("Эта группа ужо выбрана!"));
         WaitKeyOrClick(p);
       }
       accepted = false;
@@ -201,7 +201,7 @@ void EnterGroupsByNumber(Program& p) {
           CheckGroupRow(p, row, free_text, n, CheckPlace::kNumberDialog))
         break;
       ClearArea(p, 452, 70, 640, 185);
-      DrawText(p, 460, 70, 5, Cp866("Инвалидная группа!"));
+      DrawMessage(p, 70, 5, Cp866("Инвалидная группа!"));
       WaitKeyOrClick(p);
     }
     AcceptGroupRow(p, row, n);

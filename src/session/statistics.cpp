@@ -5,17 +5,11 @@
 #include "screen/statistics_strip.h"
 
 void DrawStatistics(Program& p) {
-  const Traffic& t = p.traffic;
   DrawText(p, 5, 455, 6, Cp866("Неопознанных планет: "));
-  DrawStripNumber(p, kUnvisitedNumber, 5, t.UnvisitedCount);
-  DrawText(p, 5, 465, 6, Cp866("Будут посещены через ход: "));
-  DrawStripNumber(p, kVisitNumber[1], 5, t.VisitCount[1]);
-  DrawText(p, 230, 465, 6, Cp866("через два: "));
-  DrawStripNumber(p, kVisitNumber[2], 5, t.VisitCount[2]);
-  DrawText(p, 335, 465, 6, Cp866("через три: "));
-  DrawStripNumber(p, kVisitNumber[3], 5, t.VisitCount[3]);
-  DrawText(p, 440, 465, 6, Cp866("позже: "));
-  DrawStripNumber(p, kVisitNumber[4], 5, t.VisitCount[4]);
+  DrawUnvisitedCount(p, 5);
+  ChooseVisitLayout(p);
+  DrawVisitLabels(p, 6);
+  DrawVisitCounts(p, 5);
 }
 
 void DrawTitle(Program& p) {

@@ -260,13 +260,20 @@ TEST(BestPlan, AgreesWithEveryAssignmentTried) {
     std::vector<int> ships(4, 0);
     for (int g = 1; g <= groups; ++g) {
       ships[g] = below(4);
-      gs.push_back(Group(g, 2.0 * below(20), 2.0 * below(20), 4.0 + 3.0 * below(4), ships[g]));
+      // One draw to a statement, so that every compiler makes the same cases (right to left,
+      // the order they were first made in).
+      const double speed = 4.0 + 3.0 * below(4);
+      const double y = 2.0 * below(20);
+      const double x = 2.0 * below(20);
+      gs.push_back(Group(g, x, y, speed, ships[g]));
     }
     SetGroups(b.p, gs);
     std::vector<std::vector<int>> turns(planets + 1, std::vector<int>(4, 0));
     for (int p = 1; p <= planets; ++p) {
       const int kind = below(6) == 0 ? 75 : 80;
-      PutPlanet(b.p, p, 2.0 * below(20), 2.0 * below(20), kind);
+      const double y = 2.0 * below(20);
+      const double x = 2.0 * below(20);
+      PutPlanet(b.p, p, x, y, kind);
       const PlanetRecord& rec = b.p.galaxy.PlanetTable[p];
       for (int g = 1; g <= groups && kind == 80; ++g) {
         const double d = WrapDistance(40, rec.X, rec.Y, gs[g - 1].X, gs[g - 1].Y);

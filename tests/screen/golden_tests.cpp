@@ -23,8 +23,14 @@ void GeneratedGalaxy(Program& p) {
   };
   const int kinds[] = {150, 151, 152, 30, 31, 32, 120, 121, 122,
                        20,  21,  22,  80, 80, 80, 40,  71,  73};
-  for (int i = 0; i < 300; ++i)
-    AddPlanet(p, next() % 2000 / 10.0, next() % 2000 / 10.0, kinds[next() % 18]);
+  for (int i = 0; i < 300; ++i) {
+    // One draw to a statement, so that every compiler draws in the same order: the kind
+    // first and x last, the order the pictures were made in.
+    const int kind = kinds[next() % 18];
+    const double y = next() % 2000 / 10.0;
+    const double x = next() % 2000 / 10.0;
+    AddPlanet(p, x, y, kind);
+  }
   p.galaxy.MapShiftX = 31.5;
   p.galaxy.MapShiftY = -44.25;
 }

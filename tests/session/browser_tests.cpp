@@ -85,7 +85,8 @@ TEST_F(Browser, StopInTheFirstSlotEndsWithCode5) {
 
 TEST_F(Browser, ChoosingTheShownGroupAgainIsRefused) {
   ASSERT_TRUE(Run("key d\nkey D\n"));
-  EXPECT_TRUE(ShowsUtf8(r.gfx, 460, 200, 5, "Эта группа ужо выбрана!"));
+  // Too long for the line from x 460: it ends at the screen's edge.
+  EXPECT_TRUE(ShowsUtf8(r.gfx, 456, 200, 5, "Эта группа ужо выбрана!"));
   EXPECT_EQ(S().SourceCount, 2);
   // Dismissed, the same slot stays open; the next candidate can be chosen into it.
   SessionRig again{kGroups};
@@ -209,7 +210,7 @@ TEST_F(Browser, StateQuestionComesBeforeTheOtherChecks) {
 
 TEST_F(Browser, ATypedGroupAlreadyChosenIsRefused) {
   ASSERT_TRUE(Run("key D\nkey C\nkey U\nkey Backspace\ntext 1\nkey Enter\n"));
-  EXPECT_TRUE(ShowsUtf8(r.gfx, 460, 200, 6, "Эта группа ужо выбрана!"));
+  EXPECT_TRUE(ShowsUtf8(r.gfx, 456, 200, 6, "Эта группа ужо выбрана!"));
 }
 
 TEST_F(Browser, LowerCaseLettersAndOtherKeysAreNoCommands) {

@@ -2,6 +2,8 @@
 // question, giving a slot up, the list lines.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "session/source_groups.h"
 #include "session_fixture.h"
 
@@ -111,30 +113,35 @@ TEST_F(SessionByNumber, NumberZeroIsSearchedAndNotFound) {
 struct RefusalCase {
   const char* name;
   const char* script;  // ends where the program waits on the first message
-  std::vector<std::pair<int, const char*>> first;  // (y, text) in colour 6
+  // (x, y, text) in colour 6: from x 460, or further left so that a text too long for the
+  // line ends at the screen's edge.
+  std::vector<std::tuple<int, int, const char*>> first;
   bool invalid_next;  // one key later: "Инвалидная группа!"
 };
 
 TEST(SessionByNumberChecks, RefusedGroupsShowTheirMessagesInOrder) {
   const RefusalCase cases[] = {
-      {"flying", "text 3\nkey Enter\n", {{70, "Группа летит."}, {80, "Пофик? (y/...)"}}, true},
+      {"flying",
+       "text 3\nkey Enter\n",
+       {{460, 70, "Группа летит."}, {460, 80, "Пофик? (y/...)"}},
+       true},
       {"upgrading",
        "text 7\nkey Enter\n",
-       {{70, "Группа упградится."}, {80, "Пофик? (y/n)"}},
+       {{460, 70, "Группа упградится."}, {460, 80, "Пофик? (y/n)"}},
        true},
       {"in battle",
        "text 8\nkey Enter\n",
-       {{70, "Группа не на орбите."}, {80, "Пофик? (y/n)"}},
+       {{460, 70, "Группа не на орбите."}, {460, 80, "Пофик? (y/n)"}},
        true},
-      {"one ship", "text 4\nkey Enter\n", {{70, "В группе один корабель!"}}, true},
-      {"speed 0", "text 5\nkey Enter\n", {{70, "Группа нелетуча!"}}, true},
-      {"one ship and speed 0", "text 6\nkey Enter\n", {{70, "В группе один корабель!"}}, true},
+      {"one ship", "text 4\nkey Enter\n", {{456, 70, "В группе один корабель!"}}, true},
+      {"speed 0", "text 5\nkey Enter\n", {{460, 70, "Группа нелетуча!"}}, true},
+      {"one ship and speed 0", "text 6\nkey Enter\n", {{456, 70, "В группе один корабель!"}}, true},
       {"flying one ship taken anyway",
        "text 11\nkey Enter\nkey y\n",
-       {{70, "В группе один корабель!"}},
+       {{456, 70, "В группе один корабель!"}},
        true},
-      {"no ships in the column", "text 9\nkey Enter\n", {{70, "Проверьте приказ!"}}, true},
-      {"negative ships", "text 10\nkey Enter\n", {{70, "Проверьте приказ!"}}, true},
+      {"no ships in the column", "text 9\nkey Enter\n", {{460, 70, "Проверьте приказ!"}}, true},
+      {"negative ships", "text 10\nkey Enter\n", {{460, 70, "Проверьте приказ!"}}, true},
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -142,7 +149,7 @@ TEST(SessionByNumberChecks, RefusedGroupsShowTheirMessagesInOrder) {
       SessionRig r{kGroups};
       r.Script(c.script);
       ASSERT_TRUE(StopsForInput([&] { EnterGroupsByNumber(r.p); }));
-      for (const auto& [y, text] : c.first) EXPECT_TRUE(ShowsUtf8(r.gfx, 460, y, 6, text)) << text;
+      for (const auto& [x, y, text] : c.first) EXPECT_TRUE(ShowsUtf8(r.gfx, x, y, 6, text)) << text;
     }
     // The answer N (or any key for a plain message) leads to "Инвалидная группа!".
     SessionRig r{kGroups};
@@ -168,7 +175,8 @@ TEST(SessionByNumberChecks, TheSameGroupTwiceIsRefused) {
   SessionRig r{kGroups};
   r.Script("text 1\nkey Enter\nkey Enter\nkey y\ntext 1\nkey Enter\n");
   ASSERT_TRUE(StopsForInput([&] { EnterGroupsByNumber(r.p); }));
-  EXPECT_TRUE(ShowsUtf8(r.gfx, 460, 70, 6, "Эта группа ужо выбрана!"));
+  // Too long for the line from x 460: it ends at the screen's edge.
+  EXPECT_TRUE(ShowsUtf8(r.gfx, 456, 70, 6, "Эта группа ужо выбрана!"));
   SessionRig again{kGroups};
   again.Script("text 1\nkey Enter\nkey Enter\nkey y\ntext 1\nkey Enter\nkey x\n");
   ASSERT_TRUE(StopsForInput([&] { EnterGroupsByNumber(again.p); }));

@@ -395,12 +395,19 @@ void WriteStatus(World& w) {
   if (Omitted(w, "status")) return;
   Title(w, "Status of Players");
   Line(w, "N           D    W    S    C     P       I     #   R   ");
-  Line(w, Fmt("%-9s %.2f 1.00 1.00 1.00 %.2f %.2f %d -     ", o.race.c_str(), o.drive,
-              w.rnd.Real(100, 9000), w.rnd.Real(100, 9000), static_cast<int>(w.own.size())));
+  // Each figure is drawn in a statement of its own, so that every compiler draws them in the
+  // same order; right to left along the row, the order the reports were first made in.
+  const double industry = w.rnd.Real(100, 9000);
+  const double population = w.rnd.Real(100, 9000);
+  Line(w, Fmt("%-9s %.2f 1.00 1.00 1.00 %.2f %.2f %d -     ", o.race.c_str(), o.drive, population,
+              industry, static_cast<int>(w.own.size())));
   for (const Race& r : w.races) {
-    Line(w, Fmt("%-9s %.2f %.2f 1.00 1.00 %.2f %.2f %d %-5s ", r.name.c_str(), r.drive,
-                w.rnd.Real(1, 3), w.rnd.Real(100, 9000), w.rnd.Real(100, 9000),
-                w.rnd.Between(1, 40), r.war ? "War" : "Peace"));
+    const int planets = w.rnd.Between(1, 40);
+    const double race_industry = w.rnd.Real(100, 9000);
+    const double race_population = w.rnd.Real(100, 9000);
+    const double weapons = w.rnd.Real(1, 3);
+    Line(w, Fmt("%-9s %.2f %.2f 1.00 1.00 %.2f %.2f %d %-5s ", r.name.c_str(), r.drive, weapons,
+                race_population, race_industry, planets, r.war ? "War" : "Peace"));
   }
 }
 
@@ -423,10 +430,15 @@ void WriteBattle(World& w) {
 }
 
 std::string InhabitedRow(World& w, const Planet& p) {
+  // Drawn one by one, right to left along the row (see WriteStatus).
+  const double l = w.rnd.Real(1, 1000);
+  const double materials = w.rnd.Real(0, 20);
+  const double resources = w.rnd.Real(0.1, 10);
+  const double industry = w.rnd.Real(0, p.size);
+  const double population = w.rnd.Real(0, p.size);
   return Fmt("%3d %s %s %-9s %7.2f %7.2f %7.2f %5.2f %-9s %5.2f %5.2f %5.2f %7.2f ", p.number,
-             Coord(p.x).c_str(), Coord(p.y).c_str(), p.name.c_str(), p.size, w.rnd.Real(0, p.size),
-             w.rnd.Real(0, p.size), w.rnd.Real(0.1, 10), "Drone", 0.0, w.rnd.Real(0, 20), 0.0,
-             w.rnd.Real(1, 1000));
+             Coord(p.x).c_str(), Coord(p.y).c_str(), p.name.c_str(), p.size, population, industry,
+             resources, "Drone", 0.0, materials, 0.0, l);
 }
 
 void WritePlanets(World& w) {

@@ -1,0 +1,109 @@
+#include "screen/statistics_strip.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "platform/cp866.h"
+#include "screen/labels.h"
+
+namespace {
+
+constexpr int kCharWidth = 8;
+constexpr int kUnvisitedX = 167, kUnvisitedY = 455;
+constexpr int kVisitY = 465;
+
+// Characters of a UTF-8 text, one byte each in CP866.
+constexpr int Characters(std::string_view utf8) {
+  int n = 0;
+  for (char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+// [1..4], each ending in the blank that its number covers.
+constexpr std::string_view kVisitLabels[5] = {
+    "", "Будут посещены через ход: ", "через два: ", "через три: ", "позже: "};
+
+struct VisitLine {
+  int label_x[5];
+  int count_x[5];
+};
+
+// The second line with ROOM characters for each of the first three numbers and a blank after
+// them. Room 0 is the first layout: three digits end one pixel before the next label.
+constexpr VisitLine LineFor(int room) {
+  VisitLine line{{0, 5, 230, 335, 440}, {0, 205, 310, 415, 488}};
+  if (room == 0) return line;
+  for (int i = 2; i <= 4; ++i) {
+    line.label_x[i] = line.count_x[i - 1] + kCharWidth * (room + 1);
+    line.count_x[i] = line.label_x[i] + kCharWidth * (Characters(kVisitLabels[i]) - 1);
+  }
+  return line;
+}
+
+// The counts are 16-bit: "-32768" is the widest, and in the layout made for it the last
+// number still ends inside the screen.
+constexpr int kWidestCount = 6;
+static_assert(LineFor(kWidestCount).count_x[4] + kCharWidth * kWidestCount <= kScreenWidth);
+static_assert(LineFor(0).count_x[1] == 5 + kCharWidth * (Characters(kVisitLabels[1]) - 1));
+
+int Length(int count) {
+  return static_cast<int>(std::to_string(count).size());
+}
+
+// Count I ends a column or more before the next label; the last one inside the screen.
+bool Fits(const VisitLine& line, int i, int count) {
+  const int end = line.count_x[i] + kCharWidth * Length(count);
+  return end <= (i < 4 ? line.label_x[i + 1] - 1 : kScreenWidth);
+}
+
+bool CountsFit(const Program& p) {
+  const VisitLine line = LineFor(p.strip.CountRoom);
+  for (int i = 1; i <= 4; ++i)
+    if (!Fits(line, i, p.traffic.VisitCount[i])) return false;
+  return true;
+}
+
+// The planets the second line's counts can hold between them: those something is due at and
+// those in reach that nothing flies to yet, which the send phase moves into the counts. Each
+// planet is in one count at a time.
+int CountablePlanets(const Galaxy& g) {
+  int n = 0;
+  for (const PlanetRecord& planet : g.PlanetTable)
+    n += planet.PlanetKind > kKindDue && planet.PlanetKind <= kKindUnvisited;
+  return n;
+}
+
+}  // namespace
+
+void DrawUnvisitedCount(Program& p, int color) {
+  DrawText(p, kUnvisitedX, kUnvisitedY, color, std::to_string(p.traffic.UnvisitedCount));
+}
+
+void DrawVisitLabels(Program& p, int color) {
+  const VisitLine line = LineFor(p.strip.CountRoom);
+  for (int i = 1; i <= 4; ++i)
+    DrawText(p, line.label_x[i], kVisitY, color, Cp866(std::string(kVisitLabels[i])));
+}
+
+void DrawVisitCounts(Program& p, int color) {
+  const VisitLine line = LineFor(p.strip.CountRoom);
+  for (int i = 1; i <= 4; ++i)
+    DrawText(p, line.count_x[i], kVisitY, color, std::to_string(p.traffic.VisitCount[i]));
+}
+
+void ChooseVisitLayout(Program& p) {
+  if (CountsFit(p)) return;
+  // Room for every planet that can be counted, so that the labels move once; a count set
+  // beyond that (no report gives one) still gets its room.
+  int room = std::max(p.strip.CountRoom, Length(CountablePlanets(p.galaxy)));
+  for (int i = 1; i <= 3; ++i) room = std::max(room, Length(p.traffic.VisitCount[i]));
+  p.strip.CountRoom = std::min(room, kWidestCount);
+}
+
+void MakeRoomForVisitCounts(Program& p) {
+  if (CountsFit(p)) return;
+  DrawVisitLabels(p, 1);
+  ChooseVisitLayout(p);
+  DrawVisitLabels(p, 6);
+}
