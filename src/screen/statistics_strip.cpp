@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cp866.h"
+#include "platform/encoding/cp866.h"
 #include "screen/labels.h"
 
 namespace {

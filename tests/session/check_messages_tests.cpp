@@ -11,7 +11,7 @@
 namespace {
 
 // Candidates of the browser: 1, then 8.
-const std::vector<GroupSpec> kGroups = {
+const std::vector<TestGroup> kGroups = {
     {1, "10", "Drone", "Home", "20.00", "1.00"},
     {2, "1", "Lone", "Home", "20.00", "1.00"},
     {3, "7", "Rock", "Home", "0.00", "1.00"},
