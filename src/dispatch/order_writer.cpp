@@ -256,12 +256,12 @@ void FinishOutput(Program& p) {
   Write(p, "#end");
   PutOrderInPlace(p);
 
-  DrawLabel(p, 545, 100, kTriplexFont, 0, 5, 1, 1, 1, 1, Cp866("Все"));
-  DrawLabel(p, 545, 120, kTriplexFont, 0, 5, 1, 1, 1, 1, Cp866("посланы!"));
+  DrawLabel(g, 545, 100, kTriplexFont, 0, 5, 1, 1, 1, 1, Cp866("Все"));
+  DrawLabel(g, 545, 120, kTriplexFont, 0, 5, 1, 1, 1, 1, Cp866("посланы!"));
   // The order name is a name of the system (UTF-8), shown as the exit message shows it.
-  DrawLabel(p, 470, 150, kDefaultFont, 0, 6, 1, 1, 1, 1,
+  DrawLabel(g, 470, 150, kDefaultFont, 0, 6, 1, 1, 1, 1,
             Cp866("Результат в ") + Cp866(p.order.OrderName));
-  DrawLabel(p, 545, 400, kTriplexFont, 0, 12, 1, 1, 1, 1, Cp866("Жмите ESC"));
+  DrawLabel(g, 545, 400, kTriplexFont, 0, 12, 1, 1, 1, 1, Cp866("Жмите ESC"));
   p.session.ScreenMode = ScreenMode::kResult;
   // The order is in place already: closing the window (or a stop signal) here ends the
   // run as Esc does.

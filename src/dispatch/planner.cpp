@@ -44,22 +44,23 @@ void CountDrone(Program& p, const PlanetRecord& rec, int kind, int k) {
 // Something is due at PLANET (of kind 71..79) later than a drone would get there in TURNS:
 // asks the player whether to send one anyway.
 bool AskToSend(Program& p, int planet, int kind, int turns) {
+  Graphics& g = p.io.gfx;
   int n = kind % 10;
-  DrawText(p, 460, 240, 6, Cp866("На #") + LongToStr(planet) + Cp866(" что-то уже"));
-  DrawText(p, 460, 250, 6, Cp866("летит и будет там"));
-  DrawText(p, 460, 260, 6,
+  DrawText(g, 460, 240, 6, Cp866("На #") + LongToStr(planet) + Cp866(" что-то уже"));
+  DrawText(g, 460, 250, 6, Cp866("летит и будет там"));
+  DrawText(g, 460, 260, 6,
            n < 4 ? Cp866("через ") + LongToStr(n) + Cp866(" хода. Дрон")
                  : Cp866("через кучу ходов. Дрон"));
-  DrawText(p, 460, 270, 6, Cp866("там будет через ") + LongToStr(turns) + ".");
-  DrawText(p, 460, 280, 6, Cp866("Слать? y/n"));
+  DrawText(g, 460, 270, 6, Cp866("там будет через ") + LongToStr(turns) + ".");
+  DrawText(g, 460, 280, 6, Cp866("Слать? y/n"));
   TogglePointerLine(p, planet, 455, 245);
   std::uint8_t key;
   do {
     key = p.io.keyboard.ReadKey();
   } while (key != 'y' && key != 'Y' && key != 'n' && key != 'N');
   TogglePointerLine(p, planet, 455, 245);
-  p.io.gfx.SetFillStyle(kSolidFill, 1);
-  p.io.gfx.Bar(460, 240, 640, 300);
+  g.SetFillStyle(kSolidFill, 1);
+  g.Bar(460, 240, 640, 300);
   return key == 'y' || key == 'Y';
 }
 
@@ -68,7 +69,7 @@ bool AskToSend(Program& p, int planet, int kind, int turns) {
 SortChoice AskSortMode(Program& p) {
   Graphics& g = p.io.gfx;
   p.session.ScreenMode = ScreenMode::kSortChoice;
-  DrawText(p, 460, 100, 6, Cp866("Сортировка групп:"));
+  DrawText(g, 460, 100, 6, Cp866("Сортировка групп:"));
   g.SetColor(6);
   g.Rectangle(460, 110, 630, 130);
   g.Rectangle(460, 135, 630, 155);
@@ -76,12 +77,12 @@ SortChoice AskSortMode(Program& p) {
   g.SetColor(14);
   g.Rectangle(459, 109, 631, 131);
   // The first label starts with a Latin C; its hot letter over it is the Cyrillic one.
-  DrawText(p, 512, 116, 6, Cp866("Cкорость"));
-  DrawText(p, 520, 141, 6, Cp866("Размер"));
-  DrawText(p, 512, 166, 6, Cp866("Оставить"));
-  DrawText(p, 512, 116, 5, Cp866("С"));
-  DrawText(p, 520, 141, 5, Cp866("Р"));
-  DrawText(p, 512, 166, 5, Cp866("О"));
+  DrawText(g, 512, 116, 6, Cp866("Cкорость"));
+  DrawText(g, 520, 141, 6, Cp866("Размер"));
+  DrawText(g, 512, 166, 6, Cp866("Оставить"));
+  DrawText(g, 512, 116, 5, Cp866("С"));
+  DrawText(g, 520, 141, 5, Cp866("Р"));
+  DrawText(g, 512, 166, 5, Cp866("О"));
 
   SortChoice choice;
   for (;;) {
@@ -101,13 +102,13 @@ SortChoice AskSortMode(Program& p) {
     }
   }
 
-  DrawText(p, 460, 183, 6, Cp866("Допуск:"));
+  DrawText(g, 460, 183, 6, Cp866("Допуск:"));
   // Keep leaves the text of the maximum-turns field, which can only hold the one digit
   // that set MaxTurns.
   std::string text = choice.mode == SortMode::kSpeed  ? std::string("3.0")
                      : choice.mode == SortMode::kSize ? std::string("5")
                                                       : LongToStr(p.session.MaxTurns);
-  EditTextDefault(p, 518, 183, 5, 1, 6, text);
+  EditTextDefault(p.io, 518, 183, 5, 1, 6, text);
   choice.tolerance = StrToReal(text);
   return choice;
 }

@@ -3,15 +3,33 @@
 
 #include "run/program.h"
 
-void DrawLabel(Program& p, int x, int y, int font, int direction, int color, int mult_x, int div_x,
+void DrawLabel(Graphics& g, int x, int y, int font, int direction, int color, int mult_x, int div_x,
                int mult_y, int div_y, const std::string& text);
 // The usual label: 8 x 8 font, horizontal, 1:1.
-void DrawText(Program& p, int x, int y, int color, const std::string& text);
-void RepaintField(Program& p, int x, int y, int color, int background, const std::string& old_text,
+void DrawText(Graphics& g, int x, int y, int color, const std::string& text);
+void RepaintField(Graphics& g, int x, int y, int color, int background, const std::string& old_text,
                   const std::string& new_text);
-void EditText(Program& p, int x, int y, int color, int background, int max_length,
+// The fields read their keys from the keyboard and draw on the screen.
+void EditText(Services& io, int x, int y, int color, int background, int max_length,
               std::string& text);
-void EditTextDefault(Program& p, int x, int y, int color, int background, int max_length,
+void EditTextDefault(Services& io, int x, int y, int color, int background, int max_length,
                      std::string& text);
 // Clears a rectangle of the panel: a solid Bar in colour 1.
-void ClearArea(Program& p, int x1, int y1, int x2, int y2);
+void ClearArea(Graphics& g, int x1, int y1, int x2, int y2);
+
+// The same for callers that still pass the whole run (the statistics strip, the check
+// messages and the golden screens); they only hand on its screen and keyboard.
+inline void DrawLabel(Program& p, int x, int y, int font, int direction, int color, int mult_x,
+                      int div_x, int mult_y, int div_y, const std::string& text) {
+  DrawLabel(p.io.gfx, x, y, font, direction, color, mult_x, div_x, mult_y, div_y, text);
+}
+inline void DrawText(Program& p, int x, int y, int color, const std::string& text) {
+  DrawText(p.io.gfx, x, y, color, text);
+}
+inline void EditText(Program& p, int x, int y, int color, int background, int max_length,
+                     std::string& text) {
+  EditText(p.io, x, y, color, background, max_length, text);
+}
+inline void ClearArea(Program& p, int x1, int y1, int x2, int y2) {
+  ClearArea(p.io.gfx, x1, y1, x2, y2);
+}

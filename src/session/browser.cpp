@@ -23,14 +23,14 @@ void RestartWalk(Program& p) {
 }
 
 // A label in colour 6 with its first letter drawn again in colour 5.
-void HotLabel(Program& p, int x, int y, const char* label, const char* letter) {
-  DrawText(p, x, y, 6, Cp866(label));
-  DrawText(p, x, y, 5, Cp866(letter));
+void HotLabel(Graphics& g, int x, int y, const char* label, const char* letter) {
+  DrawText(g, x, y, 6, Cp866(label));
+  DrawText(g, x, y, 5, Cp866(letter));
 }
 
 void DrawBrowser(Program& p, int n) {
   Graphics& g = p.io.gfx;
-  ClearArea(p, 450, 60, 640, 330);
+  ClearArea(g, 450, 60, 640, 330);
   g.SetFillStyle(kEmptyFill, 0);
   g.Bar(1, 1, 450, 450);
   g.SetFillStyle(kSolidFill, 1);
@@ -43,25 +43,25 @@ void DrawBrowser(Program& p, int n) {
   GroupRecord& slot = p.session.SourceGroups[n];
   slot = p.search.CandidateGroup;
   const PlanetRecord* planet = p.galaxy.Planet(slot.PlanetNo);
-  DrawText(p, 460, 60, 6,
+  DrawText(g, 460, 60, 6,
            "#" + LongToStr(slot.PlanetNo) + ", " + (planet ? planet->Name : std::string()));
-  DrawText(p, 460, 70, 12, slot.TypeName);
-  HotLabel(p, 460, 80, "Группа ", "Г");
-  DrawText(p, 516, 80, 5, LongToStr(slot.GroupNo));
-  HotLabel(p, 460, 90, "Кораблей ", "К");
-  DrawText(p, 533, 90, 5, LongToStr(slot.Ships));
+  DrawText(g, 460, 70, 12, slot.TypeName);
+  HotLabel(g, 460, 80, "Группа ", "Г");
+  DrawText(g, 516, 80, 5, LongToStr(slot.GroupNo));
+  HotLabel(g, 460, 90, "Кораблей ", "К");
+  DrawText(g, 533, 90, 5, LongToStr(slot.Ships));
   // The speed label starts with a Latin C, as it always has.
-  DrawText(p, 460, 100, 6, "C" + Cp866("корость ") + RealToStr(slot.Speed, 1, 2));
-  DrawText(p, 460, 110, 6, Cp866("Масса ") + RealToStr(slot.Mass, 1, 2));
+  DrawText(g, 460, 100, 6, "C" + Cp866("корость ") + RealToStr(slot.Speed, 1, 2));
+  DrawText(g, 460, 110, 6, Cp866("Масса ") + RealToStr(slot.Mass, 1, 2));
 
   g.SetColor(6);
   g.Rectangle(460, 125, 630, 145);
   g.Rectangle(460, 150, 630, 170);
   g.Rectangle(460, 175, 630, 195);
-  HotLabel(p, 508, 131, "Следующая", "С");
-  HotLabel(p, 516, 156, "Выбрать", "В");
-  DrawText(p, 520, 181, 6, Cp866("Хватит"));
-  DrawText(p, 520, 181, 5, "X");
+  HotLabel(g, 508, 131, "Следующая", "С");
+  HotLabel(g, 516, 156, "Выбрать", "В");
+  DrawText(g, 520, 181, 6, Cp866("Хватит"));
+  DrawText(g, 520, 181, 5, "X");
 
   DrawRangeRings(p, n);
   TogglePointerLine(p, slot.PlanetNo, 455, 65);
@@ -95,8 +95,9 @@ void NextCandidate(Program& p) {
 // "U": type another group number. The walk's reading position is shared with this search,
 // so a failed search puts it back where it was.
 void TypeGroupNumber(Program& p, int n) {
+  Graphics& g = p.io.gfx;
   std::string typed = LongToStr(p.search.CandidateGroup.GroupNo);
-  EditTextDefault(p, 516, 80, 15, 1, 5, typed);
+  EditTextDefault(p.io, 516, 80, 15, 1, 5, typed);
   GroupRecord& slot = p.session.SourceGroups[n];
   const std::uint16_t number = static_cast<std::uint16_t>(StrToLong(typed));
   if (number == 0 && typed != "0") return;
@@ -113,24 +114,25 @@ void TypeGroupNumber(Program& p, int n) {
     p.search.CandidateGroup = slot;
     return;
   }
-  ClearArea(p, 452, 200, 640, 220);
-  DrawText(p, 460, 200, 5, Cp866("Инвалидная группа!"));
+  ClearArea(g, 452, 200, 640, 220);
+  DrawText(g, 460, 200, 5, Cp866("Инвалидная группа!"));
   WaitKeyOrClick(p);
-  ClearArea(p, 452, 200, 640, 220);
+  ClearArea(g, 452, 200, 640, 220);
   report.Seek(walk_position);
 }
 
 // "R": change the number of ships; the limit is the number last accepted.
 void ChangeShips(Program& p, int n) {
+  Graphics& g = p.io.gfx;
   GroupRecord& slot = p.session.SourceGroups[n];
   GroupRecord& shown = p.search.CandidateGroup;
   std::string typed = LongToStr(slot.Ships);
-  EditTextDefault(p, 533, 90, 15, 1, 4, typed);
+  EditTextDefault(p.io, 533, 90, 15, 1, 4, typed);
   slot.Ships = static_cast<std::uint16_t>(StrToLong(typed));
   if (slot.Ships > shown.Ships || slot.Ships < 1) {
-    DrawText(p, 460, 200, 5, Cp866("Неверно однако!"));
+    DrawText(g, 460, 200, 5, Cp866("Неверно однако!"));
     WaitKeyOrClick(p);
-    ClearArea(p, 460, 200, 640, 220);
+    ClearArea(g, 460, 200, 640, 220);
     slot.Ships = shown.Ships;
   } else {
     shown.Ships = slot.Ships;

@@ -34,10 +34,10 @@ void WaitForPlayer(Program& p) {
 }
 
 void ShowRefusal(Program& p, const char* first, const char* second, int clear_to_y) {
-  DrawText(p, 460, 190, 5, Cp866(first));
-  if (second) DrawText(p, 460, 200, 5, Cp866(second));
+  DrawText(p.io.gfx, 460, 190, 5, Cp866(first));
+  if (second) DrawText(p.io.gfx, 460, 200, 5, Cp866(second));
   WaitForPlayer(p);
-  ClearArea(p, 459, 190, 640, clear_to_y);
+  ClearArea(p.io.gfx, 459, 190, 640, clear_to_y);
 }
 
 enum class MenuCommand { kNone, kSend, kRemove, kAdd, kLeave, kMark };
@@ -53,39 +53,40 @@ MenuCommand Classify(std::uint8_t k) {
   return MenuCommand::kNone;
 }
 
-void HotLabel(Program& p, int x, int y, const char* label, const char* letter) {
-  DrawText(p, x, y, 6, Cp866(label));
-  DrawText(p, x, y, 5, Cp866(letter));
+void HotLabel(Graphics& g, int x, int y, const char* label, const char* letter) {
+  DrawText(g, x, y, 6, Cp866(label));
+  DrawText(g, x, y, 5, Cp866(letter));
 }
 
 }  // namespace
 
 void DrawMainMenu(Program& p) {
   Session& s = p.session;
+  Graphics& g = p.io.gfx;
   s.ScreenMode = ScreenMode::kMenu;
-  ClearArea(p, 451, 60, 640, 300);
+  ClearArea(g, 451, 60, 640, 300);
   DrawReachZones(p, s.SourceCount);
   DrawLeaderLines(p, s.SourceCount + 1);
-  Graphics& g = p.io.gfx;
   g.SetColor(6);
   g.Rectangle(460, 70, 630, 90);
   g.Rectangle(460, 100, 630, 120);
   g.Rectangle(460, 130, 630, 150);
   g.Rectangle(460, 160, 630, 180);
-  HotLabel(p, 518, 76, "Заслать", "З");
-  HotLabel(p, 523, 106, "Убрать", "У");
-  HotLabel(p, 514, 136, "Добавить", "Д");
-  HotLabel(p, 510, 166, "Отдохнуть", "О");
+  HotLabel(g, 518, 76, "Заслать", "З");
+  HotLabel(g, 523, 106, "Убрать", "У");
+  HotLabel(g, 514, 136, "Добавить", "Д");
+  HotLabel(g, 510, 166, "Отдохнуть", "О");
   s.MarkedGroup = 0;
 }
 
 void AskMaxTurns(Program& p) {
-  p.io.gfx.SetFillStyle(kSolidFill, 1);
-  ClearArea(p, 455, 70, 640, 300);
-  DrawText(p, 460, 70, 6, Cp866("Макс. расстояние,"));
-  DrawText(p, 460, 80, 6, Cp866("ходов:"));
+  Graphics& g = p.io.gfx;
+  g.SetFillStyle(kSolidFill, 1);
+  ClearArea(g, 455, 70, 640, 300);
+  DrawText(g, 460, 70, 6, Cp866("Макс. расстояние,"));
+  DrawText(g, 460, 80, 6, Cp866("ходов:"));
   std::string answer = "2";
-  EditTextDefault(p, 510, 80, 5, 1, 1, answer);
+  EditTextDefault(p.io, 510, 80, 5, 1, 1, answer);
   const std::int32_t turns = StrToLong(answer);
   if (turns == 0) ErrorExit(kMessageGivenUp);
   p.session.MaxTurns = static_cast<std::uint8_t>(turns);
@@ -106,10 +107,10 @@ void RemoveMarkedGroup(Program& p) {
   // The groups above the removed one move down and close the gap.
   for (int k = m; k < n; ++k) {
     s.SourceGroups[k] = s.SourceGroups[k + 1];
-    ClearListBox(p, k);
+    ClearListBox(p.io.gfx, k);
     DrawSourceLines(p, k);
   }
-  ClearListBox(p, n);
+  ClearListBox(p.io.gfx, n);
   s.SourceCount = static_cast<std::int16_t>(n - 1);
   DrawReachZones(p, n - 1);
   DrawLeaderLines(p, n);
@@ -130,13 +131,13 @@ void MarkGroupLine(Program& p, int k) {
   const int n = s.SourceCount;
   const int m = s.MarkedGroup;
   if (k == m || k > n) return;
-  if (m > 0) FrameListBox(p, m, 1);
+  if (m > 0) FrameListBox(p.io.gfx, m, 1);
   DrawReachZones(p, n);
   DrawLeaderLines(p, n + 1);
   if (k > 0) {
     DrawRangeRings(p, k);
     s.MarkedGroup = static_cast<std::int16_t>(k);
-    FrameListBox(p, k, 5);
+    FrameListBox(p.io.gfx, k, 5);
   } else {
     s.MarkedGroup = 0;
   }

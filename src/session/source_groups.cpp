@@ -14,9 +14,9 @@
 namespace {
 
 // Reads keys straight from the keyboard until one is Y or N in either case; true for Y.
-bool ReadYesNoKey(Program& p) {
+bool ReadYesNoKey(Keyboard& keys) {
   for (;;) {
-    std::uint8_t k = p.io.keyboard.ReadKey();
+    std::uint8_t k = keys.ReadKey();
     if (k == 'Y' || k == 'y') return true;
     if (k == 'N' || k == 'n') return false;
   }
@@ -45,16 +45,16 @@ void CheckMessage(Program& p, CheckPlace place, const char* utf8) {
 }
 
 // A group that is not plainly in orbit: the player may take it anyway.
-bool AskStateQuestion(Program& p, CheckPlace place, const char* message, const char* question) {
+bool AskStateQuestion(Services& io, CheckPlace place, const char* message, const char* question) {
   int y = 70;
   if (place == CheckPlace::kBrowser) {
     y = 200;
   } else {
-    ClearArea(p, 452, 70, 640, 85);
+    ClearArea(io.gfx, 452, 70, 640, 85);
   }
-  DrawText(p, 460, y, 6, Cp866(message));
-  DrawText(p, 460, y + 10, 6, Cp866(question));
-  return ReadYesNoKey(p);
+  DrawText(io.gfx, 460, y, 6, Cp866(message));
+  DrawText(io.gfx, 460, y + 10, 6, Cp866(question));
+  return ReadYesNoKey(io.keyboard);
 }
 
 // The first 10 characters of a location field as a planet number: "#" and a number from 0 to
@@ -110,11 +110,11 @@ bool CheckGroupRow(Program& p, FieldList& row, std::string& free_text, int slot,
 
   bool accepted = true;
   if (row[16] == "In_Space") {
-    accepted = AskStateQuestion(p, place, "Группа летит.", "Пофик? (y/...)");
+    accepted = AskStateQuestion(p.io, place, "Группа летит.", "Пофик? (y/...)");
   } else if (row[16] == "Upgrade") {
-    accepted = AskStateQuestion(p, place, "Группа упградится.", "Пофик? (y/n)");
+    accepted = AskStateQuestion(p.io, place, "Группа упградится.", "Пофик? (y/n)");
   } else if (row[16] != "In_Orbit") {
-    accepted = AskStateQuestion(p, place, "Группа не на орбите.", "Пофик? (y/n)");
+    accepted = AskStateQuestion(p.io, place, "Группа не на орбите.", "Пофик? (y/n)");
   }
 
   if (accepted && row[2] == "1") {
@@ -158,23 +158,25 @@ void AcceptGroupRow(Program& p, const FieldList& row, int slot) {
 }
 
 void DrawSourceLines(Program& p, int slot) {
-  const GroupRecord& g = p.session.SourceGroups[slot];
-  DrawText(p, 460, 450 - 20 * slot, 5,
-           LongToStr(g.Ships) + " " + g.TypeName + " (" + LongToStr(g.GroupNo) + ")");
-  DrawText(p, 460, 460 - 20 * slot, 6,
-           "Speed=" + RealToStr(g.Speed, 3, 2) + " M=" + RealToStr(g.Mass, 4, 2));
+  Graphics& g = p.io.gfx;
+  const GroupRecord& group = p.session.SourceGroups[slot];
+  DrawText(g, 460, 450 - 20 * slot, 5,
+           LongToStr(group.Ships) + " " + group.TypeName + " (" + LongToStr(group.GroupNo) + ")");
+  DrawText(g, 460, 460 - 20 * slot, 6,
+           "Speed=" + RealToStr(group.Speed, 3, 2) + " M=" + RealToStr(group.Mass, 4, 2));
 }
 
-void ClearListBox(Program& p, int slot) {
-  ClearArea(p, 456, 449 - 20 * slot, 634, 468 - 20 * slot);
+void ClearListBox(Graphics& g, int slot) {
+  ClearArea(g, 456, 449 - 20 * slot, 634, 468 - 20 * slot);
 }
 
-void FrameListBox(Program& p, int slot, int color) {
-  p.io.gfx.SetColor(color);
-  p.io.gfx.Rectangle(456, 449 - 20 * slot, 634, 468 - 20 * slot);
+void FrameListBox(Graphics& g, int slot, int color) {
+  g.SetColor(color);
+  g.Rectangle(456, 449 - 20 * slot, 634, 468 - 20 * slot);
 }
 
 void EnterGroupsByNumber(Program& p) {
+  Graphics& g = p.io.gfx;
   Session& s = p.session;
   if (s.SourceCount >= 5) return;  // five slots, never a sixth
   for (;;) {
@@ -185,10 +187,10 @@ void EnterGroupsByNumber(Program& p) {
     FieldList row;
     std::string free_text;
     for (;;) {
-      ClearArea(p, 451, 60, 640, 200);
-      DrawText(p, 460, 60, 6, Cp866("Номер группы:"));
+      ClearArea(g, 451, 60, 640, 200);
+      DrawText(g, 460, 60, 6, Cp866("Номер группы:"));
       std::string typed;
-      EditText(p, 565, 60, 5, 1, 5, typed);
+      EditText(p.io, 565, 60, 5, 1, 5, typed);
       slot.GroupNo = static_cast<std::uint16_t>(StrToLong(typed));
       if (slot.GroupNo == 0 && typed != "0") {
         // The player gives up.
@@ -196,12 +198,12 @@ void EnterGroupsByNumber(Program& p) {
         s.SourceCount = static_cast<std::int16_t>(n - 1);
         return;
       }
-      DrawText(p, 460, 70, 6, Cp866("Идет поиск группы..."));
+      DrawText(g, 460, 70, 6, Cp866("Идет поиск группы..."));
       if (FindGroupRow(p, slot.GroupNo, row, false) &&
           CheckGroupRow(p, row, free_text, n, CheckPlace::kNumberDialog))
         break;
-      ClearArea(p, 452, 70, 640, 185);
-      DrawText(p, 460, 70, 5, Cp866("Инвалидная группа!"));
+      ClearArea(g, 452, 70, 640, 185);
+      DrawText(g, 460, 70, 5, Cp866("Инвалидная группа!"));
       WaitKeyOrClick(p);
     }
     AcceptGroupRow(p, row, n);
@@ -210,38 +212,38 @@ void EnterGroupsByNumber(Program& p) {
     DrawRangeRings(p, n);
     if (n > 1) DrawLeaderLines(p, n);
 
-    ClearArea(p, 451, 70, 640, 125);
-    DrawText(p, 460, 70, 5, std::string(row[3]));
-    DrawText(p, 460, 80, 6, Cp866("Масса:").append(row[14]));
-    DrawText(p, 460, 90, 6, Cp866("Скорость:") + RealToStr(slot.Speed, 3, 2));
+    ClearArea(g, 451, 70, 640, 125);
+    DrawText(g, 460, 70, 5, std::string(row[3]));
+    DrawText(g, 460, 80, 6, Cp866("Масса:").append(row[14]));
+    DrawText(g, 460, 90, 6, Cp866("Скорость:") + RealToStr(slot.Speed, 3, 2));
 
     // How many ships to send; field 2 holds the free ships now.
     const long free = StrToLong(row[2]);
     for (;;) {
-      ClearArea(p, 455, 100, 640, 110);
-      DrawText(p, 460, 100, 6, Cp866("Отправить штук:"));
+      ClearArea(g, 455, 100, 640, 110);
+      DrawText(g, 460, 100, 6, Cp866("Отправить штук:"));
       std::string answer(row[2]);
-      EditTextDefault(p, 580, 100, 5, 1, static_cast<int>(row[2].size()), answer);
+      EditTextDefault(p.io, 580, 100, 5, 1, static_cast<int>(row[2].size()), answer);
       slot.Ships = static_cast<std::uint16_t>(StrToLong(answer));
       if (slot.Ships <= free) break;
-      ClearArea(p, 455, 100, 640, 110);
-      DrawText(p, 460, 100, 5, Cp866("Неверно однако!"));
+      ClearArea(g, 455, 100, 640, 110);
+      DrawText(g, 460, 100, 5, Cp866("Неверно однако!"));
       WaitKeyOrClick(p);
     }
 
     if (slot.Ships == 0) {
       // The slot is given up; the map is left bare until the next group is taken.
       s.SourceCount = static_cast<std::int16_t>(n - 1);
-      p.io.gfx.SetFillStyle(kEmptyFill, 0);
-      p.io.gfx.Bar(0, 0, 450, 450);
+      g.SetFillStyle(kEmptyFill, 0);
+      g.Bar(0, 0, 450, 450);
       DrawGalaxyMap(p);
-      p.io.gfx.SetFillStyle(kSolidFill, 1);
+      g.SetFillStyle(kSolidFill, 1);
       continue;
     }
 
     DrawSourceLines(p, n);
     if (n >= 5) return;
-    DrawText(p, 460, 120, 5, Cp866("Добавить еще? (y/n)"));
+    DrawText(g, 460, 120, 5, Cp866("Добавить еще? (y/n)"));
     if (!WaitYesNoCommand(p)) return;
   }
 }
