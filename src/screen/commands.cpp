@@ -40,14 +40,14 @@ constexpr Zone kZones[] = {
     {kSort, 161, 179, 'j', Frame::kMoveFirst, 459, 159, 631, 179, 0},
 };
 
-void WaitRelease(Program& p) {
-  while (p.io.pointer.AnyButton()) {
+void WaitRelease(Pointer& pointer) {
+  while (pointer.AnyButton()) {
   }
 }
 
-void DrawFrame(Program& p, int color, int x1, int y1, int x2, int y2) {
-  p.io.gfx.SetColor(color);
-  p.io.gfx.Rectangle(x1, y1, x2, y2);
+void DrawFrame(Graphics& g, int color, int x1, int y1, int x2, int y2) {
+  g.SetColor(color);
+  g.Rectangle(x1, y1, x2, y2);
 }
 
 // The main menu's list: which box (1..5) a press at Y hits, 0 for none or a gap.
@@ -61,6 +61,7 @@ int ListRow(int y, int count) {
 }
 
 std::uint8_t PanelCommand(Program& p, int y) {
+  Graphics& g = p.io.gfx;
   const ScreenMode mode = p.session.ScreenMode;
   for (const Zone& z : kZones) {
     if (z.mode != mode || y < z.y1 || y > z.y2) continue;
@@ -68,14 +69,14 @@ std::uint8_t PanelCommand(Program& p, int y) {
       case Frame::kNone:
         break;
       case Frame::kRestore:
-        DrawFrame(p, 14, z.fx1, z.fy1, z.fx2, z.fy2);
-        WaitRelease(p);
-        DrawFrame(p, z.after, z.fx1, z.fy1, z.fx2, z.fy2);
+        DrawFrame(g, 14, z.fx1, z.fy1, z.fx2, z.fy2);
+        WaitRelease(p.io.pointer);
+        DrawFrame(g, z.after, z.fx1, z.fy1, z.fx2, z.fy2);
         break;
       case Frame::kMoveFirst:
-        DrawFrame(p, 1, 459, 109, 631, 131);
-        DrawFrame(p, 14, z.fx1, z.fy1, z.fx2, z.fy2);
-        WaitRelease(p);
+        DrawFrame(g, 1, 459, 109, 631, 131);
+        DrawFrame(g, 14, z.fx1, z.fy1, z.fx2, z.fy2);
+        WaitRelease(p.io.pointer);
         break;
     }
     return z.key;
@@ -84,11 +85,11 @@ std::uint8_t PanelCommand(Program& p, int y) {
     // The whole list area answers, a gap or an unused box with "0" and no frame.
     const int r = ListRow(y, p.session.SourceCount);
     if (r > 0) {
-      DrawFrame(p, 14, 456, 449 - 20 * r, 634, 468 - 20 * r);
-      WaitRelease(p);
-      DrawFrame(p, 5, 456, 449 - 20 * r, 634, 468 - 20 * r);
+      DrawFrame(g, 14, 456, 449 - 20 * r, 634, 468 - 20 * r);
+      WaitRelease(p.io.pointer);
+      DrawFrame(g, 5, 456, 449 - 20 * r, 634, 468 - 20 * r);
     } else {
-      WaitRelease(p);
+      WaitRelease(p.io.pointer);
     }
     return static_cast<std::uint8_t>('0' + r);
   }
@@ -102,7 +103,7 @@ std::uint8_t ClickToCommand(Program& p, int x, int y) {
   std::uint8_t key = 0;
   if (x <= 450 && y <= 450) {
     // A press on the map moves the view once the button is let go; it gives no key.
-    WaitRelease(p);
+    WaitRelease(p.io.pointer);
     const Session& s = p.session;
     if (s.ScreenMode == ScreenMode::kGroupChoice && s.SourceCount >= 1 && s.SourceCount <= 5)
       TogglePointerLine(p, s.SourceGroups[s.SourceCount].PlanetNo, 455, 65);
@@ -141,8 +142,8 @@ std::uint8_t WaitCommand(Program& p) {
   return key;
 }
 
-void WaitKeyOrClick(Program& p) {
-  Keyboard& keys = p.io.keyboard;
+void WaitKeyOrClick(Services& io) {
+  Keyboard& keys = io.keyboard;
   std::uint8_t k = 0;
   do {
     k = 0;
@@ -151,6 +152,6 @@ void WaitKeyOrClick(Program& p) {
       // The second half of an extended key goes too.
       if (keys.KeyPressed()) k = keys.ReadKey();
     }
-    if (p.io.pointer.AnyButton()) k = 1;
+    if (io.pointer.AnyButton()) k = 1;
   } while (k == 0);
 }

@@ -5,4 +5,10 @@
 
 std::uint8_t WaitCommand(Program& p);
 std::uint8_t ClickToCommand(Program& p, int x, int y);
-void WaitKeyOrClick(Program& p);
+// Waits for a key (both codes of an extended key) or a press of a button; the press is not
+// waited out.
+void WaitKeyOrClick(Services& io);
+// The same for callers that still pass the whole run (the check messages).
+inline void WaitKeyOrClick(Program& p) {
+  WaitKeyOrClick(p.io);
+}

@@ -116,7 +116,7 @@ void TypeGroupNumber(Program& p, int n) {
   }
   ClearArea(g, 452, 200, 640, 220);
   DrawText(g, 460, 200, 5, Cp866("Инвалидная группа!"));
-  WaitKeyOrClick(p);
+  WaitKeyOrClick(p.io);
   ClearArea(g, 452, 200, 640, 220);
   report.Seek(walk_position);
 }
@@ -131,7 +131,7 @@ void ChangeShips(Program& p, int n) {
   slot.Ships = static_cast<std::uint16_t>(StrToLong(typed));
   if (slot.Ships > shown.Ships || slot.Ships < 1) {
     DrawText(g, 460, 200, 5, Cp866("Неверно однако!"));
-    WaitKeyOrClick(p);
+    WaitKeyOrClick(p.io);
     ClearArea(g, 460, 200, 640, 220);
     slot.Ships = shown.Ships;
   } else {

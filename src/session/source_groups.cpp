@@ -204,7 +204,7 @@ void EnterGroupsByNumber(Program& p) {
         break;
       ClearArea(g, 452, 70, 640, 185);
       DrawText(g, 460, 70, 5, Cp866("Инвалидная группа!"));
-      WaitKeyOrClick(p);
+      WaitKeyOrClick(p.io);
     }
     AcceptGroupRow(p, row, n);
 
@@ -228,7 +228,7 @@ void EnterGroupsByNumber(Program& p) {
       if (slot.Ships <= free) break;
       ClearArea(g, 455, 100, 640, 110);
       DrawText(g, 460, 100, 5, Cp866("Неверно однако!"));
-      WaitKeyOrClick(p);
+      WaitKeyOrClick(p.io);
     }
 
     if (slot.Ships == 0) {
