@@ -130,9 +130,9 @@ int Pix(double v) {
   return static_cast<int>(r);
 }
 
-void OpenGraphicsScreen(Program& p) {
-  p.io.display.Open();
-  p.io.gfx.InitGraph();
+void OpenGraphicsScreen(Services& io) {
+  io.display.Open();
+  io.gfx.InitGraph();
 }
 
 MapPos MapPoint(const Program& p, double x, double y) {
@@ -169,8 +169,7 @@ void DrawGalaxyMap(Program& p) {
   g.Rectangle(0, 0, 451, 451);
 }
 
-void FillDisc(Program& p, int x, int y, int radius, int pattern, int color) {
-  Graphics& g = p.io.gfx;
+void FillDisc(Graphics& g, int x, int y, int radius, int pattern, int color) {
   g.SetColor(color);
   g.SetFillStyle(pattern, color);
   g.PieSlice(x, y, 0, 360, radius);
@@ -288,7 +287,7 @@ void RedrawMapView(Program& p) {
 
 void StartScreen(Program& p) {
   Graphics& g = p.io.gfx;
-  OpenGraphicsScreen(p);
+  OpenGraphicsScreen(p.io);
   p.io.pointer.Reset();
   DrawGalaxyMap(p);
   g.SetRGBPalette(58, 5, 0, 0);

@@ -114,7 +114,7 @@ void ReachZonesInOrder(Program& p, int n) {
       const int radius = Pix(layer == 0 ? 2 * reach : reach);
       for (int i = -1; i <= 1; ++i)
         for (int j = -1; j <= 1; ++j)
-          FillDisc(p, Pix(m.x) + 450 * i, Pix(m.y) + 450 * j, radius, kSolidFill,
+          FillDisc(g, Pix(m.x) + 450 * i, Pix(m.y) + 450 * j, radius, kSolidFill,
                    layer == 0 ? 10 : 11);
     }
   DrawGalaxyMap(p);
