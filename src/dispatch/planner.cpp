@@ -77,12 +77,9 @@ SortChoice AskSortMode(Program& p) {
   g.SetColor(14);
   g.Rectangle(459, 109, 631, 131);
   // The first label starts with a Latin C; its hot letter over it is the Cyrillic one.
-  DrawText(g, 512, 116, 6, Cp866("Cкорость"));
-  DrawText(g, 520, 141, 6, Cp866("Размер"));
-  DrawText(g, 512, 166, 6, Cp866("Оставить"));
-  DrawText(g, 512, 116, 5, Cp866("С"));
-  DrawText(g, 520, 141, 5, Cp866("Р"));
-  DrawText(g, 512, 166, 5, Cp866("О"));
+  HotLabel(g, 512, 116, "Cкорость", "С");
+  HotLabel(g, 520, 141, "Размер", "Р");
+  HotLabel(g, 512, 166, "Оставить", "О");
 
   SortChoice choice;
   for (;;) {

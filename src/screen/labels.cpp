@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/encoding/cp866.h"
+
 void DrawLabel(Graphics& g, int x, int y, int font, int direction, int color, int mult_x, int div_x,
                int mult_y, int div_y, const std::string& text) {
   g.SetColor(color);
@@ -12,6 +14,11 @@ void DrawLabel(Graphics& g, int x, int y, int font, int direction, int color, in
 
 void DrawText(Graphics& g, int x, int y, int color, const std::string& text) {
   DrawLabel(g, x, y, kDefaultFont, 0, color, 1, 1, 1, 1, text);
+}
+
+void HotLabel(Graphics& g, int x, int y, const char* label, const char* letter) {
+  DrawText(g, x, y, 6, Cp866(label));
+  DrawText(g, x, y, 5, Cp866(letter));
 }
 
 void RepaintField(Graphics& g, int x, int y, int color, int background, const std::string& old_text,

@@ -14,6 +14,8 @@ void EditText(Services& io, int x, int y, int color, int background, int max_len
               std::string& text);
 void EditTextDefault(Services& io, int x, int y, int color, int background, int max_length,
                      std::string& text);
+// A button's label (UTF-8) in colour 6 with its hot LETTER drawn again over it in colour 5.
+void HotLabel(Graphics& g, int x, int y, const char* label, const char* letter);
 // Clears a rectangle of the panel: a solid Bar in colour 1.
 void ClearArea(Graphics& g, int x1, int y1, int x2, int y2);
 

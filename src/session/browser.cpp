@@ -22,12 +22,6 @@ void RestartWalk(Program& p) {
   p.search.FirstPass = true;
 }
 
-// A label in colour 6 with its first letter drawn again in colour 5.
-void HotLabel(Graphics& g, int x, int y, const char* label, const char* letter) {
-  DrawText(g, x, y, 6, Cp866(label));
-  DrawText(g, x, y, 5, Cp866(letter));
-}
-
 void DrawBrowser(Program& p, int n) {
   Graphics& g = p.io.gfx;
   ClearArea(g, 450, 60, 640, 330);
@@ -60,8 +54,8 @@ void DrawBrowser(Program& p, int n) {
   g.Rectangle(460, 175, 630, 195);
   HotLabel(g, 508, 131, "Следующая", "С");
   HotLabel(g, 516, 156, "Выбрать", "В");
-  DrawText(g, 520, 181, 6, Cp866("Хватит"));
-  DrawText(g, 520, 181, 5, "X");
+  // The hot letter is a Latin X.
+  HotLabel(g, 520, 181, "Хватит", "X");
 
   DrawRangeRings(p, n);
   TogglePointerLine(p, slot.PlanetNo, 455, 65);

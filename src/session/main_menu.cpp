@@ -21,9 +21,7 @@ std::uint8_t Code(const char* utf8_letter) {
 
 // Lets the player read a message: a key or a press, then the release; the keys are
 // dropped (both codes of an extended key).
-void WaitForPlayer(Program& p) {
-  Keyboard& keys = p.io.keyboard;
-  Pointer& pointer = p.io.pointer;
+void WaitForPlayer(Keyboard& keys, Pointer& pointer) {
   pointer.Show();
   while (!keys.KeyPressed() && !pointer.AnyButton()) {
   }
@@ -33,11 +31,11 @@ void WaitForPlayer(Program& p) {
   for (int i = 0; i < 2 && keys.KeyPressed(); ++i) keys.ReadKey();
 }
 
-void ShowRefusal(Program& p, const char* first, const char* second, int clear_to_y) {
-  DrawText(p.io.gfx, 460, 190, 5, Cp866(first));
-  if (second) DrawText(p.io.gfx, 460, 200, 5, Cp866(second));
-  WaitForPlayer(p);
-  ClearArea(p.io.gfx, 459, 190, 640, clear_to_y);
+void ShowRefusal(Services& io, const char* first, const char* second, int clear_to_y) {
+  DrawText(io.gfx, 460, 190, 5, Cp866(first));
+  if (second) DrawText(io.gfx, 460, 200, 5, Cp866(second));
+  WaitForPlayer(io.keyboard, io.pointer);
+  ClearArea(io.gfx, 459, 190, 640, clear_to_y);
 }
 
 enum class MenuCommand { kNone, kSend, kRemove, kAdd, kLeave, kMark };
@@ -51,11 +49,6 @@ MenuCommand Classify(std::uint8_t k) {
     return MenuCommand::kLeave;
   if ((k >= '0' && k <= '5') || k == ' ') return MenuCommand::kMark;
   return MenuCommand::kNone;
-}
-
-void HotLabel(Graphics& g, int x, int y, const char* label, const char* letter) {
-  DrawText(g, x, y, 6, Cp866(label));
-  DrawText(g, x, y, 5, Cp866(letter));
 }
 
 }  // namespace
@@ -97,11 +90,11 @@ void RemoveMarkedGroup(Program& p) {
   const int n = s.SourceCount;
   const int m = s.MarkedGroup;
   if (n == 1) {
-    ShowRefusal(p, "Единственную группу", "нельзя! Проще выйти.", 210);
+    ShowRefusal(p.io, "Единственную группу", "нельзя! Проще выйти.", 210);
     return;
   }
   if (m < 1 || m > n) {
-    ShowRefusal(p, "Сперва надо выбрать", "группу.", 210);
+    ShowRefusal(p.io, "Сперва надо выбрать", "группу.", 210);
     return;
   }
   // The groups above the removed one move down and close the gap.
@@ -119,7 +112,7 @@ void RemoveMarkedGroup(Program& p) {
 
 void AddGroups(Program& p) {
   if (p.session.SourceCount >= 5) {
-    ShowRefusal(p, "Больше пяти низзя!", nullptr, 200);
+    ShowRefusal(p.io, "Больше пяти низзя!", nullptr, 200);
     return;
   }
   SelectSourceGroups(p);
@@ -143,9 +136,9 @@ void MarkGroupLine(Program& p, int k) {
   }
 }
 
-void LeaveProgram(Program& p) {
+void LeaveProgram(Graphics& g) {
   // The driver's quit leaves graphics and closes what is open; nothing is written.
-  p.io.gfx.SetColor(15);
+  g.SetColor(15);
   throw QuitRequest{};
 }
 
@@ -164,7 +157,7 @@ void RunMainMenu(Program& p) {
         AddGroups(p);
         break;
       case MenuCommand::kLeave:
-        LeaveProgram(p);
+        LeaveProgram(p.io.gfx);
       case MenuCommand::kMark:
         MarkGroupLine(p, k == ' ' ? 0 : k - '0');
         break;
