@@ -2,6 +2,7 @@
 
 #include "dispatch/order_writer.h"
 #include "platform/encoding/cp866.h"
+#include "screen/layout.h"
 
 std::string ExitMessage(const Program& p, Message code) {
   switch (code) {
@@ -78,7 +79,7 @@ void RunExitSteps(Program& p, Message code) {
 }
 
 void RunQuitSequence(Program& p) {
-  p.io.gfx.SetColor(15);
+  p.io.gfx.SetColor(kWhite);
   try {
     LeaveGraphics(p.io);
   } catch (...) {

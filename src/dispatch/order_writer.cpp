@@ -10,6 +10,7 @@
 #include "run/exit.h"
 #include "screen/commands.h"
 #include "screen/labels.h"
+#include "screen/layout.h"
 #include "text/fields.h"
 
 namespace {
@@ -252,18 +253,17 @@ void WriteSendCommand(Program& p, std::uint16_t group_no, int planet) {
 
 void FinishOutput(Program& p) {
   Graphics& g = p.io.gfx;
-  g.SetFillStyle(kSolidFill, 1);
-  g.Bar(455, 70, 640, 450);
+  ClearArea(g, 455, 70, 640, kMapEdge);
   g.SetTextJustify(kCenterText, kBottomText);
   Write(p, "#end");
   PutOrderInPlace(p);
 
-  DrawLabel(g, 545, 100, kTriplexFont, 0, 5, 1, 1, 1, 1, Cp866("Все"));
-  DrawLabel(g, 545, 120, kTriplexFont, 0, 5, 1, 1, 1, 1, Cp866("посланы!"));
+  DrawLabel(g, 545, 100, kTriplexFont, 0, kHighlightColor, 1, 1, 1, 1, Cp866("Все"));
+  DrawLabel(g, 545, 120, kTriplexFont, 0, kHighlightColor, 1, 1, 1, 1, Cp866("посланы!"));
   // The order name is a name of the system (UTF-8), shown as the exit message shows it.
-  DrawLabel(g, 470, 150, kDefaultFont, 0, 6, 1, 1, 1, 1,
+  DrawLabel(g, 470, 150, kDefaultFont, 0, kTextColor, 1, 1, 1, 1,
             Cp866("Результат в ") + Cp866(p.order.OrderName));
-  DrawLabel(g, 545, 400, kTriplexFont, 0, 12, 1, 1, 1, 1, Cp866("Жмите ESC"));
+  DrawLabel(g, 545, 400, kTriplexFont, 0, kRed, 1, 1, 1, 1, Cp866("Жмите ESC"));
   p.session.ScreenMode = ScreenMode::kResult;
   // The order is in place already: closing the window (or a stop signal) here ends the
   // run as Esc does.

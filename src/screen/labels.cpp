@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/encoding/cp866.h"
+#include "screen/layout.h"
 
 void DrawLabel(Graphics& g, int x, int y, int font, int direction, int color, int mult_x, int div_x,
                int mult_y, int div_y, const std::string& text) {
@@ -17,8 +18,8 @@ void DrawText(Graphics& g, int x, int y, int color, const std::string& text) {
 }
 
 void HotLabel(Graphics& g, int x, int y, const char* label, const char* letter) {
-  DrawText(g, x, y, 6, Cp866(label));
-  DrawText(g, x, y, 5, Cp866(letter));
+  DrawText(g, x, y, kTextColor, Cp866(label));
+  DrawText(g, x, y, kHighlightColor, Cp866(letter));
 }
 
 void RepaintField(Graphics& g, int x, int y, int color, int background, const std::string& old_text,
@@ -74,6 +75,6 @@ void EditTextDefault(Services& io, int x, int y, int color, int background, int 
 }
 
 void ClearArea(Graphics& g, int x1, int y1, int x2, int y2) {
-  g.SetFillStyle(kSolidFill, 1);
+  g.SetFillStyle(kSolidFill, kPanelColor);
   g.Bar(x1, y1, x2, y2);
 }

@@ -14,9 +14,10 @@ void EditText(Services& io, int x, int y, int color, int background, int max_len
               std::string& text);
 void EditTextDefault(Services& io, int x, int y, int color, int background, int max_length,
                      std::string& text);
-// A button's label (UTF-8) in colour 6 with its hot LETTER drawn again over it in colour 5.
+// A button's label (UTF-8) in the text colour with its hot LETTER drawn again over it in the
+// highlight.
 void HotLabel(Graphics& g, int x, int y, const char* label, const char* letter);
-// Clears a rectangle of the panel: a solid Bar in colour 1.
+// Clears a rectangle of the panel: a solid Bar in the panel's colour.
 void ClearArea(Graphics& g, int x1, int y1, int x2, int y2);
 
 // The same for callers that still pass the whole run (the statistics strip, the check

@@ -10,6 +10,7 @@
 #include "run/exit.h"
 #include "screen/commands.h"
 #include "screen/labels.h"
+#include "screen/layout.h"
 #include "screen/map.h"
 #include "session/source_groups.h"
 #include "text/fields.h"
@@ -26,8 +27,8 @@ void DrawBrowser(Program& p, int n) {
   Graphics& g = p.io.gfx;
   ClearArea(g, 450, 60, 640, 330);
   g.SetFillStyle(kEmptyFill, 0);
-  g.Bar(1, 1, 450, 450);
-  g.SetFillStyle(kSolidFill, 1);
+  g.Bar(1, 1, kMapEdge, kMapEdge);
+  g.SetFillStyle(kSolidFill, kPanelColor);
   DrawGalaxyMap(p);
   if (n > 1) {
     DrawReachZones(p, n - 1);
@@ -37,28 +38,28 @@ void DrawBrowser(Program& p, int n) {
   GroupRecord& slot = p.session.SourceGroups[n];
   slot = p.search.CandidateGroup;
   const PlanetRecord* planet = p.galaxy.Planet(slot.PlanetNo);
-  DrawText(g, 460, 60, 6,
+  DrawText(g, kPanelLeft, 60, kTextColor,
            "#" + LongToStr(slot.PlanetNo) + ", " + (planet ? planet->Name : std::string()));
-  DrawText(g, 460, 70, 12, slot.TypeName);
-  HotLabel(g, 460, 80, "Группа ", "Г");
-  DrawText(g, 516, 80, 5, LongToStr(slot.GroupNo));
-  HotLabel(g, 460, 90, "Кораблей ", "К");
-  DrawText(g, 533, 90, 5, LongToStr(slot.Ships));
+  DrawText(g, kPanelLeft, 70, kRed, slot.TypeName);
+  HotLabel(g, kPanelLeft, 80, "Группа ", "Г");
+  DrawText(g, 516, 80, kHighlightColor, LongToStr(slot.GroupNo));
+  HotLabel(g, kPanelLeft, 90, "Кораблей ", "К");
+  DrawText(g, 533, 90, kHighlightColor, LongToStr(slot.Ships));
   // The speed label starts with a Latin C, as it always has.
-  DrawText(g, 460, 100, 6, "C" + Cp866("корость ") + RealToStr(slot.Speed, 1, 2));
-  DrawText(g, 460, 110, 6, Cp866("Масса ") + RealToStr(slot.Mass, 1, 2));
+  DrawText(g, kPanelLeft, 100, kTextColor, "C" + Cp866("корость ") + RealToStr(slot.Speed, 1, 2));
+  DrawText(g, kPanelLeft, 110, kTextColor, Cp866("Масса ") + RealToStr(slot.Mass, 1, 2));
 
-  g.SetColor(6);
-  g.Rectangle(460, 125, 630, 145);
-  g.Rectangle(460, 150, 630, 170);
-  g.Rectangle(460, 175, 630, 195);
+  g.SetColor(kTextColor);
+  g.Rectangle(kPanelLeft, 125, kPanelRight, 145);
+  g.Rectangle(kPanelLeft, 150, kPanelRight, 170);
+  g.Rectangle(kPanelLeft, 175, kPanelRight, 195);
   HotLabel(g, 508, 131, "Следующая", "С");
   HotLabel(g, 516, 156, "Выбрать", "В");
   // The hot letter is a Latin X.
   HotLabel(g, 520, 181, "Хватит", "X");
 
   DrawRangeRings(p, n);
-  TogglePointerLine(p, slot.PlanetNo, 455, 65);
+  TogglePointerLine(p, slot.PlanetNo, kShownGroupPointer);
 }
 
 std::uint8_t WaitBrowserCommand(Program& p) {
@@ -91,7 +92,7 @@ void NextCandidate(Program& p) {
 void TypeGroupNumber(Program& p, int n) {
   Graphics& g = p.io.gfx;
   std::string typed = LongToStr(p.search.CandidateGroup.GroupNo);
-  EditTextDefault(p.io, 516, 80, 15, 1, 5, typed);
+  EditTextDefault(p.io, 516, 80, kWhite, kPanelColor, 5, typed);
   GroupRecord& slot = p.session.SourceGroups[n];
   const std::uint16_t number = static_cast<std::uint16_t>(StrToLong(typed));
   if (number == 0 && typed != "0") return;
@@ -109,7 +110,7 @@ void TypeGroupNumber(Program& p, int n) {
     return;
   }
   ClearArea(g, 452, 200, 640, 220);
-  DrawText(g, 460, 200, 5, Cp866("Инвалидная группа!"));
+  DrawText(g, kPanelLeft, 200, kHighlightColor, Cp866("Инвалидная группа!"));
   WaitKeyOrClick(p.io);
   ClearArea(g, 452, 200, 640, 220);
   report.Seek(walk_position);
@@ -121,10 +122,10 @@ void ChangeShips(Program& p, int n) {
   GroupRecord& slot = p.session.SourceGroups[n];
   GroupRecord& shown = p.search.CandidateGroup;
   std::string typed = LongToStr(slot.Ships);
-  EditTextDefault(p.io, 533, 90, 15, 1, 4, typed);
+  EditTextDefault(p.io, 533, 90, kWhite, kPanelColor, 4, typed);
   slot.Ships = static_cast<std::uint16_t>(StrToLong(typed));
   if (slot.Ships > shown.Ships || slot.Ships < 1) {
-    DrawText(g, 460, 200, 5, Cp866("Неверно однако!"));
+    DrawText(g, kPanelLeft, 200, kHighlightColor, Cp866("Неверно однако!"));
     WaitKeyOrClick(p.io);
     ClearArea(g, 460, 200, 640, 220);
     slot.Ships = shown.Ships;

@@ -8,6 +8,7 @@
 #include "run/exit.h"
 #include "screen/commands.h"
 #include "screen/labels.h"
+#include "screen/layout.h"
 #include "screen/map.h"
 #include "session/browser.h"
 #include "session/source_groups.h"
@@ -32,8 +33,8 @@ void WaitForPlayer(Keyboard& keys, Pointer& pointer) {
 }
 
 void ShowRefusal(Services& io, const char* first, const char* second, int clear_to_y) {
-  DrawText(io.gfx, 460, 190, 5, Cp866(first));
-  if (second) DrawText(io.gfx, 460, 200, 5, Cp866(second));
+  DrawText(io.gfx, kPanelLeft, 190, kHighlightColor, Cp866(first));
+  if (second) DrawText(io.gfx, kPanelLeft, 200, kHighlightColor, Cp866(second));
   WaitForPlayer(io.keyboard, io.pointer);
   ClearArea(io.gfx, 459, 190, 640, clear_to_y);
 }
@@ -60,11 +61,11 @@ void DrawMainMenu(Program& p) {
   ClearArea(g, 451, 60, 640, 300);
   DrawReachZones(p, s.SourceCount);
   DrawLeaderLines(p, s.SourceCount + 1);
-  g.SetColor(6);
-  g.Rectangle(460, 70, 630, 90);
-  g.Rectangle(460, 100, 630, 120);
-  g.Rectangle(460, 130, 630, 150);
-  g.Rectangle(460, 160, 630, 180);
+  g.SetColor(kTextColor);
+  g.Rectangle(kPanelLeft, 70, kPanelRight, 90);
+  g.Rectangle(kPanelLeft, 100, kPanelRight, 120);
+  g.Rectangle(kPanelLeft, 130, kPanelRight, 150);
+  g.Rectangle(kPanelLeft, 160, kPanelRight, 180);
   HotLabel(g, 518, 76, "Заслать", "З");
   HotLabel(g, 523, 106, "Убрать", "У");
   HotLabel(g, 514, 136, "Добавить", "Д");
@@ -74,12 +75,11 @@ void DrawMainMenu(Program& p) {
 
 void AskMaxTurns(Program& p) {
   Graphics& g = p.io.gfx;
-  g.SetFillStyle(kSolidFill, 1);
   ClearArea(g, 455, 70, 640, 300);
-  DrawText(g, 460, 70, 6, Cp866("Макс. расстояние,"));
-  DrawText(g, 460, 80, 6, Cp866("ходов:"));
+  DrawText(g, kPanelLeft, 70, kTextColor, Cp866("Макс. расстояние,"));
+  DrawText(g, kPanelLeft, 80, kTextColor, Cp866("ходов:"));
   std::string answer = "2";
-  EditTextDefault(p.io, 510, 80, 5, 1, 1, answer);
+  EditTextDefault(p.io, 510, 80, kHighlightColor, kPanelColor, 1, answer);
   const std::int32_t turns = StrToLong(answer);
   if (turns == 0) ErrorExit(kMessageGivenUp);
   p.session.MaxTurns = static_cast<std::uint8_t>(turns);
@@ -124,13 +124,13 @@ void MarkGroupLine(Program& p, int k) {
   const int n = s.SourceCount;
   const int m = s.MarkedGroup;
   if (k == m || k > n) return;
-  if (m > 0) FrameListBox(p.io.gfx, m, 1);
+  if (m > 0) FrameListBox(p.io.gfx, m, kPanelColor);
   DrawReachZones(p, n);
   DrawLeaderLines(p, n + 1);
   if (k > 0) {
     DrawRangeRings(p, k);
     s.MarkedGroup = static_cast<std::int16_t>(k);
-    FrameListBox(p.io.gfx, k, 5);
+    FrameListBox(p.io.gfx, k, kHighlightColor);
   } else {
     s.MarkedGroup = 0;
   }
@@ -138,7 +138,7 @@ void MarkGroupLine(Program& p, int k) {
 
 void LeaveProgram(Graphics& g) {
   // The driver's quit leaves graphics and closes what is open; nothing is written.
-  g.SetColor(15);
+  g.SetColor(kWhite);
   throw QuitRequest{};
 }
 

@@ -9,6 +9,7 @@
 #include "run/exit.h"
 #include "screen/commands.h"
 #include "screen/labels.h"
+#include "screen/layout.h"
 #include "screen/map.h"
 
 namespace {
@@ -52,8 +53,8 @@ bool AskStateQuestion(Services& io, CheckPlace place, const char* message, const
   } else {
     ClearArea(io.gfx, 452, 70, 640, 85);
   }
-  DrawText(io.gfx, 460, y, 6, Cp866(message));
-  DrawText(io.gfx, 460, y + 10, 6, Cp866(question));
+  DrawText(io.gfx, kPanelLeft, y, kTextColor, Cp866(message));
+  DrawText(io.gfx, kPanelLeft, y + 10, kTextColor, Cp866(question));
   return ReadYesNoKey(io.keyboard);
 }
 
@@ -160,19 +161,22 @@ void AcceptGroupRow(Program& p, const FieldList& row, int slot) {
 void DrawSourceLines(Program& p, int slot) {
   Graphics& g = p.io.gfx;
   const GroupRecord& group = p.session.SourceGroups[slot];
-  DrawText(g, 460, 450 - 20 * slot, 5,
+  const int top = ListBox(slot).y1;
+  DrawText(g, kPanelLeft, top + 1, kHighlightColor,
            LongToStr(group.Ships) + " " + group.TypeName + " (" + LongToStr(group.GroupNo) + ")");
-  DrawText(g, 460, 460 - 20 * slot, 6,
+  DrawText(g, kPanelLeft, top + 11, kTextColor,
            "Speed=" + RealToStr(group.Speed, 3, 2) + " M=" + RealToStr(group.Mass, 4, 2));
 }
 
 void ClearListBox(Graphics& g, int slot) {
-  ClearArea(g, 456, 449 - 20 * slot, 634, 468 - 20 * slot);
+  const ScreenBox b = ListBox(slot);
+  ClearArea(g, b.x1, b.y1, b.x2, b.y2);
 }
 
 void FrameListBox(Graphics& g, int slot, int color) {
+  const ScreenBox b = ListBox(slot);
   g.SetColor(color);
-  g.Rectangle(456, 449 - 20 * slot, 634, 468 - 20 * slot);
+  g.Rectangle(b.x1, b.y1, b.x2, b.y2);
 }
 
 void EnterGroupsByNumber(Program& p) {
@@ -188,9 +192,9 @@ void EnterGroupsByNumber(Program& p) {
     std::string free_text;
     for (;;) {
       ClearArea(g, 451, 60, 640, 200);
-      DrawText(g, 460, 60, 6, Cp866("Номер группы:"));
+      DrawText(g, kPanelLeft, 60, kTextColor, Cp866("Номер группы:"));
       std::string typed;
-      EditText(p.io, 565, 60, 5, 1, 5, typed);
+      EditText(p.io, 565, 60, kHighlightColor, kPanelColor, 5, typed);
       slot.GroupNo = static_cast<std::uint16_t>(StrToLong(typed));
       if (slot.GroupNo == 0 && typed != "0") {
         // The player gives up.
@@ -198,12 +202,12 @@ void EnterGroupsByNumber(Program& p) {
         s.SourceCount = static_cast<std::int16_t>(n - 1);
         return;
       }
-      DrawText(g, 460, 70, 6, Cp866("Идет поиск группы..."));
+      DrawText(g, kPanelLeft, 70, kTextColor, Cp866("Идет поиск группы..."));
       if (FindGroupRow(p, slot.GroupNo, row, false) &&
           CheckGroupRow(p, row, free_text, n, CheckPlace::kNumberDialog))
         break;
       ClearArea(g, 452, 70, 640, 185);
-      DrawText(g, 460, 70, 5, Cp866("Инвалидная группа!"));
+      DrawText(g, kPanelLeft, 70, kHighlightColor, Cp866("Инвалидная группа!"));
       WaitKeyOrClick(p.io);
     }
     AcceptGroupRow(p, row, n);
@@ -213,21 +217,22 @@ void EnterGroupsByNumber(Program& p) {
     if (n > 1) DrawLeaderLines(p, n);
 
     ClearArea(g, 451, 70, 640, 125);
-    DrawText(g, 460, 70, 5, std::string(row[3]));
-    DrawText(g, 460, 80, 6, Cp866("Масса:").append(row[14]));
-    DrawText(g, 460, 90, 6, Cp866("Скорость:") + RealToStr(slot.Speed, 3, 2));
+    DrawText(g, kPanelLeft, 70, kHighlightColor, std::string(row[3]));
+    DrawText(g, kPanelLeft, 80, kTextColor, Cp866("Масса:").append(row[14]));
+    DrawText(g, kPanelLeft, 90, kTextColor, Cp866("Скорость:") + RealToStr(slot.Speed, 3, 2));
 
     // How many ships to send; field 2 holds the free ships now.
     const long free = StrToLong(row[2]);
     for (;;) {
       ClearArea(g, 455, 100, 640, 110);
-      DrawText(g, 460, 100, 6, Cp866("Отправить штук:"));
+      DrawText(g, kPanelLeft, 100, kTextColor, Cp866("Отправить штук:"));
       std::string answer(row[2]);
-      EditTextDefault(p.io, 580, 100, 5, 1, static_cast<int>(row[2].size()), answer);
+      EditTextDefault(p.io, 580, 100, kHighlightColor, kPanelColor, static_cast<int>(row[2].size()),
+                      answer);
       slot.Ships = static_cast<std::uint16_t>(StrToLong(answer));
       if (slot.Ships <= free) break;
       ClearArea(g, 455, 100, 640, 110);
-      DrawText(g, 460, 100, 5, Cp866("Неверно однако!"));
+      DrawText(g, kPanelLeft, 100, kHighlightColor, Cp866("Неверно однако!"));
       WaitKeyOrClick(p.io);
     }
 
@@ -235,15 +240,15 @@ void EnterGroupsByNumber(Program& p) {
       // The slot is given up; the map is left bare until the next group is taken.
       s.SourceCount = static_cast<std::int16_t>(n - 1);
       g.SetFillStyle(kEmptyFill, 0);
-      g.Bar(0, 0, 450, 450);
+      g.Bar(0, 0, kMapEdge, kMapEdge);
       DrawGalaxyMap(p);
-      g.SetFillStyle(kSolidFill, 1);
+      g.SetFillStyle(kSolidFill, kPanelColor);
       continue;
     }
 
     DrawSourceLines(p, n);
     if (n >= 5) return;
-    DrawText(g, 460, 120, 5, Cp866("Добавить еще? (y/n)"));
+    DrawText(g, kPanelLeft, 120, kHighlightColor, Cp866("Добавить еще? (y/n)"));
     if (!WaitYesNoCommand(p)) return;
   }
 }
