@@ -19,13 +19,13 @@
 
 namespace {
 
-void Say(Program& p, const std::string& cp866_line) {
-  p.io.console.WriteLine(cp866_line);
+void Say(Console& console, const std::string& cp866_line) {
+  console.WriteLine(cp866_line);
 }
 
 // The caller puts the line on stderr, after everything written to the console.
-void Complain(Program& p, std::string* error, const std::string& text) {
-  p.io.console.Flush();
+void Complain(Console& console, std::string* error, const std::string& text) {
+  console.Flush();
   if (error) *error = text;
 }
 
@@ -131,11 +131,12 @@ EndingOfRun CurrentEnding() {
 
 int RunProgram(Program& p, const std::string& report_name, const std::string& order_name,
                std::string* error) {
-  Say(p, "VELTAMIR(tm)");
-  Say(p, "v1.21  drone dispatch for Galaxy Plus players; free software, no warranty");
+  Console& console = p.io.console;
+  Say(console, "VELTAMIR(tm)");
+  Say(console, "v1.21  drone dispatch for Galaxy Plus players; free software, no warranty");
   if (report_name.empty()) {
-    Say(p, Cp866("Типа эта... Надо в командной строке репу указать!"));
-    p.io.console.Flush();
+    Say(console, Cp866("Типа эта... Надо в командной строке репу указать!"));
+    console.Flush();
     return kExitHandled;
   }
   p.order.ReportName = report_name;
@@ -145,18 +146,18 @@ int RunProgram(Program& p, const std::string& report_name, const std::string& or
     p.files.ReportFile = OpenPlayerText(p.io.files, report_name, true, p.encodings.Requested,
                                         p.encodings.Report, &status);
   } catch (const IoError& e) {
-    Complain(p, error, e.message);
+    Complain(console, error, e.message);
     return kExitFileError;
   }
   // A FIFO or a device is no report; reading it might never end.
   if (status.kind == FileStatus::kNotRegular) {
-    Complain(p, error, FileProblem("read", report_name, status));
+    Complain(console, error, FileProblem("read", report_name, status));
     return kExitFileError;
   }
   if (!p.files.ReportFile) {
-    Say(p,
+    Say(console,
         Cp866("Типа эта... Репка эта, типа ") + Cp866(report_name) + Cp866(", не нашлась аднака."));
-    p.io.console.Flush();
+    console.Flush();
     return kExitHandled;
   }
   EndingOfRun end{Ending::kFailure, kMessageTrouble, {}};
@@ -166,7 +167,7 @@ int RunProgram(Program& p, const std::string& report_name, const std::string& or
     end = CurrentEnding();
   }
   const EndingRule& rule = RuleOf(end.ending);
-  if (!end.complaint.empty()) Complain(p, error, end.complaint);
+  if (!end.complaint.empty()) Complain(console, error, end.complaint);
   try {
     rule.clean_up(p, end.message);
     return rule.code;
@@ -176,7 +177,7 @@ int RunProgram(Program& p, const std::string& report_name, const std::string& or
     const EndingOfRun failed = CurrentEnding();
     const EndingRule& after = RuleOf(Ending::kFailure);
     after.clean_up(p, failed.message);
-    Complain(p, error, failed.complaint);
+    Complain(console, error, failed.complaint);
     return after.code;
   }
 }

@@ -2,6 +2,7 @@
 
 #include "dispatch/order_writer.h"
 #include "platform/encoding/cp866.h"
+#include "screen/layout.h"
 
 std::string ExitMessage(const Program& p, Message code) {
   switch (code) {
@@ -46,9 +47,9 @@ std::string ExitMessage(const Program& p, Message code) {
   }
 }
 
-void LeaveGraphics(Program& p) {
-  if (p.io.gfx.InGraphics()) p.io.gfx.CloseGraph();
-  p.io.display.Close();
+void LeaveGraphics(Services& io) {
+  if (io.gfx.InGraphics()) io.gfx.CloseGraph();
+  io.display.Close();
 }
 
 namespace {
@@ -65,7 +66,7 @@ void CloseEverything(Program& p) {
 
 void RunExitSteps(Program& p, Message code) {
   try {
-    LeaveGraphics(p);
+    LeaveGraphics(p.io);
   } catch (...) {
     CloseEverything(p);
     p.io.console.WriteLine(ExitMessage(p, code));
@@ -78,9 +79,9 @@ void RunExitSteps(Program& p, Message code) {
 }
 
 void RunQuitSequence(Program& p) {
-  p.io.gfx.SetColor(15);
+  p.io.gfx.SetColor(kWhite);
   try {
-    LeaveGraphics(p);
+    LeaveGraphics(p.io);
   } catch (...) {
     CloseEverything(p);
     throw;
@@ -91,7 +92,7 @@ void RunQuitSequence(Program& p) {
 
 void CleanUpAfterIoError(Program& p) {
   try {
-    LeaveGraphics(p);
+    LeaveGraphics(p.io);
   } catch (...) {
     // The first failure is the one reported.
   }

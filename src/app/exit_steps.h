@@ -26,4 +26,4 @@ void CleanUpAfterIoError(Program& p);
 
 // Leaves the graphics screen; harmless when it was never opened. An IoError of the
 // screenshot written on the way out propagates after the screen was closed.
-void LeaveGraphics(Program& p);
+void LeaveGraphics(Services& io);

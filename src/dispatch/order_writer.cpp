@@ -10,6 +10,7 @@
 #include "run/exit.h"
 #include "screen/commands.h"
 #include "screen/labels.h"
+#include "screen/layout.h"
 #include "text/fields.h"
 
 namespace {
@@ -65,20 +66,20 @@ bool IsEndMarker(std::string_view raw_line) {
 
 // True when writing NAME would overwrite a file the run still needs: the report, or (for
 // the temporary order) the player's order itself under another name.
-bool SameAs(Program& p, const std::string& name, const std::string& other) {
-  return !other.empty() && p.io.files.SamePlace(name, other);
+bool SameAs(FileService& files, const std::string& name, const std::string& other) {
+  return !other.empty() && files.SamePlace(name, other);
 }
 
 // A file the run needs cannot be used: LINE says which and why, then comes the generic
 // message of code 0. Nothing was written.
-[[noreturn]] void StopBeforeWriting(Program& p, const std::string& cp866_line) {
-  p.io.console.WriteLine(cp866_line);
+[[noreturn]] void StopBeforeWriting(Console& console, const std::string& cp866_line) {
+  console.WriteLine(cp866_line);
   ErrorExit(kMessageTrouble);
 }
 
-[[noreturn]] void CannotWrite(Program& p, const std::string& name, const std::string& why) {
-  StopBeforeWriting(p, Cp866("Эта... Файл ") + Cp866(name) + Cp866(" не записать (") + Cp866(why) +
-                           Cp866("), ничего не записано."));
+[[noreturn]] void CannotWrite(Console& console, const std::string& name, const std::string& why) {
+  StopBeforeWriting(console, Cp866("Эта... Файл ") + Cp866(name) + Cp866(" не записать (") +
+                                 Cp866(why) + Cp866("), ничего не записано."));
 }
 
 // Copies the player's order (as it was checked) into the output, up to its end marker.
@@ -87,8 +88,9 @@ void CopyPlayersOrder(Program& p) {
   std::string bytes;
   const FileStatus status = p.io.files.ReadFile(order, bytes);
   if (!status)
-    StopBeforeWriting(p, Cp866("Эта... Ордер ") + Cp866(order) + Cp866(" не прочитать (") +
-                             Cp866(status.why) + Cp866("), ничего не записано."));
+    StopBeforeWriting(p.io.console, Cp866("Эта... Ордер ") + Cp866(order) +
+                                        Cp866(" не прочитать (") + Cp866(status.why) +
+                                        Cp866("), ничего не записано."));
   if (p.files.OrderFile && p.order.RawBytes != bytes)
     throw IoError{order + " was changed while the program ran" + Untouched(p)};
   p.files.OrderFile = std::make_unique<TextReader>(std::move(bytes));
@@ -208,17 +210,18 @@ void ClaimOutput(Program& p) {
   // The rewrite goes through "$tmp$.ord"; an order that is that file, or the report, would
   // be destroyed before it was copied. A new order must not be the report.
   if (o.OrderExists) {
-    if (SameAs(p, kTempOrderFile, o.OrderName) || SameAs(p, kTempOrderFile, o.ReportName))
-      CannotWrite(p, kTempOrderFile, "это ордер или репа");
-  } else if (SameAs(p, o.OrderName, o.ReportName)) {
-    CannotWrite(p, o.OrderName, "это репа");
+    if (SameAs(files, kTempOrderFile, o.OrderName) || SameAs(files, kTempOrderFile, o.ReportName))
+      CannotWrite(p.io.console, kTempOrderFile, "это ордер или репа");
+  } else if (SameAs(files, o.OrderName, o.ReportName)) {
+    CannotWrite(p.io.console, o.OrderName, "это репа");
   }
   RefuseForeignTemp(p);
   NewFile out =
       o.OrderExists ? files.CreateNewFile(kTempOrderFile) : files.CreateTempFile(o.OrderName);
   // Another run made it since the look above.
   if (out.status.kind == FileStatus::kExists && o.OrderExists) RefuseForeignTemp(p);
-  if (!out.writer) CannotWrite(p, o.OrderExists ? kTempOrderFile : o.OrderName, out.status.why);
+  if (!out.writer)
+    CannotWrite(p.io.console, o.OrderExists ? kTempOrderFile : o.OrderName, out.status.why);
   if (o.OrderExists) {
     o.TempInUse = true;
   } else {
@@ -250,18 +253,17 @@ void WriteSendCommand(Program& p, std::uint16_t group_no, int planet) {
 
 void FinishOutput(Program& p) {
   Graphics& g = p.io.gfx;
-  g.SetFillStyle(kSolidFill, 1);
-  g.Bar(455, 70, 640, 450);
+  ClearArea(g, 455, 70, 640, kMapEdge);
   g.SetTextJustify(kCenterText, kBottomText);
   Write(p, "#end");
   PutOrderInPlace(p);
 
-  DrawLabel(p, 545, 100, kTriplexFont, 0, 5, 1, 1, 1, 1, Cp866("Все"));
-  DrawLabel(p, 545, 120, kTriplexFont, 0, 5, 1, 1, 1, 1, Cp866("посланы!"));
+  DrawLabel(g, 545, 100, kTriplexFont, 0, kHighlightColor, 1, 1, 1, 1, Cp866("Все"));
+  DrawLabel(g, 545, 120, kTriplexFont, 0, kHighlightColor, 1, 1, 1, 1, Cp866("посланы!"));
   // The order name is a name of the system (UTF-8), shown as the exit message shows it.
-  DrawLabel(p, 470, 150, kDefaultFont, 0, 6, 1, 1, 1, 1,
+  DrawLabel(g, 470, 150, kDefaultFont, 0, kTextColor, 1, 1, 1, 1,
             Cp866("Результат в ") + Cp866(p.order.OrderName));
-  DrawLabel(p, 545, 400, kTriplexFont, 0, 12, 1, 1, 1, 1, Cp866("Жмите ESC"));
+  DrawLabel(g, 545, 400, kTriplexFont, 0, kRed, 1, 1, 1, 1, Cp866("Жмите ESC"));
   p.session.ScreenMode = ScreenMode::kResult;
   // The order is in place already: closing the window (or a stop signal) here ends the
   // run as Esc does.

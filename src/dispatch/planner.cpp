@@ -9,6 +9,7 @@
 #include "report/travel_geometry.h"
 #include "screen/commands.h"
 #include "screen/labels.h"
+#include "screen/layout.h"
 #include "screen/map.h"
 #include "screen/statistics_strip.h"
 #include "text/fields.h"
@@ -19,45 +20,46 @@ namespace {
 void CountDrone(Program& p, const PlanetRecord& rec, int kind, int k) {
   Traffic& tr = p.traffic;
   if (kind == kKindUnvisited) {
-    DrawUnvisitedCount(p, 1);
-    DrawVisitCounts(p, 1);
+    DrawUnvisitedCount(p, kPanelColor);
+    DrawVisitCounts(p, kPanelColor);
     --tr.UnvisitedCount;
     ++tr.VisitCount[k];
     MakeRoomForVisitCounts(p);
-    DrawUnvisitedCount(p, 5);
-    DrawVisitCounts(p, 5);
+    DrawUnvisitedCount(p, kHighlightColor);
+    DrawVisitCounts(p, kHighlightColor);
     MapPos at = MapPoint(p, rec.X, rec.Y);
-    p.io.gfx.PutPixel(Pix(at.x), Pix(at.y), 7);
+    p.io.gfx.PutPixel(Pix(at.x), Pix(at.y), kDueColor);
   } else {
     int n = kind - kKindDue;
-    DrawVisitCounts(p, 1);
+    DrawVisitCounts(p, kPanelColor);
     --tr.VisitCount[n > 4 ? 4 : n];
     ++tr.VisitCount[k];
     MakeRoomForVisitCounts(p);
-    DrawUnvisitedCount(p, 5);
-    DrawVisitCounts(p, 5);
+    DrawUnvisitedCount(p, kHighlightColor);
+    DrawVisitCounts(p, kHighlightColor);
   }
 }
 
 // Something is due at PLANET (of kind 71..79) later than a drone would get there in TURNS:
 // asks the player whether to send one anyway.
 bool AskToSend(Program& p, int planet, int kind, int turns) {
+  Graphics& g = p.io.gfx;
   int n = kind % 10;
-  DrawText(p, 460, 240, 6, Cp866("На #") + LongToStr(planet) + Cp866(" что-то уже"));
-  DrawText(p, 460, 250, 6, Cp866("летит и будет там"));
-  DrawText(p, 460, 260, 6,
+  DrawText(g, kPanelLeft, 240, kTextColor,
+           Cp866("На #") + LongToStr(planet) + Cp866(" что-то уже"));
+  DrawText(g, kPanelLeft, 250, kTextColor, Cp866("летит и будет там"));
+  DrawText(g, kPanelLeft, 260, kTextColor,
            n < 4 ? Cp866("через ") + LongToStr(n) + Cp866(" хода. Дрон")
                  : Cp866("через кучу ходов. Дрон"));
-  DrawText(p, 460, 270, 6, Cp866("там будет через ") + LongToStr(turns) + ".");
-  DrawText(p, 460, 280, 6, Cp866("Слать? y/n"));
-  TogglePointerLine(p, planet, 455, 245);
+  DrawText(g, kPanelLeft, 270, kTextColor, Cp866("там будет через ") + LongToStr(turns) + ".");
+  DrawText(g, kPanelLeft, 280, kTextColor, Cp866("Слать? y/n"));
+  TogglePointerLine(p, planet, kQuestionPointer);
   std::uint8_t key;
   do {
     key = p.io.keyboard.ReadKey();
   } while (key != 'y' && key != 'Y' && key != 'n' && key != 'N');
-  TogglePointerLine(p, planet, 455, 245);
-  p.io.gfx.SetFillStyle(kSolidFill, 1);
-  p.io.gfx.Bar(460, 240, 640, 300);
+  TogglePointerLine(p, planet, kQuestionPointer);
+  ClearArea(g, 460, 240, 640, 300);
   return key == 'y' || key == 'Y';
 }
 
@@ -66,20 +68,17 @@ bool AskToSend(Program& p, int planet, int kind, int turns) {
 SortChoice AskSortMode(Program& p) {
   Graphics& g = p.io.gfx;
   p.session.ScreenMode = ScreenMode::kSortChoice;
-  DrawText(p, 460, 100, 6, Cp866("Сортировка групп:"));
-  g.SetColor(6);
-  g.Rectangle(460, 110, 630, 130);
-  g.Rectangle(460, 135, 630, 155);
-  g.Rectangle(460, 160, 630, 180);
-  g.SetColor(14);
-  g.Rectangle(459, 109, 631, 131);
+  DrawText(g, kPanelLeft, 100, kTextColor, Cp866("Сортировка групп:"));
+  g.SetColor(kTextColor);
+  g.Rectangle(kPanelLeft, 110, kPanelRight, 130);
+  g.Rectangle(kPanelLeft, 135, kPanelRight, 155);
+  g.Rectangle(kPanelLeft, 160, kPanelRight, 180);
+  g.SetColor(kPressedColor);
+  g.Rectangle(kFirstSortMark.x1, kFirstSortMark.y1, kFirstSortMark.x2, kFirstSortMark.y2);
   // The first label starts with a Latin C; its hot letter over it is the Cyrillic one.
-  DrawText(p, 512, 116, 6, Cp866("Cкорость"));
-  DrawText(p, 520, 141, 6, Cp866("Размер"));
-  DrawText(p, 512, 166, 6, Cp866("Оставить"));
-  DrawText(p, 512, 116, 5, Cp866("С"));
-  DrawText(p, 520, 141, 5, Cp866("Р"));
-  DrawText(p, 512, 166, 5, Cp866("О"));
+  HotLabel(g, 512, 116, "Cкорость", "С");
+  HotLabel(g, 520, 141, "Размер", "Р");
+  HotLabel(g, 512, 166, "Оставить", "О");
 
   SortChoice choice;
   for (;;) {
@@ -99,13 +98,13 @@ SortChoice AskSortMode(Program& p) {
     }
   }
 
-  DrawText(p, 460, 183, 6, Cp866("Допуск:"));
+  DrawText(g, kPanelLeft, 183, kTextColor, Cp866("Допуск:"));
   // Keep leaves the text of the maximum-turns field, which can only hold the one digit
   // that set MaxTurns.
   std::string text = choice.mode == SortMode::kSpeed  ? std::string("3.0")
                      : choice.mode == SortMode::kSize ? std::string("5")
                                                       : LongToStr(p.session.MaxTurns);
-  EditTextDefault(p, 518, 183, 5, 1, 6, text);
+  EditTextDefault(p.io, 518, 183, kHighlightColor, kPanelColor, 6, text);
   choice.tolerance = StrToReal(text);
   return choice;
 }

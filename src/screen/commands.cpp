@@ -1,5 +1,6 @@
 #include "screen/commands.h"
 
+#include "screen/layout.h"
 #include "screen/map.h"
 
 namespace {
@@ -7,8 +8,8 @@ namespace {
 // How a panel zone shows its press.
 enum class Frame {
   kNone,       // no frame, the key comes at once
-  kRestore,    // colour 14 while held, then the frame's after-release colour
-  kMoveFirst,  // the sort choice: the first button's frame goes, this one's stays in 14
+  kRestore,    // a frame while held, gone again after the release
+  kMoveFirst,  // the sort choice: the first button's frame goes, this one's stays
 };
 
 struct Zone {
@@ -16,38 +17,38 @@ struct Zone {
   int y1, y2;
   std::uint8_t key;
   Frame frame;
-  int fx1, fy1, fx2, fy2;  // the frame
-  int after;               // colour after the release (kRestore)
+  int fy1, fy2;  // the frame's top and bottom; its sides are one pixel around the buttons'
 };
 
 constexpr ScreenMode kGroups = ScreenMode::kGroupChoice;
 constexpr ScreenMode kMenu = ScreenMode::kMenu;
 constexpr ScreenMode kSort = ScreenMode::kSortChoice;
 
-// Panel zones, x 461 to 629, in lookup order. The main menu's list boxes are computed apart.
+// Panel zones, between the buttons' sides, in lookup order. The main menu's list boxes are
+// computed apart.
 constexpr Zone kZones[] = {
-    {kGroups, 80, 89, 'U', Frame::kRestore, 459, 78, 631, 88, 1},
-    {kGroups, 90, 99, 'R', Frame::kRestore, 459, 88, 631, 98, 1},
-    {kGroups, 126, 144, 'C', Frame::kRestore, 459, 124, 631, 146, 1},
-    {kGroups, 151, 169, 'D', Frame::kRestore, 459, 149, 631, 171, 1},
-    {kGroups, 176, 194, kKeyEsc, Frame::kRestore, 459, 174, 631, 196, 1},
-    {kMenu, 71, 89, 'p', Frame::kRestore, 459, 69, 631, 91, 1},
-    {kMenu, 101, 119, 'e', Frame::kRestore, 459, 99, 631, 121, 1},
-    {kMenu, 131, 149, 'l', Frame::kRestore, 459, 129, 631, 151, 1},
-    {kMenu, 161, 179, kKeyEsc, Frame::kRestore, 459, 159, 631, 181, 1},
-    {kSort, 111, 129, 'c', Frame::kNone, 0, 0, 0, 0, 0},
-    {kSort, 136, 154, 'h', Frame::kMoveFirst, 459, 134, 631, 156, 0},
-    {kSort, 161, 179, 'j', Frame::kMoveFirst, 459, 159, 631, 179, 0},
+    {kGroups, 80, 89, 'U', Frame::kRestore, 78, 88},
+    {kGroups, 90, 99, 'R', Frame::kRestore, 88, 98},
+    {kGroups, 126, 144, 'C', Frame::kRestore, 124, 146},
+    {kGroups, 151, 169, 'D', Frame::kRestore, 149, 171},
+    {kGroups, 176, 194, kKeyEsc, Frame::kRestore, 174, 196},
+    {kMenu, 71, 89, 'p', Frame::kRestore, 69, 91},
+    {kMenu, 101, 119, 'e', Frame::kRestore, 99, 121},
+    {kMenu, 131, 149, 'l', Frame::kRestore, 129, 151},
+    {kMenu, 161, 179, kKeyEsc, Frame::kRestore, 159, 181},
+    {kSort, 111, 129, 'c', Frame::kNone, 0, 0},
+    {kSort, 136, 154, 'h', Frame::kMoveFirst, 134, 156},
+    {kSort, 161, 179, 'j', Frame::kMoveFirst, 159, 179},
 };
 
-void WaitRelease(Program& p) {
-  while (p.io.pointer.AnyButton()) {
+void WaitRelease(Pointer& pointer) {
+  while (pointer.AnyButton()) {
   }
 }
 
-void DrawFrame(Program& p, int color, int x1, int y1, int x2, int y2) {
-  p.io.gfx.SetColor(color);
-  p.io.gfx.Rectangle(x1, y1, x2, y2);
+void DrawFrame(Graphics& g, int color, ScreenBox b) {
+  g.SetColor(color);
+  g.Rectangle(b.x1, b.y1, b.x2, b.y2);
 }
 
 // The main menu's list: which box (1..5) a press at Y hits, 0 for none or a gap.
@@ -61,21 +62,23 @@ int ListRow(int y, int count) {
 }
 
 std::uint8_t PanelCommand(Program& p, int y) {
+  Graphics& g = p.io.gfx;
   const ScreenMode mode = p.session.ScreenMode;
   for (const Zone& z : kZones) {
     if (z.mode != mode || y < z.y1 || y > z.y2) continue;
+    const ScreenBox frame{kPanelLeft - 1, z.fy1, kPanelRight + 1, z.fy2};
     switch (z.frame) {
       case Frame::kNone:
         break;
       case Frame::kRestore:
-        DrawFrame(p, 14, z.fx1, z.fy1, z.fx2, z.fy2);
-        WaitRelease(p);
-        DrawFrame(p, z.after, z.fx1, z.fy1, z.fx2, z.fy2);
+        DrawFrame(g, kPressedColor, frame);
+        WaitRelease(p.io.pointer);
+        DrawFrame(g, kPanelColor, frame);
         break;
       case Frame::kMoveFirst:
-        DrawFrame(p, 1, 459, 109, 631, 131);
-        DrawFrame(p, 14, z.fx1, z.fy1, z.fx2, z.fy2);
-        WaitRelease(p);
+        DrawFrame(g, kPanelColor, kFirstSortMark);
+        DrawFrame(g, kPressedColor, frame);
+        WaitRelease(p.io.pointer);
         break;
     }
     return z.key;
@@ -84,11 +87,11 @@ std::uint8_t PanelCommand(Program& p, int y) {
     // The whole list area answers, a gap or an unused box with "0" and no frame.
     const int r = ListRow(y, p.session.SourceCount);
     if (r > 0) {
-      DrawFrame(p, 14, 456, 449 - 20 * r, 634, 468 - 20 * r);
-      WaitRelease(p);
-      DrawFrame(p, 5, 456, 449 - 20 * r, 634, 468 - 20 * r);
+      DrawFrame(g, kPressedColor, ListBox(r));
+      WaitRelease(p.io.pointer);
+      DrawFrame(g, kHighlightColor, ListBox(r));
     } else {
-      WaitRelease(p);
+      WaitRelease(p.io.pointer);
     }
     return static_cast<std::uint8_t>('0' + r);
   }
@@ -100,15 +103,15 @@ std::uint8_t PanelCommand(Program& p, int y) {
 std::uint8_t ClickToCommand(Program& p, int x, int y) {
   p.io.pointer.Hide();
   std::uint8_t key = 0;
-  if (x <= 450 && y <= 450) {
+  if (x <= kMapEdge && y <= kMapEdge) {
     // A press on the map moves the view once the button is let go; it gives no key.
-    WaitRelease(p);
+    WaitRelease(p.io.pointer);
     const Session& s = p.session;
     if (s.ScreenMode == ScreenMode::kGroupChoice && s.SourceCount >= 1 && s.SourceCount <= 5)
-      TogglePointerLine(p, s.SourceGroups[s.SourceCount].PlanetNo, 455, 65);
+      TogglePointerLine(p, s.SourceGroups[s.SourceCount].PlanetNo, kShownGroupPointer);
     RecentreMap(p, x, y);
     RedrawMapView(p);
-  } else if (x >= 461 && x <= 629) {
+  } else if (x > kPanelLeft && x < kPanelRight) {
     key = PanelCommand(p, y);
   }
   p.io.pointer.Show();
@@ -119,30 +122,31 @@ std::uint8_t WaitCommand(Program& p) {
   Keyboard& keys = p.io.keyboard;
   Pointer& mouse = p.io.pointer;
   Graphics& g = p.io.gfx;
+  // Shift lights up the reachable planets nothing flies to.
+  const int lit = g.PaletteRegister(kUnvisitedColor);
   mouse.Show();
   std::uint8_t key = 0;
   bool shift_before = false;
   do {
-    // Shift lights up the reachable planets nothing flies to (colour 8 is DAC register 56).
     const bool shift = keys.ShiftHeld();
     if (shift != shift_before) {
       if (shift)
-        g.SetRGBPalette(56, 252, 252, 36);
+        g.SetRGBPalette(lit, 252, 252, 36);
       else
-        g.SetRGBPalette(56, 24, 24, 24);
+        g.SetRGBPalette(lit, 24, 24, 24);
       shift_before = shift;
     }
     if (mouse.AnyButton()) key = ClickToCommand(p, mouse.X(), mouse.Y());
   } while (!keys.KeyPressed() && key == 0);
-  g.SetRGBPalette(56, 24, 24, 24);
+  g.SetRGBPalette(lit, 24, 24, 24);
   // A zone's key wins over a keystroke of the same pass; the keystroke stays waiting.
   if (key == 0) key = keys.ReadKey();
   mouse.Hide();
   return key;
 }
 
-void WaitKeyOrClick(Program& p) {
-  Keyboard& keys = p.io.keyboard;
+void WaitKeyOrClick(Services& io) {
+  Keyboard& keys = io.keyboard;
   std::uint8_t k = 0;
   do {
     k = 0;
@@ -151,6 +155,6 @@ void WaitKeyOrClick(Program& p) {
       // The second half of an extended key goes too.
       if (keys.KeyPressed()) k = keys.ReadKey();
     }
-    if (p.io.pointer.AnyButton()) k = 1;
+    if (io.pointer.AnyButton()) k = 1;
   } while (k == 0);
 }

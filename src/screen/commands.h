@@ -5,4 +5,6 @@
 
 std::uint8_t WaitCommand(Program& p);
 std::uint8_t ClickToCommand(Program& p, int x, int y);
-void WaitKeyOrClick(Program& p);
+// Waits for a key (both codes of an extended key) or a press of a button; the press is not
+// waited out.
+void WaitKeyOrClick(Services& io);

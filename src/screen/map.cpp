@@ -6,8 +6,7 @@
 
 namespace {
 
-constexpr int kMapEdge = 450;       // the map window is (0, 0)-(450, 450)
-constexpr int kPeriod = 450;        // one galaxy period in pixels
+constexpr int kPeriod = kMapEdge;   // one galaxy period in pixels: the galaxy spans the map
 constexpr int kPixLimit = 1 << 20;  // far beyond the screen; keeps wild reports in int range
 
 void FullScreen(Graphics& g) {
@@ -130,9 +129,9 @@ int Pix(double v) {
   return static_cast<int>(r);
 }
 
-void OpenGraphicsScreen(Program& p) {
-  p.io.display.Open();
-  p.io.gfx.InitGraph();
+void OpenGraphicsScreen(Services& io) {
+  io.display.Open();
+  io.gfx.InitGraph();
 }
 
 MapPos MapPoint(const Program& p, double x, double y) {
@@ -158,19 +157,18 @@ void DrawGalaxyMap(Program& p) {
     const int x = Pix(m.x), y = Pix(m.y);
     g.SetColor(color);
     g.PutPixel(x, y, color);
-    // Something is due at a planet of colour 7; its dot stays bare.
-    if (color == 7) continue;
+    // Something is due at the planet; its dot stays bare.
+    if (color == kDueColor) continue;
     if (detail >= 1) g.Circle(x, y, 1);
     // The square's corners are rounded on their own, so a dot at 12.5 (pixel 12) gets the
     // square 12..14.
     if (detail >= 2) g.Rectangle(Pix(m.x - 1), Pix(m.y - 1), Pix(m.x + 1), Pix(m.y + 1));
   }
-  g.SetColor(1);
-  g.Rectangle(0, 0, 451, 451);
+  g.SetColor(kPanelColor);
+  g.Rectangle(0, 0, kMapEdge + 1, kMapEdge + 1);
 }
 
-void FillDisc(Program& p, int x, int y, int radius, int pattern, int color) {
-  Graphics& g = p.io.gfx;
+void FillDisc(Graphics& g, int x, int y, int radius, int pattern, int color) {
   g.SetColor(color);
   g.SetFillStyle(pattern, color);
   g.PieSlice(x, y, 0, 360, radius);
@@ -193,11 +191,11 @@ void DrawReachZones(Program& p, int n) {
       const int r = Pix(layer == 0 ? 2 * reach : reach);
       if (r >= 0) AddNineDiscs(rows, c.x, c.y, r);
     }
-    PaintDiscLayer(g, rows, layer == 0 ? 10 : 11);
+    PaintDiscLayer(g, rows, layer == 0 ? kTwoTurnZoneColor : kOneTurnZoneColor);
   }
   DrawGalaxyMap(p);
   FullScreen(g);
-  g.SetFillStyle(kSolidFill, 1);
+  g.SetFillStyle(kSolidFill, kPanelColor);
 }
 
 void DrawRangeRings(Program& p, int k) {
@@ -214,17 +212,19 @@ void DrawRangeRings(Program& p, int k) {
       if (RingMeetsWindow(x, y, r)) g.Circle(x, y, r);
     });
   };
-  rings(6, Pix(2 * reach));
-  rings(5, Pix(reach));
+  // Two turns in the text colour, one turn in the highlight.
+  rings(kTextColor, Pix(2 * reach));
+  rings(kHighlightColor, Pix(reach));
   g.SetWriteMode(kCopyPut);
   FullScreen(g);
 }
 
 void DrawLeaderLines(Program& p, int n) {
   Graphics& g = p.io.gfx;
-  g.SetFillStyle(kSolidFill, 1);
-  g.Bar(451, 200, 455, 450);
-  g.SetColor(9);
+  g.SetFillStyle(kSolidFill, kPanelColor);
+  // The lines' ends between the map and the list.
+  g.Bar(kMapEdge + 1, 200, 455, kMapEdge);
+  g.SetColor(kLeaderColor);
   g.SetLineStyle(kDottedLine, 0, 1);
   for (int k = 1; k <= std::min(n - 1, 5); ++k) {
     const GroupRecord& s = p.session.SourceGroups[k];
@@ -234,15 +234,15 @@ void DrawLeaderLines(Program& p, int n) {
   g.SetLineStyle(kSolidLine, 0, 1);
 }
 
-void TogglePointerLine(Program& p, int planet, int x2, int y2) {
+void TogglePointerLine(Program& p, int planet, ScreenPoint end) {
   const PlanetRecord* rec = p.galaxy.Planet(planet);
   if (!rec) return;
   Graphics& g = p.io.gfx;
   const PixelPos c = MapPixel(p, rec->X, rec->Y);
   g.SetWriteMode(kXorPut);
-  g.SetColor(12);
+  g.SetColor(kPointerColor);
   g.SetLineStyle(kDashedLine, 0, 1);
-  g.Line(c.x, c.y, x2, y2);
+  g.Line(c.x, c.y, end.x, end.y);
   g.SetWriteMode(kCopyPut);
   g.SetLineStyle(kSolidLine, 0, 1);
 }
@@ -276,9 +276,9 @@ void RedrawMapView(Program& p) {
     }
     if (const GroupRecord* shown = Slot(p, s.SourceCount)) {
       DrawRangeRings(p, s.SourceCount);
-      TogglePointerLine(p, shown->PlanetNo, 455, 65);
+      TogglePointerLine(p, shown->PlanetNo, kShownGroupPointer);
     }
-    g.SetFillStyle(kSolidFill, 1);
+    g.SetFillStyle(kSolidFill, kPanelColor);
     return;
   }
   if (s.SourceCount > 0) DrawReachZones(p, s.SourceCount);
@@ -288,19 +288,23 @@ void RedrawMapView(Program& p) {
 
 void StartScreen(Program& p) {
   Graphics& g = p.io.gfx;
-  OpenGraphicsScreen(p);
+  OpenGraphicsScreen(p.io);
   p.io.pointer.Reset();
   DrawGalaxyMap(p);
-  g.SetRGBPalette(58, 5, 0, 0);
-  g.SetRGBPalette(59, 10, 0, 0);
-  g.SetRGBPalette(4, 39, 0, 0);
-  g.SetFillStyle(kSolidFill, 1);
-  g.SetRGBPalette(1, 0, 0, 20);
-  g.SetRGBPalette(20, 6, 40, 40);
-  g.SetRGBPalette(5, 50, 50, 10);
-  g.SetRGBPalette(7, 50, 0, 50);
+  // The colours of this screen, each through the palette register it shows.
+  auto shade = [&g](int color, int r, int green, int b) {
+    g.SetRGBPalette(g.PaletteRegister(color), r, green, b);
+  };
+  shade(kTwoTurnZoneColor, 5, 0, 0);
+  shade(kOneTurnZoneColor, 10, 0, 0);
+  shade(kKindFar / 10, 39, 0, 0);  // the planets out of reach
+  g.SetFillStyle(kSolidFill, kPanelColor);
+  shade(kPanelColor, 0, 0, 20);
+  shade(kTextColor, 6, 40, 40);
+  shade(kHighlightColor, 50, 50, 10);
+  shade(kDueColor, 50, 0, 50);
   p.session.SourceCount = 0;
   // The parts beyond the screen's edge are clipped.
-  g.Bar(0, 451, 640, 480);
-  g.Bar(451, 0, 640, 480);
+  g.Bar(0, kMapEdge + 1, kScreenWidth, kScreenHeight);
+  g.Bar(kMapEdge + 1, 0, kScreenWidth, kScreenHeight);
 }

@@ -77,19 +77,19 @@ int CountablePlanets(const Galaxy& g) {
 }  // namespace
 
 void DrawUnvisitedCount(Program& p, int color) {
-  DrawText(p, kUnvisitedX, kUnvisitedY, color, std::to_string(p.traffic.UnvisitedCount));
+  DrawText(p.io.gfx, kUnvisitedX, kUnvisitedY, color, std::to_string(p.traffic.UnvisitedCount));
 }
 
 void DrawVisitLabels(Program& p, int color) {
   const VisitLine line = LineFor(p.strip.CountRoom);
   for (int i = 1; i <= 4; ++i)
-    DrawText(p, line.label_x[i], kVisitY, color, Cp866(std::string(kVisitLabels[i])));
+    DrawText(p.io.gfx, line.label_x[i], kVisitY, color, Cp866(std::string(kVisitLabels[i])));
 }
 
 void DrawVisitCounts(Program& p, int color) {
   const VisitLine line = LineFor(p.strip.CountRoom);
   for (int i = 1; i <= 4; ++i)
-    DrawText(p, line.count_x[i], kVisitY, color, std::to_string(p.traffic.VisitCount[i]));
+    DrawText(p.io.gfx, line.count_x[i], kVisitY, color, std::to_string(p.traffic.VisitCount[i]));
 }
 
 void ChooseVisitLayout(Program& p) {

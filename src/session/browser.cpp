@@ -10,6 +10,7 @@
 #include "run/exit.h"
 #include "screen/commands.h"
 #include "screen/labels.h"
+#include "screen/layout.h"
 #include "screen/map.h"
 #include "session/source_groups.h"
 #include "text/fields.h"
@@ -22,18 +23,12 @@ void RestartWalk(Program& p) {
   p.search.FirstPass = true;
 }
 
-// A label in colour 6 with its first letter drawn again in colour 5.
-void HotLabel(Program& p, int x, int y, const char* label, const char* letter) {
-  DrawText(p, x, y, 6, Cp866(label));
-  DrawText(p, x, y, 5, Cp866(letter));
-}
-
 void DrawBrowser(Program& p, int n) {
   Graphics& g = p.io.gfx;
-  ClearArea(p, 450, 60, 640, 330);
+  ClearArea(g, 450, 60, 640, 330);
   g.SetFillStyle(kEmptyFill, 0);
-  g.Bar(1, 1, 450, 450);
-  g.SetFillStyle(kSolidFill, 1);
+  g.Bar(1, 1, kMapEdge, kMapEdge);
+  g.SetFillStyle(kSolidFill, kPanelColor);
   DrawGalaxyMap(p);
   if (n > 1) {
     DrawReachZones(p, n - 1);
@@ -43,28 +38,28 @@ void DrawBrowser(Program& p, int n) {
   GroupRecord& slot = p.session.SourceGroups[n];
   slot = p.search.CandidateGroup;
   const PlanetRecord* planet = p.galaxy.Planet(slot.PlanetNo);
-  DrawText(p, 460, 60, 6,
+  DrawText(g, kPanelLeft, 60, kTextColor,
            "#" + LongToStr(slot.PlanetNo) + ", " + (planet ? planet->Name : std::string()));
-  DrawText(p, 460, 70, 12, slot.TypeName);
-  HotLabel(p, 460, 80, "Группа ", "Г");
-  DrawText(p, 516, 80, 5, LongToStr(slot.GroupNo));
-  HotLabel(p, 460, 90, "Кораблей ", "К");
-  DrawText(p, 533, 90, 5, LongToStr(slot.Ships));
+  DrawText(g, kPanelLeft, 70, kRed, slot.TypeName);
+  HotLabel(g, kPanelLeft, 80, "Группа ", "Г");
+  DrawText(g, 516, 80, kHighlightColor, LongToStr(slot.GroupNo));
+  HotLabel(g, kPanelLeft, 90, "Кораблей ", "К");
+  DrawText(g, 533, 90, kHighlightColor, LongToStr(slot.Ships));
   // The speed label starts with a Latin C, as it always has.
-  DrawText(p, 460, 100, 6, "C" + Cp866("корость ") + RealToStr(slot.Speed, 1, 2));
-  DrawText(p, 460, 110, 6, Cp866("Масса ") + RealToStr(slot.Mass, 1, 2));
+  DrawText(g, kPanelLeft, 100, kTextColor, "C" + Cp866("корость ") + RealToStr(slot.Speed, 1, 2));
+  DrawText(g, kPanelLeft, 110, kTextColor, Cp866("Масса ") + RealToStr(slot.Mass, 1, 2));
 
-  g.SetColor(6);
-  g.Rectangle(460, 125, 630, 145);
-  g.Rectangle(460, 150, 630, 170);
-  g.Rectangle(460, 175, 630, 195);
-  HotLabel(p, 508, 131, "Следующая", "С");
-  HotLabel(p, 516, 156, "Выбрать", "В");
-  DrawText(p, 520, 181, 6, Cp866("Хватит"));
-  DrawText(p, 520, 181, 5, "X");
+  g.SetColor(kTextColor);
+  g.Rectangle(kPanelLeft, 125, kPanelRight, 145);
+  g.Rectangle(kPanelLeft, 150, kPanelRight, 170);
+  g.Rectangle(kPanelLeft, 175, kPanelRight, 195);
+  HotLabel(g, 508, 131, "Следующая", "С");
+  HotLabel(g, 516, 156, "Выбрать", "В");
+  // The hot letter is a Latin X.
+  HotLabel(g, 520, 181, "Хватит", "X");
 
   DrawRangeRings(p, n);
-  TogglePointerLine(p, slot.PlanetNo, 455, 65);
+  TogglePointerLine(p, slot.PlanetNo, kShownGroupPointer);
 }
 
 std::uint8_t WaitBrowserCommand(Program& p) {
@@ -95,8 +90,9 @@ void NextCandidate(Program& p) {
 // "U": type another group number. The walk's reading position is shared with this search,
 // so a failed search puts it back where it was.
 void TypeGroupNumber(Program& p, int n) {
+  Graphics& g = p.io.gfx;
   std::string typed = LongToStr(p.search.CandidateGroup.GroupNo);
-  EditTextDefault(p, 516, 80, 15, 1, 5, typed);
+  EditTextDefault(p.io, 516, 80, kWhite, kPanelColor, 5, typed);
   GroupRecord& slot = p.session.SourceGroups[n];
   const std::uint16_t number = static_cast<std::uint16_t>(StrToLong(typed));
   if (number == 0 && typed != "0") return;
@@ -113,24 +109,25 @@ void TypeGroupNumber(Program& p, int n) {
     p.search.CandidateGroup = slot;
     return;
   }
-  ClearArea(p, 452, 200, 640, 220);
-  DrawMessage(p, 200, 5, Cp866("Инвалидная группа!"));
-  WaitKeyOrClick(p);
-  ClearArea(p, 452, 200, 640, 220);
+  ClearArea(g, 452, 200, 640, 220);
+  DrawMessage(g, 200, kHighlightColor, Cp866("Инвалидная группа!"));
+  WaitKeyOrClick(p.io);
+  ClearArea(g, 452, 200, 640, 220);
   report.Seek(walk_position);
 }
 
 // "R": change the number of ships; the limit is the number last accepted.
 void ChangeShips(Program& p, int n) {
+  Graphics& g = p.io.gfx;
   GroupRecord& slot = p.session.SourceGroups[n];
   GroupRecord& shown = p.search.CandidateGroup;
   std::string typed = LongToStr(slot.Ships);
-  EditTextDefault(p, 533, 90, 15, 1, 4, typed);
+  EditTextDefault(p.io, 533, 90, kWhite, kPanelColor, 4, typed);
   slot.Ships = static_cast<std::uint16_t>(StrToLong(typed));
   if (slot.Ships > shown.Ships || slot.Ships < 1) {
-    DrawText(p, 460, 200, 5, Cp866("Неверно однако!"));
-    WaitKeyOrClick(p);
-    ClearArea(p, 460, 200, 640, 220);
+    DrawText(g, kPanelLeft, 200, kHighlightColor, Cp866("Неверно однако!"));
+    WaitKeyOrClick(p.io);
+    ClearArea(g, 460, 200, 640, 220);
     slot.Ships = shown.Ships;
   } else {
     shown.Ships = slot.Ships;
@@ -142,9 +139,9 @@ bool ChooseShown(Program& p, int n) {
   bool chosen = true;
   for (int k = 1; k < n; ++k) {
     if (p.session.SourceGroups[k].GroupNo != p.session.SourceGroups[n].GroupNo) continue;
-    DrawMessage(p, 200, 5, Cp866("Эта группа ужо выбрана!"));
-    WaitKeyOrClick(p);
-    ClearArea(p, 452, 200, 640, 220);
+    DrawMessage(p.io.gfx, 200, kHighlightColor, Cp866("Эта группа ужо выбрана!"));
+    WaitKeyOrClick(p.io);
+    ClearArea(p.io.gfx, 452, 200, 640, 220);
     chosen = false;
   }
   if (chosen) DrawSourceLines(p, n);

@@ -8,7 +8,7 @@
 void RunInteractivePhase(Program& p) {
   StartScreen(p);
   DrawStatistics(p);
-  DrawTitle(p);
+  DrawTitle(p.io.gfx);
   p.session.ScreenMode = ScreenMode::kGroupChoice;
   SelectSourceGroups(p);
   RunMainMenu(p);

@@ -8,6 +8,7 @@
 #include "run/exit.h"
 #include "screen/commands.h"
 #include "screen/labels.h"
+#include "screen/layout.h"
 #include "screen/map.h"
 #include "session/browser.h"
 #include "session/source_groups.h"
@@ -21,9 +22,7 @@ std::uint8_t Code(const char* utf8_letter) {
 
 // Lets the player read a message: a key or a press, then the release; the keys are
 // dropped (both codes of an extended key).
-void WaitForPlayer(Program& p) {
-  Keyboard& keys = p.io.keyboard;
-  Pointer& pointer = p.io.pointer;
+void WaitForPlayer(Keyboard& keys, Pointer& pointer) {
   pointer.Show();
   while (!keys.KeyPressed() && !pointer.AnyButton()) {
   }
@@ -33,11 +32,11 @@ void WaitForPlayer(Program& p) {
   for (int i = 0; i < 2 && keys.KeyPressed(); ++i) keys.ReadKey();
 }
 
-void ShowRefusal(Program& p, const char* first, const char* second, int clear_to_y) {
-  DrawText(p, 460, 190, 5, Cp866(first));
-  if (second) DrawText(p, 460, 200, 5, Cp866(second));
-  WaitForPlayer(p);
-  ClearArea(p, 459, 190, 640, clear_to_y);
+void ShowRefusal(Services& io, const char* first, const char* second, int clear_to_y) {
+  DrawText(io.gfx, kPanelLeft, 190, kHighlightColor, Cp866(first));
+  if (second) DrawText(io.gfx, kPanelLeft, 200, kHighlightColor, Cp866(second));
+  WaitForPlayer(io.keyboard, io.pointer);
+  ClearArea(io.gfx, 459, 190, 640, clear_to_y);
 }
 
 enum class MenuCommand { kNone, kSend, kRemove, kAdd, kLeave, kMark };
@@ -53,39 +52,34 @@ MenuCommand Classify(std::uint8_t k) {
   return MenuCommand::kNone;
 }
 
-void HotLabel(Program& p, int x, int y, const char* label, const char* letter) {
-  DrawText(p, x, y, 6, Cp866(label));
-  DrawText(p, x, y, 5, Cp866(letter));
-}
-
 }  // namespace
 
 void DrawMainMenu(Program& p) {
   Session& s = p.session;
+  Graphics& g = p.io.gfx;
   s.ScreenMode = ScreenMode::kMenu;
-  ClearArea(p, 451, 60, 640, 300);
+  ClearArea(g, 451, 60, 640, 300);
   DrawReachZones(p, s.SourceCount);
   DrawLeaderLines(p, s.SourceCount + 1);
-  Graphics& g = p.io.gfx;
-  g.SetColor(6);
-  g.Rectangle(460, 70, 630, 90);
-  g.Rectangle(460, 100, 630, 120);
-  g.Rectangle(460, 130, 630, 150);
-  g.Rectangle(460, 160, 630, 180);
-  HotLabel(p, 518, 76, "Заслать", "З");
-  HotLabel(p, 523, 106, "Убрать", "У");
-  HotLabel(p, 514, 136, "Добавить", "Д");
-  HotLabel(p, 510, 166, "Отдохнуть", "О");
+  g.SetColor(kTextColor);
+  g.Rectangle(kPanelLeft, 70, kPanelRight, 90);
+  g.Rectangle(kPanelLeft, 100, kPanelRight, 120);
+  g.Rectangle(kPanelLeft, 130, kPanelRight, 150);
+  g.Rectangle(kPanelLeft, 160, kPanelRight, 180);
+  HotLabel(g, 518, 76, "Заслать", "З");
+  HotLabel(g, 523, 106, "Убрать", "У");
+  HotLabel(g, 514, 136, "Добавить", "Д");
+  HotLabel(g, 510, 166, "Отдохнуть", "О");
   s.MarkedGroup = 0;
 }
 
 void AskMaxTurns(Program& p) {
-  p.io.gfx.SetFillStyle(kSolidFill, 1);
-  ClearArea(p, 455, 70, 640, 300);
-  DrawText(p, 460, 70, 6, Cp866("Макс. расстояние,"));
-  DrawText(p, 460, 80, 6, Cp866("ходов:"));
+  Graphics& g = p.io.gfx;
+  ClearArea(g, 455, 70, 640, 300);
+  DrawText(g, kPanelLeft, 70, kTextColor, Cp866("Макс. расстояние,"));
+  DrawText(g, kPanelLeft, 80, kTextColor, Cp866("ходов:"));
   std::string answer = "2";
-  EditTextDefault(p, 510, 80, 5, 1, 1, answer);
+  EditTextDefault(p.io, 510, 80, kHighlightColor, kPanelColor, 1, answer);
   const std::int32_t turns = StrToLong(answer);
   if (turns == 0) ErrorExit(kMessageGivenUp);
   p.session.MaxTurns = static_cast<std::uint8_t>(turns);
@@ -96,20 +90,20 @@ void RemoveMarkedGroup(Program& p) {
   const int n = s.SourceCount;
   const int m = s.MarkedGroup;
   if (n == 1) {
-    ShowRefusal(p, "Единственную группу", "нельзя! Проще выйти.", 210);
+    ShowRefusal(p.io, "Единственную группу", "нельзя! Проще выйти.", 210);
     return;
   }
   if (m < 1 || m > n) {
-    ShowRefusal(p, "Сперва надо выбрать", "группу.", 210);
+    ShowRefusal(p.io, "Сперва надо выбрать", "группу.", 210);
     return;
   }
   // The groups above the removed one move down and close the gap.
   for (int k = m; k < n; ++k) {
     s.SourceGroups[k] = s.SourceGroups[k + 1];
-    ClearListBox(p, k);
+    ClearListBox(p.io.gfx, k);
     DrawSourceLines(p, k);
   }
-  ClearListBox(p, n);
+  ClearListBox(p.io.gfx, n);
   s.SourceCount = static_cast<std::int16_t>(n - 1);
   DrawReachZones(p, n - 1);
   DrawLeaderLines(p, n);
@@ -118,7 +112,7 @@ void RemoveMarkedGroup(Program& p) {
 
 void AddGroups(Program& p) {
   if (p.session.SourceCount >= 5) {
-    ShowRefusal(p, "Больше пяти низзя!", nullptr, 200);
+    ShowRefusal(p.io, "Больше пяти низзя!", nullptr, 200);
     return;
   }
   SelectSourceGroups(p);
@@ -130,21 +124,21 @@ void MarkGroupLine(Program& p, int k) {
   const int n = s.SourceCount;
   const int m = s.MarkedGroup;
   if (k == m || k > n) return;
-  if (m > 0) FrameListBox(p, m, 1);
+  if (m > 0) FrameListBox(p.io.gfx, m, kPanelColor);
   DrawReachZones(p, n);
   DrawLeaderLines(p, n + 1);
   if (k > 0) {
     DrawRangeRings(p, k);
     s.MarkedGroup = static_cast<std::int16_t>(k);
-    FrameListBox(p, k, 5);
+    FrameListBox(p.io.gfx, k, kHighlightColor);
   } else {
     s.MarkedGroup = 0;
   }
 }
 
-void LeaveProgram(Program& p) {
+void LeaveProgram(Graphics& g) {
   // The driver's quit leaves graphics and closes what is open; nothing is written.
-  p.io.gfx.SetColor(15);
+  g.SetColor(kWhite);
   throw QuitRequest{};
 }
 
@@ -163,7 +157,7 @@ void RunMainMenu(Program& p) {
         AddGroups(p);
         break;
       case MenuCommand::kLeave:
-        LeaveProgram(p);
+        LeaveProgram(p.io.gfx);
       case MenuCommand::kMark:
         MarkGroupLine(p, k == ' ' ? 0 : k - '0');
         break;

@@ -12,4 +12,4 @@ void AskMaxTurns(Program& p);  // sets MaxTurns; ErrorExit 5 for an answer of 0
 void RemoveMarkedGroup(Program& p);
 void AddGroups(Program& p);
 void MarkGroupLine(Program& p, int line);
-[[noreturn]] void LeaveProgram(Program& p);
+[[noreturn]] void LeaveProgram(Graphics& g);

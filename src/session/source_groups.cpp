@@ -9,14 +9,15 @@
 #include "run/exit.h"
 #include "screen/commands.h"
 #include "screen/labels.h"
+#include "screen/layout.h"
 #include "screen/map.h"
 
 namespace {
 
 // Reads keys straight from the keyboard until one is Y or N in either case; true for Y.
-bool ReadYesNoKey(Program& p) {
+bool ReadYesNoKey(Keyboard& keys) {
   for (;;) {
-    std::uint8_t k = p.io.keyboard.ReadKey();
+    std::uint8_t k = keys.ReadKey();
     if (k == 'Y' || k == 'y') return true;
     if (k == 'N' || k == 'n') return false;
   }
@@ -33,28 +34,28 @@ bool WaitYesNoCommand(Program& p) {
 
 // A message of the checks: at y 70 in the number dialog after clearing (452, 70)-(640, 90),
 // at y 200 in the browser after clearing (452, 200)-(640, 220).
-void CheckMessage(Program& p, CheckPlace place, const char* utf8) {
+void CheckMessage(Services& io, CheckPlace place, const char* utf8) {
   if (place == CheckPlace::kBrowser) {
-    ClearArea(p, 452, 200, 640, 220);
-    DrawMessage(p, 200, 6, Cp866(utf8));
+    ClearArea(io.gfx, 452, 200, 640, 220);
+    DrawMessage(io.gfx, 200, kTextColor, Cp866(utf8));
   } else {
-    ClearArea(p, 452, 70, 640, 90);
-    DrawMessage(p, 70, 6, Cp866(utf8));
+    ClearArea(io.gfx, 452, 70, 640, 90);
+    DrawMessage(io.gfx, 70, kTextColor, Cp866(utf8));
   }
-  WaitKeyOrClick(p);
+  WaitKeyOrClick(io);
 }
 
 // A group that is not plainly in orbit: the player may take it anyway.
-bool AskStateQuestion(Program& p, CheckPlace place, const char* message, const char* question) {
+bool AskStateQuestion(Services& io, CheckPlace place, const char* message, const char* question) {
   int y = 70;
   if (place == CheckPlace::kBrowser) {
     y = 200;
   } else {
-    ClearArea(p, 452, 70, 640, 85);
+    ClearArea(io.gfx, 452, 70, 640, 85);
   }
-  DrawMessage(p, y, 6, Cp866(message));
-  DrawMessage(p, y + 10, 6, Cp866(question));
-  return ReadYesNoKey(p);
+  DrawMessage(io.gfx, y, kTextColor, Cp866(message));
+  DrawMessage(io.gfx, y + 10, kTextColor, Cp866(question));
+  return ReadYesNoKey(io.keyboard);
 }
 
 // The first 10 characters of a location field as a planet number: "#" and a number from 0 to
@@ -98,9 +99,9 @@ bool CheckGroupRow(Program& p, FieldList& row, std::string& free_text, int slot,
   long free = StrToLong(row[2]);
   if (p.order.OrderExists) free = ShipsLeft(p, p.session.SourceGroups[slot].GroupNo, free);
   if (free <= 0) {
-    ClearArea(p, 452, 70, 640, 90);
-    DrawMessage(p, 70, 6, Cp866("Проверьте приказ!"));
-    WaitKeyOrClick(p);
+    ClearArea(p.io.gfx, 452, 70, 640, 90);
+    DrawMessage(p.io.gfx, 70, kTextColor, Cp866("Проверьте приказ!"));
+    WaitKeyOrClick(p.io);
     return false;
   }
   if (p.order.OrderExists) {
@@ -110,32 +111,32 @@ bool CheckGroupRow(Program& p, FieldList& row, std::string& free_text, int slot,
 
   bool accepted = true;
   if (row[16] == "In_Space") {
-    accepted = AskStateQuestion(p, place, "Группа летит.", "Пофик? (y/...)");
+    accepted = AskStateQuestion(p.io, place, "Группа летит.", "Пофик? (y/...)");
   } else if (row[16] == "Upgrade") {
-    accepted = AskStateQuestion(p, place, "Группа упградится.", "Пофик? (y/n)");
+    accepted = AskStateQuestion(p.io, place, "Группа упградится.", "Пофик? (y/n)");
   } else if (row[16] != "In_Orbit") {
-    accepted = AskStateQuestion(p, place, "Группа не на орбите.", "Пофик? (y/n)");
+    accepted = AskStateQuestion(p.io, place, "Группа не на орбите.", "Пофик? (y/n)");
   }
 
   if (accepted && row[2] == "1") {
-    CheckMessage(p, place, "В группе один корабель!");
+    CheckMessage(p.io, place, "В группе один корабель!");
     accepted = false;
   }
   // The browser checks the speed and the earlier choices even after a refusal above.
   if ((browser || accepted) && StrToReal(row[13]) == 0.0) {
-    CheckMessage(p, place, "Группа нелетуча!");
+    CheckMessage(p.io, place, "Группа нелетуча!");
     accepted = false;
   }
   if ((browser || accepted) && slot > 1) {
     for (int k = 1; k < slot; ++k) {
       if (p.session.SourceGroups[k].GroupNo != p.session.SourceGroups[slot].GroupNo) continue;
       if (browser) {
-        CheckMessage(p, place, "Эта группа ужо выбрана!");
-        ClearArea(p, 452, 200, 640, 220);
+        CheckMessage(p.io, place, "Эта группа ужо выбрана!");
+        ClearArea(p.io.gfx, 452, 200, 640, 220);
       } else {
-        ClearArea(p, 452, 70, 640, 85);
-        DrawMessage(p, 70, 6, Cp866("Эта группа ужо выбрана!"));
-        WaitKeyOrClick(p);
+        ClearArea(p.io.gfx, 452, 70, 640, 85);
+        DrawMessage(p.io.gfx, 70, kTextColor, Cp866("Эта группа ужо выбрана!"));
+        WaitKeyOrClick(p.io);
       }
       accepted = false;
       break;
@@ -158,23 +159,28 @@ void AcceptGroupRow(Program& p, const FieldList& row, int slot) {
 }
 
 void DrawSourceLines(Program& p, int slot) {
-  const GroupRecord& g = p.session.SourceGroups[slot];
-  DrawText(p, 460, 450 - 20 * slot, 5,
-           LongToStr(g.Ships) + " " + g.TypeName + " (" + LongToStr(g.GroupNo) + ")");
-  DrawText(p, 460, 460 - 20 * slot, 6,
-           "Speed=" + RealToStr(g.Speed, 3, 2) + " M=" + RealToStr(g.Mass, 4, 2));
+  Graphics& g = p.io.gfx;
+  const GroupRecord& group = p.session.SourceGroups[slot];
+  const int top = ListBox(slot).y1;
+  DrawText(g, kPanelLeft, top + 1, kHighlightColor,
+           LongToStr(group.Ships) + " " + group.TypeName + " (" + LongToStr(group.GroupNo) + ")");
+  DrawText(g, kPanelLeft, top + 11, kTextColor,
+           "Speed=" + RealToStr(group.Speed, 3, 2) + " M=" + RealToStr(group.Mass, 4, 2));
 }
 
-void ClearListBox(Program& p, int slot) {
-  ClearArea(p, 456, 449 - 20 * slot, 634, 468 - 20 * slot);
+void ClearListBox(Graphics& g, int slot) {
+  const ScreenBox b = ListBox(slot);
+  ClearArea(g, b.x1, b.y1, b.x2, b.y2);
 }
 
-void FrameListBox(Program& p, int slot, int color) {
-  p.io.gfx.SetColor(color);
-  p.io.gfx.Rectangle(456, 449 - 20 * slot, 634, 468 - 20 * slot);
+void FrameListBox(Graphics& g, int slot, int color) {
+  const ScreenBox b = ListBox(slot);
+  g.SetColor(color);
+  g.Rectangle(b.x1, b.y1, b.x2, b.y2);
 }
 
 void EnterGroupsByNumber(Program& p) {
+  Graphics& g = p.io.gfx;
   Session& s = p.session;
   if (s.SourceCount >= 5) return;  // five slots, never a sixth
   for (;;) {
@@ -185,10 +191,10 @@ void EnterGroupsByNumber(Program& p) {
     FieldList row;
     std::string free_text;
     for (;;) {
-      ClearArea(p, 451, 60, 640, 200);
-      DrawText(p, 460, 60, 6, Cp866("Номер группы:"));
+      ClearArea(g, 451, 60, 640, 200);
+      DrawText(g, kPanelLeft, 60, kTextColor, Cp866("Номер группы:"));
       std::string typed;
-      EditText(p, 565, 60, 5, 1, 5, typed);
+      EditText(p.io, 565, 60, kHighlightColor, kPanelColor, 5, typed);
       slot.GroupNo = static_cast<std::uint16_t>(StrToLong(typed));
       if (slot.GroupNo == 0 && typed != "0") {
         // The player gives up.
@@ -196,13 +202,13 @@ void EnterGroupsByNumber(Program& p) {
         s.SourceCount = static_cast<std::int16_t>(n - 1);
         return;
       }
-      DrawText(p, 460, 70, 6, Cp866("Идет поиск группы..."));
+      DrawText(g, kPanelLeft, 70, kTextColor, Cp866("Идет поиск группы..."));
       if (FindGroupRow(p, slot.GroupNo, row, false) &&
           CheckGroupRow(p, row, free_text, n, CheckPlace::kNumberDialog))
         break;
-      ClearArea(p, 452, 70, 640, 185);
-      DrawMessage(p, 70, 5, Cp866("Инвалидная группа!"));
-      WaitKeyOrClick(p);
+      ClearArea(g, 452, 70, 640, 185);
+      DrawMessage(g, 70, kHighlightColor, Cp866("Инвалидная группа!"));
+      WaitKeyOrClick(p.io);
     }
     AcceptGroupRow(p, row, n);
 
@@ -210,38 +216,39 @@ void EnterGroupsByNumber(Program& p) {
     DrawRangeRings(p, n);
     if (n > 1) DrawLeaderLines(p, n);
 
-    ClearArea(p, 451, 70, 640, 125);
-    DrawText(p, 460, 70, 5, std::string(row[3]));
-    DrawText(p, 460, 80, 6, Cp866("Масса:").append(row[14]));
-    DrawText(p, 460, 90, 6, Cp866("Скорость:") + RealToStr(slot.Speed, 3, 2));
+    ClearArea(g, 451, 70, 640, 125);
+    DrawText(g, kPanelLeft, 70, kHighlightColor, std::string(row[3]));
+    DrawText(g, kPanelLeft, 80, kTextColor, Cp866("Масса:").append(row[14]));
+    DrawText(g, kPanelLeft, 90, kTextColor, Cp866("Скорость:") + RealToStr(slot.Speed, 3, 2));
 
     // How many ships to send; field 2 holds the free ships now.
     const long free = StrToLong(row[2]);
     for (;;) {
-      ClearArea(p, 455, 100, 640, 110);
-      DrawText(p, 460, 100, 6, Cp866("Отправить штук:"));
+      ClearArea(g, 455, 100, 640, 110);
+      DrawText(g, kPanelLeft, 100, kTextColor, Cp866("Отправить штук:"));
       std::string answer(row[2]);
-      EditTextDefault(p, 580, 100, 5, 1, static_cast<int>(row[2].size()), answer);
+      EditTextDefault(p.io, 580, 100, kHighlightColor, kPanelColor, static_cast<int>(row[2].size()),
+                      answer);
       slot.Ships = static_cast<std::uint16_t>(StrToLong(answer));
       if (slot.Ships <= free) break;
-      ClearArea(p, 455, 100, 640, 110);
-      DrawText(p, 460, 100, 5, Cp866("Неверно однако!"));
-      WaitKeyOrClick(p);
+      ClearArea(g, 455, 100, 640, 110);
+      DrawText(g, kPanelLeft, 100, kHighlightColor, Cp866("Неверно однако!"));
+      WaitKeyOrClick(p.io);
     }
 
     if (slot.Ships == 0) {
       // The slot is given up; the map is left bare until the next group is taken.
       s.SourceCount = static_cast<std::int16_t>(n - 1);
-      p.io.gfx.SetFillStyle(kEmptyFill, 0);
-      p.io.gfx.Bar(0, 0, 450, 450);
+      g.SetFillStyle(kEmptyFill, 0);
+      g.Bar(0, 0, kMapEdge, kMapEdge);
       DrawGalaxyMap(p);
-      p.io.gfx.SetFillStyle(kSolidFill, 1);
+      g.SetFillStyle(kSolidFill, kPanelColor);
       continue;
     }
 
     DrawSourceLines(p, n);
     if (n >= 5) return;
-    DrawText(p, 460, 120, 5, Cp866("Добавить еще? (y/n)"));
+    DrawText(g, kPanelLeft, 120, kHighlightColor, Cp866("Добавить еще? (y/n)"));
     if (!WaitYesNoCommand(p)) return;
   }
 }

@@ -31,6 +31,6 @@ bool FindGroupRow(Program& p, long number, FieldList& row, bool read_next);
 
 void DrawSourceLines(Program& p, int slot);
 // Clears the list box of slot K, frame included.
-void ClearListBox(Program& p, int slot);
+void ClearListBox(Graphics& g, int slot);
 // Draws the frame of the list box of slot K in COLOR.
-void FrameListBox(Program& p, int slot, int color);
+void FrameListBox(Graphics& g, int slot, int color);

@@ -2,4 +2,4 @@
 #include "run/program.h"
 
 void DrawStatistics(Program& p);
-void DrawTitle(Program& p);
+void DrawTitle(Graphics& g);

@@ -175,11 +175,12 @@ TEST(SendDrones, StatisticsAndMapAfterEachDrone) {
   // The strip as the statistics screen leaves it (only the numbers matter here).
   auto draw_numbers = [](Program& p, int color) {
     const Traffic& t = p.traffic;
-    DrawText(p, 167, 455, color, LongToStr(t.UnvisitedCount));
-    DrawText(p, 205, 465, color, LongToStr(t.VisitCount[1]));
-    DrawText(p, 310, 465, color, LongToStr(t.VisitCount[2]));
-    DrawText(p, 415, 465, color, LongToStr(t.VisitCount[3]));
-    DrawText(p, 488, 465, color, LongToStr(t.VisitCount[4]));
+    Graphics& g = p.io.gfx;
+    DrawText(g, 167, 455, color, LongToStr(t.UnvisitedCount));
+    DrawText(g, 205, 465, color, LongToStr(t.VisitCount[1]));
+    DrawText(g, 310, 465, color, LongToStr(t.VisitCount[2]));
+    DrawText(g, 415, 465, color, LongToStr(t.VisitCount[3]));
+    DrawText(g, 488, 465, color, LongToStr(t.VisitCount[4]));
   };
   draw_numbers(b.p, 5);
   b.keys.keys = "y";
@@ -223,15 +224,13 @@ TEST(SendDrones, StatisticsAndMapAfterEachDrone) {
 
 // The question for a planet that something reaches later than the drone would.
 Screen QuestionPicture(const std::vector<std::string>& lines) {
-  Rig r;
-  Graphics& gfx = r.gfx;
-  Program& p = r.p;
+  Graphics gfx;
   gfx.InitGraph();
   gfx.SetFillStyle(kSolidFill, 1);
   gfx.Bar(451, 0, 639, 479);
   gfx.Bar(0, 451, 639, 479);
   for (std::size_t i = 0; i < lines.size(); ++i)
-    DrawText(p, 460, 240 + 10 * static_cast<int>(i), 6, Cp866(lines[i]));
+    DrawText(gfx, 460, 240 + 10 * static_cast<int>(i), 6, Cp866(lines[i]));
   return gfx.Pixels();
 }
 

@@ -36,16 +36,16 @@ void SendScreen(Rig& r) {
   p.traffic.VisitCount[4] = 1;
   StartScreen(r.p);
   r.p.io.gfx.SetRGBPalette(56, 24, 24, 24);
-  DrawText(p, 5, 455, 6, Cp866("Неопознанных планет: "));
-  DrawText(p, 167, 455, 5, LongToStr(p.traffic.UnvisitedCount));
-  DrawText(p, 5, 465, 6, Cp866("Будут посещены через ход: "));
-  DrawText(p, 205, 465, 5, LongToStr(p.traffic.VisitCount[1]));
-  DrawText(p, 230, 465, 6, Cp866("через два: "));
-  DrawText(p, 310, 465, 5, LongToStr(p.traffic.VisitCount[2]));
-  DrawText(p, 335, 465, 6, Cp866("через три: "));
-  DrawText(p, 415, 465, 5, LongToStr(p.traffic.VisitCount[3]));
-  DrawText(p, 440, 465, 6, Cp866("позже: "));
-  DrawText(p, 488, 465, 5, LongToStr(p.traffic.VisitCount[4]));
+  DrawText(r.gfx, 5, 455, 6, Cp866("Неопознанных планет: "));
+  DrawText(r.gfx, 167, 455, 5, LongToStr(p.traffic.UnvisitedCount));
+  DrawText(r.gfx, 5, 465, 6, Cp866("Будут посещены через ход: "));
+  DrawText(r.gfx, 205, 465, 5, LongToStr(p.traffic.VisitCount[1]));
+  DrawText(r.gfx, 230, 465, 6, Cp866("через два: "));
+  DrawText(r.gfx, 310, 465, 5, LongToStr(p.traffic.VisitCount[2]));
+  DrawText(r.gfx, 335, 465, 6, Cp866("через три: "));
+  DrawText(r.gfx, 415, 465, 5, LongToStr(p.traffic.VisitCount[3]));
+  DrawText(r.gfx, 440, 465, 6, Cp866("позже: "));
+  DrawText(r.gfx, 488, 465, 5, LongToStr(p.traffic.VisitCount[4]));
 }
 
 int RunSend(Rig& r) {

@@ -277,12 +277,12 @@ TEST(WaitKeyOrClick, TakesAKeyBothHalvesOfAnExtendedKeyOrAPress) {
   Rig r;
   r.p.io.gfx.InitGraph();
   r.Script("key Down\nkey a");
-  WaitKeyOrClick(r.p);  // both codes of Down
+  WaitKeyOrClick(r.io);  // both codes of Down
   EXPECT_EQ(r.input.EventsLeft(), 1u);
-  WaitKeyOrClick(r.p);  // a
+  WaitKeyOrClick(r.io);  // a
   EXPECT_EQ(r.input.EventsLeft(), 0u);
   r.Script("click 10 10\nkey b");
-  WaitKeyOrClick(r.p);  // the press, without waiting for its release and without the map
+  WaitKeyOrClick(r.io);  // the press, without waiting for its release and without the map
   EXPECT_EQ(r.input.EventsLeft(), 2u);
   EXPECT_EQ(r.input.CursorLevel(), 0);
   EXPECT_EQ(r.p.galaxy.MapShiftX, 0);

@@ -60,14 +60,14 @@ TEST(Golden, FieldBeingEdited) {
   Rig r;
   GeneratedGalaxy(r.p);
   StartScreen(r.p);
-  ClearArea(r.p, 451, 60, 640, 200);
-  DrawText(r.p, 460, 60, 6, Cp866("Номер группы:"));
+  ClearArea(r.gfx, 451, 60, 640, 200);
+  DrawText(r.gfx, 460, 60, 6, Cp866("Номер группы:"));
   // The snap is taken while the field waits for its next key, after "12" and a Backspace
   // took back a "9".
   const std::string snap = ::testing::TempDir() + "screen-field-snap.png";
   r.Script("text 129\nkey Backspace\nsnap " + snap + "\nkey Enter");
   std::string text;
-  EditText(r.p, 565, 60, 5, 1, 5, text);
+  EditText(r.io, 565, 60, 5, 1, 5, text);
   EXPECT_EQ(text, "12");
   ExpectGolden(r.gfx, "golden/screen-field");
   int w = 0, h = 0;

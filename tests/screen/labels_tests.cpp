@@ -49,81 +49,81 @@ TEST(Fields, EditingTable) {
   for (const FieldCase& c : kFieldCases) {
     SCOPED_TRACE(c.what);
     Rig r;
-    r.p.io.gfx.InitGraph();
-    ClearArea(r.p, 451, 0, 639, 479);
-    DrawText(r.p, 460, 60, 6, Cp866("Номер группы:"));
+    r.gfx.InitGraph();
+    ClearArea(r.gfx, 451, 0, 639, 479);
+    DrawText(r.gfx, 460, 60, 6, Cp866("Номер группы:"));
     r.Script(c.script);
     std::string text = Cp866(c.start);
     if (c.with_default)
-      EditTextDefault(r.p, 565, 60, 5, 1, c.max_length, text);
+      EditTextDefault(r.io, 565, 60, 5, 1, c.max_length, text);
     else
-      EditText(r.p, 565, 60, 5, 1, c.max_length, text);
+      EditText(r.io, 565, 60, 5, 1, c.max_length, text);
     EXPECT_EQ(text, Cp866(c.result));
     EXPECT_EQ(r.input.EventsLeft(), 0u) << "every key is read, Enter last";
 
     // The field shows exactly the result, however it got there.
-    Rig fresh;
-    fresh.p.io.gfx.InitGraph();
-    ClearArea(fresh.p, 451, 0, 639, 479);
-    DrawText(fresh.p, 460, 60, 6, Cp866("Номер группы:"));
-    DrawText(fresh.p, 565, 60, 5, text);
-    EXPECT_EQ(Area(r.gfx, 451, 50, 639, 80), Area(fresh.gfx, 451, 50, 639, 80));
+    Graphics fresh;
+    fresh.InitGraph();
+    ClearArea(fresh, 451, 0, 639, 479);
+    DrawText(fresh, 460, 60, 6, Cp866("Номер группы:"));
+    DrawText(fresh, 565, 60, 5, text);
+    EXPECT_EQ(Area(r.gfx, 451, 50, 639, 80), Area(fresh, 451, 50, 639, 80));
   }
 }
 
 TEST(Fields, DefaultIsShownBeforeTheFirstKey) {
   Rig r;
-  r.p.io.gfx.InitGraph();
-  ClearArea(r.p, 451, 0, 639, 479);
+  r.gfx.InitGraph();
+  ClearArea(r.gfx, 451, 0, 639, 479);
   // The snap is taken when the field asks for its first key.
   const std::string snap = ::testing::TempDir() + "screen-field-default.png";
   r.Script("snap " + snap + "\nkey Enter");
   std::string text = "2";
-  EditTextDefault(r.p, 510, 80, 5, 1, 1, text);
+  EditTextDefault(r.io, 510, 80, 5, 1, 1, text);
   EXPECT_EQ(text, "2");
 
-  Rig fresh;
-  fresh.p.io.gfx.InitGraph();
-  ClearArea(fresh.p, 451, 0, 639, 479);
-  DrawText(fresh.p, 510, 80, 5, "2");
+  Graphics fresh;
+  fresh.InitGraph();
+  ClearArea(fresh, 451, 0, 639, 479);
+  DrawText(fresh, 510, 80, 5, "2");
   int w = 0, h = 0;
   std::vector<std::uint8_t> rgb;
   ASSERT_TRUE(ReadPngRgb(snap, w, h, rgb));
-  EXPECT_EQ(rgb, ShownRgb(fresh.gfx));
+  EXPECT_EQ(rgb, ShownRgb(fresh));
   std::remove(snap.c_str());
 }
 
 TEST(Labels, RepaintRemovesExactlyTheOldText) {
-  Rig r, fresh;
-  for (Rig* x : {&r, &fresh}) {
-    x->p.io.gfx.InitGraph();
-    ClearArea(x->p, 451, 0, 639, 479);
-    DrawText(x->p, 460, 100, 6, Cp866("Отправить штук:"));
+  Graphics g, fresh;
+  for (Graphics* x : {&g, &fresh}) {
+    x->InitGraph();
+    ClearArea(*x, 451, 0, 639, 479);
+    DrawText(*x, 460, 100, 6, Cp866("Отправить штук:"));
   }
-  DrawText(r.p, 580, 100, 5, "88");
-  RepaintField(r.p, 580, 100, 5, 1, "88", "17");
-  DrawText(fresh.p, 580, 100, 5, "17");
-  EXPECT_EQ(Area(r.gfx, 451, 90, 639, 115), Area(fresh.gfx, 451, 90, 639, 115));
+  DrawText(g, 580, 100, 5, "88");
+  RepaintField(g, 580, 100, 5, 1, "88", "17");
+  DrawText(fresh, 580, 100, 5, "17");
+  EXPECT_EQ(Area(g, 451, 90, 639, 115), Area(fresh, 451, 90, 639, 115));
 }
 
 TEST(Labels, LabelDrawsInItsColourAndClearAreaPaintsColourOne) {
-  Rig r;
-  r.p.io.gfx.InitGraph();
-  ClearArea(r.p, 451, 0, 639, 479);
-  EXPECT_EQ(r.gfx.GetPixel(451, 0), 1);
-  EXPECT_EQ(r.gfx.GetPixel(639, 479), 1);
-  EXPECT_EQ(r.gfx.GetPixel(450, 0), 0);
-  DrawLabel(r.p, 460, 200, kDefaultFont, 0, 12, 1, 1, 1, 1, "W");
+  Graphics g;
+  g.InitGraph();
+  ClearArea(g, 451, 0, 639, 479);
+  EXPECT_EQ(g.GetPixel(451, 0), 1);
+  EXPECT_EQ(g.GetPixel(639, 479), 1);
+  EXPECT_EQ(g.GetPixel(450, 0), 0);
+  DrawLabel(g, 460, 200, kDefaultFont, 0, 12, 1, 1, 1, 1, "W");
   int lit = 0;
   for (int y = 200; y < 208; ++y)
     for (int x = 460; x < 468; ++x) {
-      const int c = r.gfx.GetPixel(x, y);
+      const int c = g.GetPixel(x, y);
       EXPECT_TRUE(c == 12 || c == 1);
       lit += c == 12;
     }
   EXPECT_GT(lit, 0);
-  EXPECT_EQ(r.gfx.GetPixel(459, 204), 1);
-  EXPECT_EQ(r.gfx.GetPixel(468, 204), 1);
+  EXPECT_EQ(g.GetPixel(459, 204), 1);
+  EXPECT_EQ(g.GetPixel(468, 204), 1);
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ void ReachZonesInOrder(Program& p, int n) {
       const int radius = Pix(layer == 0 ? 2 * reach : reach);
       for (int i = -1; i <= 1; ++i)
         for (int j = -1; j <= 1; ++j)
-          FillDisc(p, Pix(m.x) + 450 * i, Pix(m.y) + 450 * j, radius, kSolidFill,
+          FillDisc(g, Pix(m.x) + 450 * i, Pix(m.y) + 450 * j, radius, kSolidFill,
                    layer == 0 ? 10 : 11);
     }
   DrawGalaxyMap(p);
@@ -231,12 +231,12 @@ TEST(LeaderLinesAndPointerLine, EndsAndToggle) {
   EXPECT_LT(CountColor(g, 9), 400) << "dotted";
 
   const auto before = g.Pixels();
-  TogglePointerLine(r.p, planet, 455, 65);
+  TogglePointerLine(r.p, planet, kShownGroupPointer);
   EXPECT_GT(CountColor(g, 12, 100, 60, 455, 100), 50);
-  TogglePointerLine(r.p, planet, 455, 65);
+  TogglePointerLine(r.p, planet, kShownGroupPointer);
   EXPECT_TRUE(g.Pixels() == before);
-  TogglePointerLine(r.p, 5000, 455, 65);  // no such planet: nothing
-  TogglePointerLine(r.p, -1, 455, 65);
+  TogglePointerLine(r.p, 5000, kShownGroupPointer);  // no such planet: nothing
+  TogglePointerLine(r.p, -1, kShownGroupPointer);
   EXPECT_TRUE(g.Pixels() == before);
 }
 
@@ -369,7 +369,7 @@ TEST(MapDrawing, WildNumbersFromAReportDrawWithoutHarm) {
   RedrawMapView(r.p);
   r.p.session.SourceCount = 2;
   RedrawMapView(r.p);
-  TogglePointerLine(r.p, 1, 455, 65);
+  TogglePointerLine(r.p, 1, kShownGroupPointer);
   RecentreMap(r.p, 100, 100);
   EXPECT_TRUE(std::isfinite(r.p.galaxy.MapShiftX));
   // A galaxy of size 0 leaves the view alone.

@@ -38,7 +38,7 @@ struct GoldenRig : SessionRig {
     StartScreen(p);
     p.session.ScreenMode = ScreenMode::kGroupChoice;
     DrawStatistics(p);
-    DrawTitle(p);
+    DrawTitle(p.io.gfx);
   }
 };
 

@@ -158,7 +158,7 @@ TEST(StatisticsStrip, WideCountsOnScreen) {
   StartScreen(r.p);
   r.p.traffic = Traffic{{0, 1035, 7, 31933, 20975}, 12, 0};
   DrawStatistics(r.p);
-  DrawTitle(r.p);
+  DrawTitle(r.gfx);
   ExpectGolden(r.gfx, "golden/strip-wide");
 }
 
@@ -222,7 +222,7 @@ TEST(Statistics, TitleHasItsShadow) {
   Rig r;
   SetUpGalaxy(r.p);
   StartScreen(r.p);
-  DrawTitle(r.p);
+  DrawTitle(r.gfx);
   const Graphics& g = r.gfx;
   EXPECT_TRUE(ShowsText(g, 465, 37, 6, "Nexorkit ver 1.2"));
   // The shadow shows one pixel right of and below the text where the text leaves it.

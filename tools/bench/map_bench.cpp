@@ -104,7 +104,7 @@ void BM_FullMapRedrawDiscByDisc(benchmark::State& state) {
         const int r = Pix(layer == 0 ? 2 * reach : reach);
         for (int i = -1; i <= 1; ++i)
           for (int j = -1; j <= 1; ++j)
-            FillDisc(p, Pix(m.x) + 450 * i, Pix(m.y) + 450 * j, r, kSolidFill, 10 + layer);
+            FillDisc(run.gfx, Pix(m.x) + 450 * i, Pix(m.y) + 450 * j, r, kSolidFill, 10 + layer);
       }
     DrawGalaxyMap(p);
     run.gfx.SetViewPort(0, 0, 639, 479, true);
