@@ -20,8 +20,12 @@ fail() {
 
 # --version and a whole session of the program EXE (a Windows path).
 check_program() {
-  local exe=$1 work
-  run "$exe" --version | grep -q "1.21" || fail "$exe --version does not name 1.21"
+  local exe=$1 work version status=0
+  # Read whole, so that what it printed (and how it ended) can be shown.
+  version=$(run "$exe" --version 2>&1) || status=$?
+  if [ $status -ne 0 ] || ! grep -q "1.21" <<<"$version"; then
+    fail "$exe --version ended with $status and printed: $version"
+  fi
   work=$(mktemp -d "$scratch/work-XXXXXX")
   cp "$root/examples/example.rep" "$root/examples/example.ord" "$work/"
   printf 'key D\nkey Esc\nkey p\nkey Enter\ntext yyyyyyyyyyyyyyyyyyyyyyyyyyyyyy\nkey Esc\n' >"$work/run.script"
