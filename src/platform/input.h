@@ -9,10 +9,13 @@
 //   that draws and then polls is seen at once.
 // - The dialogs wait by polling in a loop (WaitCommand polls the shift, the buttons and
 //   the keys, again and again). A poll that finds nothing to do (no input came, no picture
-//   was shown) may therefore block until something arrives, but at most about a frame, so
-//   that a waiting dialog sleeps instead of spinning a core; its answer is the same as
-//   without the wait. Only ReadKey waits, until a key comes. (The window waits in SDL for
-//   the next event; the script backend never blocks and counts the idle polls instead.)
+//   was shown) may therefore block until something arrives, so that a waiting dialog sleeps
+//   instead of spinning a core; its answer is the same as without the wait. Nothing on the
+//   screen changes while a dialog waits, and everything a dialog waits for (a key, a press,
+//   a release, Shift) comes as an event, so the wait has no time bound: the window waits in
+//   SDL for the next event, or only until the next frame is due when a changed picture is
+//   still to be shown; a stop signal wakes the wait at once. ReadKey waits until a key
+//   comes. (The script backend never blocks and counts the idle polls instead.)
 // - Keys and presses come in the order they happened: a press that arrived before a key is
 //   shown (AnyButton true, then false once let go) before KeyPressed sees the key; ReadKey
 //   passes over presses that came before its key.
@@ -23,6 +26,7 @@
 //   code 3). Open throws NoDisplay when no screen can be opened. All three are in
 //   platform/errors.h.
 #include <cstdint>
+#include <string>
 
 // The codes of the keys that the dialogs look for (pc_keys.h names them for the script format).
 inline constexpr std::uint8_t kKeyBackspace = 8;
@@ -61,4 +65,7 @@ class Display {
   // Throws WindowClosed when the player closed the window or a stop signal came, as the
   // next input poll would; the order writer asks just before it puts the order in place.
   virtual void CheckClosed() {}
+  // What the screen shows (CP866: the game, turn and race), for a window's title; the
+  // backends without a title ignore it.
+  virtual void SetTitle(const std::string& /*cp866*/) {}
 };

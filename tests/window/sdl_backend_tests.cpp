@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/errors.h"
@@ -58,13 +61,43 @@ void PushWindowEvent(Uint8 event) {
   SDL_PushEvent(&e);
 }
 
+// An event of no meaning to the backend, every 2 ms while it lives, as a desktop sends
+// events now and then: a poll that finds nothing to do waits for the next event, and these
+// end such waits.
+class Ticks {
+ public:
+  Ticks()
+      : thread_([this] {
+          while (!stop_) {
+            SDL_Delay(2);
+            SDL_Event e{};
+            e.type = SDL_USEREVENT;
+            SDL_PushEvent(&e);
+          }
+        }) {}
+  ~Ticks() {
+    stop_ = true;
+    thread_.join();
+  }
+  Ticks(const Ticks&) = delete;
+  Ticks& operator=(const Ticks&) = delete;
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
 struct SdlBackendTest : ::testing::Test {
   Graphics gfx;
   SdlBackend b{gfx, 1, false, ""};
+  std::optional<Ticks> ticks;  // gone before the window
   void SetUp() override {
     SetEnv("SDL_VIDEODRIVER", "dummy");
     b.Open();
+    ticks.emplace();
   }
+  // No more events than the test's own; also before SDL is shut down under the ticks.
+  void Quiet() { ticks.reset(); }
   std::vector<int> Keys() {
     std::vector<int> keys;
     while (b.KeyPressed()) keys.push_back(b.ReadKey());
@@ -255,6 +288,7 @@ TEST_F(SdlBackendTest, ClosingTheWindowEndsTheRun) {
 }
 
 TEST_F(SdlBackendTest, ScreenshotOnClose) {
+  Quiet();
   const std::string file = "sdl_backend_screenshot_test.png";
   std::remove(file.c_str());
   SdlBackend shot(gfx, 1, false, file);
@@ -268,6 +302,7 @@ TEST_F(SdlBackendTest, ScreenshotOnClose) {
 }
 
 TEST_F(SdlBackendTest, ReadingAKeyWithoutAWindowEndsTheRun) {
+  Quiet();
   b.Close();
   EXPECT_FALSE(b.KeyPressed());
   EXPECT_THROW(b.ReadKey(), WindowClosed);
@@ -278,7 +313,25 @@ TEST_F(SdlBackendTest, ReadingAKeyWithoutAWindowEndsTheRun) {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
+// Nothing changes on the screen while nothing happens: a poll that finds nothing to do waits
+// for the next event however long that takes, and only one such wait comes before it. (A
+// wait bounded by a frame would poll a dozen times in the 200 ms before the key.)
+TEST_F(SdlBackendTest, APollWithNothingToDoWaitsForTheNextEvent) {
+  Quiet();
+  std::thread typist([] {
+    SDL_Delay(200);
+    PushText("k");
+  });
+  int polls = 1;
+  while (!b.KeyPressed()) ++polls;
+  typist.join();
+  EXPECT_EQ(b.ReadKey(), 'k');
+  // The events of the window's opening, its first frame, one wait, the key.
+  EXPECT_LE(polls, 6);
+}
+
 TEST_F(SdlBackendTest, APictureChangingAtEveryPollIsShownAtMostOnceAFrame) {
+  Quiet();
   const std::uint64_t first = b.FramesPresented();
   const Clock::time_point start = Clock::now();
   int polls = 0;
@@ -296,6 +349,7 @@ TEST_F(SdlBackendTest, APictureChangingAtEveryPollIsShownAtMostOnceAFrame) {
 }
 
 TEST_F(SdlBackendTest, AChangeRightAfterAFrameIsShownWithTheNextOne) {
+  Quiet();  // the first poll's wait lasts until the frame is due, not until an event
   // The polls until the picture on screen changes, at most ten; each polls the keys or
   // the buttons, which wait alike.
   auto polls_until_shown = [&] {
@@ -320,6 +374,7 @@ TEST_F(SdlBackendTest, AChangeRightAfterAFrameIsShownWithTheNextOne) {
 }
 
 TEST_F(SdlBackendTest, APollThatShowedAFrameDoesNotWait) {
+  Quiet();
   // Each change comes more than a frame after the last frame, so the next poll shows it.
   // A poll that then waited would take a frame (16 ms) longer; the fastest of ten that
   // did not stays well below that on any machine.
@@ -341,8 +396,9 @@ TEST_F(SdlBackendTest, APollThatShowedAFrameDoesNotWait) {
 
 // Without a window a poll answers at once: there is nothing to wait for, and SDL is not
 // loaded yet or already shut down. The test keeps SDL's event queue going, so that a wait
-// on the closed window would take its full frame.
+// on the closed window would never end.
 TEST_F(SdlBackendTest, PollsWithoutAWindowDoNotWait) {
+  Quiet();
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
   Graphics other;
   SdlBackend never_opened(other, 1, false, "");
@@ -360,7 +416,7 @@ TEST_F(SdlBackendTest, PollsWithoutAWindowDoNotWait) {
   }
   const auto took = std::chrono::steady_clock::now() - start;
   SDL_QuitSubSystem(SDL_INIT_EVENTS);
-  // Waiting a frame in each of the closed window's two waiting polls would take 1.6 s.
+  // Even a wait of a frame in each of the closed window's two waiting polls would take 1.6 s.
   EXPECT_LT(took, std::chrono::milliseconds(kPolls * 16 / 2));
 }
 

@@ -31,16 +31,37 @@ struct WindowDeleter {
   void operator()(SDL_Window* w) const { Sdl().SDL_DestroyWindow(w); }
 };
 
-// The video subsystem, shut down again when the window goes.
+// Ends the window's wait for its next event: a stop signal came, and the poll after the
+// wait acts on it. Called on the stop signals' thread; SDL takes events from any thread.
+void WakeForStop() {
+  SDL_Event e{};
+  e.type = SDL_USEREVENT;
+  Sdl().SDL_PushEvent(&e);
+}
+
+// The video subsystem, shut down again when the window goes; while it runs, a stop signal
+// wakes its wait.
 struct VideoSubsystem {
   bool active = false;
   VideoSubsystem() = default;
   VideoSubsystem(const VideoSubsystem&) = delete;
   VideoSubsystem& operator=(const VideoSubsystem&) = delete;
+  void Start() {
+    active = true;
+    SetStopWake(WakeForStop);
+  }
   ~VideoSubsystem() {
-    if (active) Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!active) return;
+    SetStopWake(nullptr);
+    Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 };
+
+// The window's title: the program, and what it shows when that is known.
+std::string WindowTitle(const std::string& shows_cp866) {
+  if (shows_cp866.empty()) return kTitle;
+  return std::string(kTitle) + " - " + Utf8FromCp866(shows_cp866);
+}
 
 // SDL's keys that type no text, by their PC key name.
 struct SdlKeyName {
@@ -164,7 +185,7 @@ void SdlBackend::Open() {
   sdl.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (sdl.SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw NoDisplay{std::string("cannot open a window, no display: ") + sdl.SDL_GetError()};
-  w->video.active = true;
+  w->video.Start();
   // On X11 the picture goes straight into the window's shared memory. Otherwise SDL would
   // draw it through OpenGL, which in software (no GPU, or under Xvfb) costs a hundred
   // megabytes and a dozen threads to show a 2D picture.
@@ -179,17 +200,21 @@ void SdlBackend::Open() {
   if (scale <= 0) {
     scale = fits > 0 ? std::min(fits, kMaxDefaultScale) : 1;
   } else if (fits > 0 && scale > fits) {
-    std::fprintf(stderr, "veltamir: --scale %d does not fit the screen (%d x %d free), using %d\n",
-                 scale, desk.w, desk.h, fits);
+    // Full screen, the window's size is seen only after Alt+Enter: no need to say so.
+    if (!fullscreen_)
+      std::fprintf(stderr,
+                   "veltamir: --scale %d does not fit the screen (%d x %d free), using %d\n", scale,
+                   desk.w, desk.h, fits);
     scale = fits;
   }
   // Hidden until it is set up, so that it appears at once as it should be.
-  w->window.reset(sdl.SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       kScreenWidth * scale, kScreenHeight * scale,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
+  const std::string title = WindowTitle(title_);
+  w->window.reset(sdl.SDL_CreateWindow(
+      title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
+      kScreenHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
   if (!w->window) throw NoDisplay{std::string("cannot open a window: ") + sdl.SDL_GetError()};
   sdl.SDL_SetWindowMinimumSize(w->window.get(), kScreenWidth, kScreenHeight);
-  SetLegacyTitle(sdl, w->window.get(), kTitle);
+  SetTitles(sdl, w->window.get(), title);
   win_ = std::move(w);
   if (fullscreen_) SetFullscreen(true);
   sdl.SDL_ShowWindow(win_->window.get());
@@ -207,6 +232,15 @@ void SdlBackend::Close() {
   Sdl().SDL_StopTextInput();
   win_.reset();
   if (!screenshot_.empty()) SavePng(gfx_, screenshot_);
+}
+
+void SdlBackend::SetTitle(const std::string& cp866) {
+  title_ = cp866;
+  if (!win_) return;
+  const SdlLibrary& sdl = Sdl();
+  const std::string title = WindowTitle(title_);
+  sdl.SDL_SetWindowTitle(win_->window.get(), title.c_str());
+  SetTitles(sdl, win_->window.get(), title);
 }
 
 void SdlBackend::SetFullscreen(bool on) {
@@ -401,13 +435,17 @@ void SdlBackend::CheckClosed() {
 void SdlBackend::IdleWait() {
   // Without a window there is nothing to wait for, and SDL is not loaded or already shut down.
   if (!win_) return;
-  // Until something happens, at most a frame; a picture waiting to be shown is shown on time.
-  std::uint32_t wait = kPresentIntervalMs;
-  if (PictureDue()) {
-    const auto until = static_cast<std::int32_t>(next_present_ms_ - Sdl().SDL_GetTicks());
-    wait = static_cast<std::uint32_t>(std::clamp<std::int32_t>(until, 0, kPresentIntervalMs));
+  const SdlLibrary& sdl = Sdl();
+  // Nothing on the screen changes by itself: with the picture shown, until the next event
+  // (a stop signal pushes one, WakeForStop).
+  if (!PictureDue()) {
+    sdl.SDL_WaitEvent(nullptr);
+    return;
   }
-  if (wait > 0) Sdl().SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
+  // A picture waiting to be shown is shown on time.
+  const auto until = static_cast<std::int32_t>(next_present_ms_ - sdl.SDL_GetTicks());
+  const int wait = std::clamp<std::int32_t>(until, 0, kPresentIntervalMs);
+  if (wait > 0) sdl.SDL_WaitEventTimeout(nullptr, wait);
 }
 
 bool SdlBackend::KeyPressed() {

@@ -2,8 +2,9 @@
 // The window: an SDL2 window showing the 640 x 480 framebuffer scaled to the window's size
 // (screen_scale.h) between black bars, at least 640 x 480, full screen on request; keys from
 // SDL text input (UTF-8 turned into CP866) and key events, Shift from the modifier state, the
-// pointer from the mouse in screen pixels. SDL is loaded when the window opens, and its types
-// stay in the .cpp files of this folder.
+// pointer from the mouse in screen pixels. A waiting dialog sleeps in SDL until the next
+// event; a stop signal pushes one (platform/stop_signal.h). SDL is loaded when the window
+// opens, and its types stay in the .cpp files of this folder.
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -23,7 +24,8 @@ class SdlBackend : public Keyboard, public Pointer, public Display {
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
-  // Input polls present the screen when it changed. Closing the window throws WindowClosed.
+  // Input polls present the screen when it changed; one that found nothing to do waits for the
+  // next event (IdleWait). Closing the window, or a stop signal, throws WindowClosed.
   bool KeyPressed() override;
   std::uint8_t ReadKey() override;
   bool ShiftHeld() override;
@@ -37,6 +39,8 @@ class SdlBackend : public Keyboard, public Pointer, public Display {
   void Open() override;
   // Writes the screenshot and closes the window; harmless when not open.
   void Close() override;
+  // The title names the program and then CP866 (in UTF-8), now or when the window opens.
+  void SetTitle(const std::string& cp866) override;
   // Takes the pending events: a close of the window, or a stop signal, throws WindowClosed.
   void CheckClosed() override;
   // How many times the picture was put on the screen since the backend was made.
@@ -49,8 +53,9 @@ class SdlBackend : public Keyboard, public Pointer, public Display {
   bool Pump();
   void Present(bool force);  // draws and shows the framebuffer when it changed
   bool PictureDue() const;   // the window does not show the picture yet
-  // Waits until an event comes, at most a frame (less when a picture is due), so that a
-  // dialog polling in a loop sleeps in between.
+  // A poll that did nothing waits: until the next event when the picture on screen is up to
+  // date (a stop signal wakes it too), else until the next frame is due. So a dialog polling
+  // in a loop sleeps in between, without waking while nothing happens.
   void IdleWait();
   void SetFullscreen(bool on);
   void KeepMinimumSize(int w, int h);  // the window was resized to W x H
@@ -64,6 +69,7 @@ class SdlBackend : public Keyboard, public Pointer, public Display {
   int scale_;
   bool fullscreen_;
   std::string screenshot_;
+  std::string title_;  // what the window shows, CP866
   std::unique_ptr<Window> win_;
   // Keys and button presses in the order they arrived. A key is waiting only when it is at
   // the head. A press at the head is shown held to one button query, at the point where it
