@@ -14,17 +14,19 @@
 //   screen changes while a dialog waits, and everything a dialog waits for (a key, a press,
 //   a release, Shift) comes as an event, so the wait has no time bound: the window waits in
 //   SDL for the next event, or only until the next frame is due when a changed picture is
-//   still to be shown; a stop signal wakes the wait at once. ReadKey waits until a key
-//   comes. (The script backend never blocks and counts the idle polls instead.)
+//   still to be shown; a stop signal wakes the wait at once. A dialog therefore never counts
+//   on a poll to come back while nothing happens (nothing on the screen may move by time).
+//   ReadKey waits until a key comes. (The script backend never blocks and counts the idle
+//   polls instead.)
 // - Keys and presses come in the order they happened: a press that arrived before a key is
 //   shown (AnyButton true, then false once let go) before KeyPressed sees the key; ReadKey
 //   passes over presses that came before its key.
 // - Any query may throw instead of answering: WindowClosed when the player closed the
-//   window, ScriptEnded when a script has nothing more to give while the program waits for
-//   input (a script that would only be polled for ever ends the same way). Both unwind to
-//   the driver, which ends the run as the main menu's quit does (ScriptEnded with exit
-//   code 3). Open throws NoDisplay when no screen can be opened. All three are in
-//   platform/errors.h.
+//   window or a stop signal came, ScriptEnded when a script has nothing more to give while
+//   the program waits for input (a script that would only be polled for ever ends the same
+//   way). Both unwind to the driver, which ends the run as the main menu's quit does
+//   (ScriptEnded with exit code 3). Open throws NoDisplay when no screen can be opened. All
+//   three are in platform/errors.h.
 #include <cstdint>
 #include <string>
 
