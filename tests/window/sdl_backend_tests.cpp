@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -54,6 +57,13 @@ void PushMotion(int x, int y) {
   SDL_PushEvent(&e);
 }
 
+// An event that means nothing to the backend, as the desktop sends now and then.
+void PushNothing() {
+  SDL_Event e{};
+  e.type = SDL_USEREVENT;
+  SDL_PushEvent(&e);
+}
+
 void PushWindowEvent(Uint8 event) {
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
@@ -61,18 +71,15 @@ void PushWindowEvent(Uint8 event) {
   SDL_PushEvent(&e);
 }
 
-// An event of no meaning to the backend, every 2 ms while it lives, as a desktop sends
-// events now and then: a poll that finds nothing to do waits for the next event, and these
-// end such waits.
+// An event of no meaning to the backend every 2 ms while it lives: a poll that finds nothing
+// to do waits for the next event, and these end such waits.
 class Ticks {
  public:
   Ticks()
       : thread_([this] {
           while (!stop_) {
             SDL_Delay(2);
-            SDL_Event e{};
-            e.type = SDL_USEREVENT;
-            SDL_PushEvent(&e);
+            PushNothing();
           }
         }) {}
   ~Ticks() {
@@ -312,6 +319,86 @@ TEST_F(SdlBackendTest, ReadingAKeyWithoutAWindowEndsTheRun) {
 // machine: only a backend that is wrong can miss them.
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
+
+// Ends a wait that the test does not expect, two seconds on: an event pushed, and noted.
+class Rescue {
+ public:
+  Rescue()
+      : thread_([this] {
+          std::unique_lock lock(mutex_);
+          if (done_cv_.wait_for(lock, std::chrono::seconds(2), [this] { return done_; })) return;
+          fired_ = true;
+          PushNothing();
+        }) {}
+  ~Rescue() { Stop(); }
+  Rescue(const Rescue&) = delete;
+  Rescue& operator=(const Rescue&) = delete;
+  // Whether a wait had to be ended.
+  bool Stop() {
+    {
+      const std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    done_cv_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    return fired_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_cv_;
+  bool done_ = false;
+  bool fired_ = false;
+  std::thread thread_;
+};
+
+// Input that one poll took in with its events is for the query that answers it: the polls
+// before that query do not wait for an event that will not come.
+TEST_F(SdlBackendTest, QueuedInputIsNoReasonToWait) {
+  Quiet();
+  struct Case {
+    const char* name;
+    std::function<void()> push;
+    std::function<void()> polls;
+  } cases[] = {
+      {"a key taken in by the Shift query, then the button query", [] { PushKey(SDLK_ESCAPE); },
+       [&] {
+         EXPECT_FALSE(b.ShiftHeld());
+         EXPECT_FALSE(b.AnyButton());
+         EXPECT_TRUE(b.KeyPressed());
+         EXPECT_EQ(b.ReadKey(), 27);
+       }},
+      {"a second click behind the first, and a key test between",
+       [] {
+         PushButton(true, 10, 10);
+         PushButton(false, 10, 10);
+         PushButton(true, 20, 20);
+         PushButton(false, 20, 20);
+       },
+       [&] {
+         EXPECT_TRUE(b.AnyButton());
+         EXPECT_FALSE(b.AnyButton());
+         EXPECT_FALSE(b.KeyPressed());
+         EXPECT_TRUE(b.AnyButton());
+         EXPECT_EQ(b.X(), 20);
+         EXPECT_FALSE(b.AnyButton());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Up to date first: the window's own events taken, then, a frame on, its picture shown
+    // by a poll that an event keeps from waiting.
+    PushText("s");
+    EXPECT_EQ(b.ReadKey(), 's');
+    SDL_Delay(20);
+    PushNothing();
+    EXPECT_FALSE(b.KeyPressed());
+    c.push();
+    Rescue rescue;
+    c.polls();
+    EXPECT_FALSE(rescue.Stop());
+  }
+}
 
 // Nothing changes on the screen while nothing happens: a poll that finds nothing to do waits
 // for the next event however long that takes, and only one such wait comes before it. (A

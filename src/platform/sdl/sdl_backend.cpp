@@ -432,9 +432,17 @@ void SdlBackend::CheckClosed() {
   Pump();
 }
 
+bool SdlBackend::InputWaiting() const {
+  if (input_.empty()) return false;
+  const Input& head = input_.front();
+  return !head.press || !head_shown_ || head.released;
+}
+
 void SdlBackend::IdleWait() {
   // Without a window there is nothing to wait for, and SDL is not loaded or already shut down.
   if (!win_) return;
+  // Input that came with an earlier poll's events is for the next query, not for a wait.
+  if (InputWaiting()) return;
   const SdlLibrary& sdl = Sdl();
   // Nothing on the screen changes by itself: with the picture shown, until the next event
   // (a stop signal pushes one, WakeForStop).

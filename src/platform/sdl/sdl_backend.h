@@ -53,10 +53,14 @@ class SdlBackend : public Keyboard, public Pointer, public Display {
   bool Pump();
   void Present(bool force);  // draws and shows the framebuffer when it changed
   bool PictureDue() const;   // the window does not show the picture yet
-  // A poll that did nothing waits: until the next event when the picture on screen is up to
-  // date (a stop signal wakes it too), else until the next frame is due. So a dialog polling
-  // in a loop sleeps in between, without waking while nothing happens.
+  // A poll that did nothing waits, unless queued input waits for another query (an earlier
+  // poll took in its events): until the next event when the picture on screen is up to date
+  // (a stop signal wakes it too), else until the next frame is due. So a dialog polling in a
+  // loop sleeps in between, without waking while nothing happens.
   void IdleWait();
+  // Input is queued that a query answers at once: a key, a press not yet shown held, or one
+  // let go. (Only a press shown held waits for an event, its release.)
+  bool InputWaiting() const;
   void SetFullscreen(bool on);
   void KeepMinimumSize(int w, int h);  // the window was resized to W x H
   // The screen pixel under a mouse event's window point; false on a bar or outside.
