@@ -10,14 +10,15 @@
 // - The dialogs wait by polling in a loop (WaitCommand polls the shift, the buttons and
 //   the keys, again and again). A poll that finds nothing to do (no input came, no picture
 //   was shown) may therefore block until something arrives, so that a waiting dialog sleeps
-//   instead of spinning a core; its answer is the same as without the wait. Nothing on the
-//   screen changes while a dialog waits, and everything a dialog waits for (a key, a press,
-//   a release, Shift) comes as an event, so the wait has no time bound: the window waits in
-//   SDL for the next event, or only until the next frame is due when a changed picture is
-//   still to be shown; a stop signal wakes the wait at once. A dialog therefore never counts
-//   on a poll to come back while nothing happens (nothing on the screen may move by time).
-//   ReadKey waits until a key comes. (The script backend never blocks and counts the idle
-//   polls instead.)
+//   instead of spinning a core; its answer is the same as without the wait. The first few
+//   such polls after something happened wait at most a frame, so that a poll a dialog makes
+//   once (after a key: is the second half of an extended key there?) comes back soon. A
+//   dialog that goes on polling waits without a time bound: nothing on the screen moves by
+//   time while a dialog waits, and everything it waits for (a key, a press, a release, Shift)
+//   comes as an event. The window then waits in SDL for the next event, or only until the
+//   next frame is due when a changed picture is still to be shown; a stop signal wakes the
+//   wait at once. ReadKey waits until a key comes. (The script backend never blocks and
+//   counts the idle polls instead.)
 // - Keys and presses come in the order they happened: a press that arrived before a key is
 //   shown (AnyButton true, then false once let go) before KeyPressed sees the key; ReadKey
 //   passes over presses that came before its key.

@@ -352,9 +352,10 @@ class Rescue {
   std::thread thread_;
 };
 
-// Input that one poll took in with its events is for the query that answers it: the polls
-// before that query do not wait for an event that will not come.
-TEST_F(SdlBackendTest, QueuedInputIsNoReasonToWait) {
+// Polls that follow input do not wait for an event that will not come: input that one poll
+// took in with its events is for the query that answers it, and a check a dialog makes once
+// after a key (the second half of an extended key, a click) waits at most a frame.
+TEST_F(SdlBackendTest, PollsRightAfterInputDoNotWaitForAnEvent) {
   Quiet();
   struct Case {
     const char* name;
@@ -383,6 +384,12 @@ TEST_F(SdlBackendTest, QueuedInputIsNoReasonToWait) {
          EXPECT_EQ(b.X(), 20);
          EXPECT_FALSE(b.AnyButton());
        }},
+      {"the checks after a key is read", [] { PushText("a"); },
+       [&] {
+         EXPECT_EQ(b.ReadKey(), 'a');
+         EXPECT_FALSE(b.KeyPressed());
+         EXPECT_FALSE(b.AnyButton());
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -400,21 +407,22 @@ TEST_F(SdlBackendTest, QueuedInputIsNoReasonToWait) {
   }
 }
 
-// Nothing changes on the screen while nothing happens: a poll that finds nothing to do waits
-// for the next event however long that takes, and only one such wait comes before it. (A
-// wait bounded by a frame would poll a dozen times in the 200 ms before the key.)
-TEST_F(SdlBackendTest, APollWithNothingToDoWaitsForTheNextEvent) {
+// Nothing changes on the screen while nothing happens: a dialog that goes on polling with
+// nothing to do comes to wait for the next event however long that takes. (Waits bounded by
+// a frame would poll thirty times in the half second before the key.)
+TEST_F(SdlBackendTest, ADialogThatWaitsWaitsForTheNextEvent) {
   Quiet();
   std::thread typist([] {
-    SDL_Delay(200);
+    SDL_Delay(500);
     PushText("k");
   });
   int polls = 1;
   while (!b.KeyPressed()) ++polls;
   typist.join();
   EXPECT_EQ(b.ReadKey(), 'k');
-  // The events of the window's opening, its first frame, one wait, the key.
-  EXPECT_LE(polls, 6);
+  // The events of the window's opening, its first frame, the few waits of a frame after
+  // it, the wait for the key, the key.
+  EXPECT_LE(polls, 12);
 }
 
 TEST_F(SdlBackendTest, APictureChangingAtEveryPollIsShownAtMostOnceAFrame) {

@@ -23,6 +23,10 @@ constexpr std::uint32_t kPresentIntervalMs = 16;
 // A keyboard buffer this long holds more than anybody types ahead.
 constexpr std::size_t kMaxKeys = 64;
 constexpr std::size_t kMaxPresses = 8;
+// The polls in a row that wait at most a frame once something happened; the polls after them
+// wait for the next event. A dialog makes one or two such polls right after input (is the
+// second half of an extended key there?) before it draws or waits.
+constexpr int kSettlingWaits = 4;
 // The factor the window starts with when none is asked for, at most.
 constexpr int kMaxDefaultScale = 3;
 constexpr const char* kTitle = "Вельтамир";
@@ -383,7 +387,9 @@ bool SdlBackend::Pump() {
   }
   const std::uint64_t frames = frames_;
   Present(false);
-  return any || frames_ != frames;
+  if (!any && frames_ == frames) return false;
+  idle_waits_ = 0;
+  return true;
 }
 
 bool SdlBackend::PictureDue() const {
@@ -444,16 +450,22 @@ void SdlBackend::IdleWait() {
   // Input that came with an earlier poll's events is for the next query, not for a wait.
   if (InputWaiting()) return;
   const SdlLibrary& sdl = Sdl();
-  // Nothing on the screen changes by itself: with the picture shown, until the next event
-  // (a stop signal pushes one, WakeForStop).
-  if (!PictureDue()) {
-    sdl.SDL_WaitEvent(nullptr);
+  // A picture waiting to be shown is shown on time.
+  if (PictureDue()) {
+    const auto until = static_cast<std::int32_t>(next_present_ms_ - sdl.SDL_GetTicks());
+    const int wait = std::clamp<std::int32_t>(until, 0, kPresentIntervalMs);
+    if (wait > 0) sdl.SDL_WaitEventTimeout(nullptr, wait);
     return;
   }
-  // A picture waiting to be shown is shown on time.
-  const auto until = static_cast<std::int32_t>(next_present_ms_ - sdl.SDL_GetTicks());
-  const int wait = std::clamp<std::int32_t>(until, 0, kPresentIntervalMs);
-  if (wait > 0) sdl.SDL_WaitEventTimeout(nullptr, wait);
+  // Right after something happened, at most a frame.
+  if (idle_waits_ < kSettlingWaits) {
+    ++idle_waits_;
+    sdl.SDL_WaitEventTimeout(nullptr, kPresentIntervalMs);
+    return;
+  }
+  // A dialog that waits: nothing on the screen changes by itself, so until the next event (a
+  // stop signal pushes one, WakeForStop).
+  sdl.SDL_WaitEvent(nullptr);
 }
 
 bool SdlBackend::KeyPressed() {
@@ -471,6 +483,7 @@ std::uint8_t SdlBackend::ReadKey() {
       const Input i = input_.front();
       input_.pop_front();
       head_shown_ = hold_position_ = false;
+      idle_waits_ = 0;
       if (!i.press) return i.key;
     }
     // No window, no keyboard: leave as closing the window does rather than wait forever.
@@ -523,6 +536,7 @@ bool SdlBackend::AnyButton() {
   if (!head_shown_) {
     head_shown_ = true;
     hold_position_ = true;
+    idle_waits_ = 0;
     x_ = head.x;
     y_ = head.y;
     return true;
@@ -531,6 +545,7 @@ bool SdlBackend::AnyButton() {
     // Let go: this query sees the button up, the next one the input behind the press.
     input_.pop_front();
     head_shown_ = false;
+    idle_waits_ = 0;
     return false;
   }
   // Still held: the pointer is where the mouse is now, so a held button can be moved.

@@ -54,9 +54,11 @@ class SdlBackend : public Keyboard, public Pointer, public Display {
   void Present(bool force);  // draws and shows the framebuffer when it changed
   bool PictureDue() const;   // the window does not show the picture yet
   // A poll that did nothing waits, unless queued input waits for another query (an earlier
-  // poll took in its events): until the next event when the picture on screen is up to date
-  // (a stop signal wakes it too), else until the next frame is due. So a dialog polling in a
-  // loop sleeps in between, without waking while nothing happens.
+  // poll took in its events): until the next frame is due when a picture is to be shown;
+  // else at most a frame for the first few polls after something happened (input came or a
+  // frame was shown), and then until the next event (a stop signal wakes it too). So a
+  // dialog polling in a loop sleeps in between, without waking while nothing happens, and a
+  // dialog's one-off poll right after input costs no more than a frame.
   void IdleWait();
   // Input is queued that a query answers at once: a key, a press not yet shown held, or one
   // let go. (Only a press shown held waits for an event, its release.)
@@ -96,6 +98,7 @@ class SdlBackend : public Keyboard, public Pointer, public Display {
   int mouse_x_ = 0, mouse_y_ = 0;  // where the mouse is now
   std::uint64_t shown_changes_ = ~std::uint64_t{0};  // ChangeCount of the picture on screen
   bool redraw_ = true;                               // the window needs drawing anyway
-  std::uint32_t next_present_ms_ = 0;                // SDL's ticks when the next frame may be shown
+  int idle_waits_ = 0;                 // waits of at most a frame since something last happened
+  std::uint32_t next_present_ms_ = 0;  // SDL's ticks when the next frame may be shown
   std::uint64_t frames_ = 0;
 };
