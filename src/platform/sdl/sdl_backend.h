@@ -39,7 +39,8 @@ class SdlBackend : public Keyboard, public Pointer, public Display {
   void Open() override;
   // Writes the screenshot and closes the window; harmless when not open.
   void Close() override;
-  // The title names the program and then CP866 (in UTF-8), now or when the window opens.
+  // The window's title: the program's name, then CP866 shown as UTF-8; now, or when the
+  // window opens.
   void SetTitle(const std::string& cp866) override;
   // Takes the pending events: a close of the window, or a stop signal, throws WindowClosed.
   void CheckClosed() override;
