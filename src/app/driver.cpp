@@ -29,12 +29,19 @@ void Complain(Console& console, std::string* error, const std::string& text) {
   if (error) *error = text;
 }
 
+// What the window's title names: the game, the turn and the race, as the console line of the
+// report's recognition does.
+std::string TitleOf(const ReportHeader& h) {
+  return h.GameName + Cp866(", ход ") + std::to_string(h.TurnNumber) + ", " + h.RaceName;
+}
+
 // The rest of the run once the report is open: the reading phases, then the screen.
 [[noreturn]] void ReadAndRun(Program& p) {
   RefuseForeignTemp(p);
   p.io.console.Write(Cp866("Щас проверим типа, што эта за репа такая... "));
   p.io.console.Flush();
   RunReadingPhases(p);
+  p.io.display.SetTitle(TitleOf(p.header));
   ClaimOutput(p);
   RunInteractivePhase(p);
 }

@@ -22,4 +22,3 @@ void EditTextDefault(Services& io, int x, int y, int color, int background, int 
 void HotLabel(Graphics& g, int x, int y, const char* label, const char* letter);
 // Clears a rectangle of the panel: a solid Bar in the panel's colour.
 void ClearArea(Graphics& g, int x1, int y1, int x2, int y2);
-

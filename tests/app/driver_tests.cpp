@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "app/driver.h"
 #include "support/rig.h"
@@ -62,6 +64,34 @@ TEST(RunProgram, AScriptThatEndsWhileWaitingIsExitCode3AndClosesTheScreen) {
   EXPECT_EQ(r.Out(), std::string(kBanner) + kPassed);
   EXPECT_FALSE(r.input.Opened());
   EXPECT_FALSE(r.files.Exists("veltam.ord"));
+}
+
+// The window's title is known before the window opens; a file that is no report names none.
+class TitledScreen : public ScriptBackend {
+ public:
+  using ScriptBackend::ScriptBackend;
+  std::vector<std::string> titles;
+  bool titled_before_open = false;
+  void SetTitle(const std::string& cp866) override { titles.push_back(cp866); }
+  void Open() override {
+    titled_before_open = !titles.empty();
+    ScriptBackend::Open();
+  }
+};
+
+TEST(RunProgram, TheTitleNamesTheGameTurnAndRaceBeforeTheScreenOpens) {
+  for (bool report : {true, false}) {
+    SCOPED_TRACE(report ? "a report" : "no report");
+    Rig r;
+    TitledScreen screen(r.gfx, {});
+    Services io{r.files, r.console, r.gfx, screen, screen, screen};
+    Program q(io);
+    r.files.files["r.rep"] = report ? ReadTestData("e2e/tiny.rep") : "no header here\n";
+    RunProgram(q, "r.rep", "");
+    EXPECT_EQ(screen.titles, report ? std::vector<std::string>{Cp866("Tiny, ход 7, Вельтари")}
+                                    : std::vector<std::string>{});
+    EXPECT_EQ(screen.titled_before_open, report);
+  }
 }
 
 TEST(RunProgram, AWriteErrorIsExitCode1AndLeavesThePlayersOrderWhole) {

@@ -17,7 +17,7 @@ const char* const kCharsets[] = {"CP866", "KOI8-R", "CP1251", "UTF-8"};
 const Encoding kEncodings[] = {Encoding::kCp866, Encoding::kKoi8r, Encoding::kCp1251,
                                Encoding::kUtf8};
 
-// Real Russian texts and words from Debian packages (installed by scripts/setup).
+// Real Russian texts and words from Debian packages (installed by scripts/setup test).
 const char kFortunes[] = "/usr/share/games/fortunes/ru";
 const char kDictionary[] = "/usr/share/hunspell/ru_RU.dic";
 

@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/io/input.h"
@@ -51,6 +57,13 @@ void PushMotion(int x, int y) {
   SDL_PushEvent(&e);
 }
 
+// An event that means nothing to the backend, as the desktop sends now and then.
+void PushNothing() {
+  SDL_Event e{};
+  e.type = SDL_USEREVENT;
+  SDL_PushEvent(&e);
+}
+
 void PushWindowEvent(Uint8 event) {
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
@@ -58,13 +71,40 @@ void PushWindowEvent(Uint8 event) {
   SDL_PushEvent(&e);
 }
 
+// An event of no meaning to the backend every 2 ms while it lives: a poll that finds nothing
+// to do waits for the next event, and these end such waits.
+class Ticks {
+ public:
+  Ticks()
+      : thread_([this] {
+          while (!stop_) {
+            SDL_Delay(2);
+            PushNothing();
+          }
+        }) {}
+  ~Ticks() {
+    stop_ = true;
+    thread_.join();
+  }
+  Ticks(const Ticks&) = delete;
+  Ticks& operator=(const Ticks&) = delete;
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
 struct SdlBackendTest : ::testing::Test {
   Graphics gfx;
   SdlBackend b{gfx, 1, false, ""};
+  std::optional<Ticks> ticks;  // gone before the window
   void SetUp() override {
     SetEnv("SDL_VIDEODRIVER", "dummy");
     b.Open();
+    ticks.emplace();
   }
+  // No more events than the test's own; also before SDL is shut down under the ticks.
+  void Quiet() { ticks.reset(); }
   std::vector<int> Keys() {
     std::vector<int> keys;
     while (b.KeyPressed()) keys.push_back(b.ReadKey());
@@ -255,6 +295,7 @@ TEST_F(SdlBackendTest, ClosingTheWindowEndsTheRun) {
 }
 
 TEST_F(SdlBackendTest, ScreenshotOnClose) {
+  Quiet();
   const std::string file = "sdl_backend_screenshot_test.png";
   std::remove(file.c_str());
   SdlBackend shot(gfx, 1, false, file);
@@ -268,6 +309,7 @@ TEST_F(SdlBackendTest, ScreenshotOnClose) {
 }
 
 TEST_F(SdlBackendTest, ReadingAKeyWithoutAWindowEndsTheRun) {
+  Quiet();
   b.Close();
   EXPECT_FALSE(b.KeyPressed());
   EXPECT_THROW(b.ReadKey(), WindowClosed);
@@ -278,7 +320,113 @@ TEST_F(SdlBackendTest, ReadingAKeyWithoutAWindowEndsTheRun) {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
+// Ends a wait that the test does not expect, two seconds on: an event pushed, and noted.
+class Rescue {
+ public:
+  Rescue()
+      : thread_([this] {
+          std::unique_lock lock(mutex_);
+          if (done_cv_.wait_for(lock, std::chrono::seconds(2), [this] { return done_; })) return;
+          fired_ = true;
+          PushNothing();
+        }) {}
+  ~Rescue() { Stop(); }
+  Rescue(const Rescue&) = delete;
+  Rescue& operator=(const Rescue&) = delete;
+  // Whether a wait had to be ended.
+  bool Stop() {
+    {
+      const std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    done_cv_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    return fired_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_cv_;
+  bool done_ = false;
+  bool fired_ = false;
+  std::thread thread_;
+};
+
+// Polls that follow input do not wait for an event that will not come: input that one poll
+// took in with its events is for the query that answers it, and a check a dialog makes once
+// after a key (the second half of an extended key, a click) waits at most a frame.
+TEST_F(SdlBackendTest, PollsRightAfterInputDoNotWaitForAnEvent) {
+  Quiet();
+  struct Case {
+    const char* name;
+    std::function<void()> push;
+    std::function<void()> polls;
+  } cases[] = {
+      {"a key taken in by the Shift query, then the button query", [] { PushKey(SDLK_ESCAPE); },
+       [&] {
+         EXPECT_FALSE(b.ShiftHeld());
+         EXPECT_FALSE(b.AnyButton());
+         EXPECT_TRUE(b.KeyPressed());
+         EXPECT_EQ(b.ReadKey(), 27);
+       }},
+      {"a second click behind the first, and a key test between",
+       [] {
+         PushButton(true, 10, 10);
+         PushButton(false, 10, 10);
+         PushButton(true, 20, 20);
+         PushButton(false, 20, 20);
+       },
+       [&] {
+         EXPECT_TRUE(b.AnyButton());
+         EXPECT_FALSE(b.AnyButton());
+         EXPECT_FALSE(b.KeyPressed());
+         EXPECT_TRUE(b.AnyButton());
+         EXPECT_EQ(b.X(), 20);
+         EXPECT_FALSE(b.AnyButton());
+       }},
+      {"the checks after a key is read", [] { PushText("a"); },
+       [&] {
+         EXPECT_EQ(b.ReadKey(), 'a');
+         EXPECT_FALSE(b.KeyPressed());
+         EXPECT_FALSE(b.AnyButton());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Up to date first: the window's own events taken, then, a frame on, its picture shown
+    // by a poll that an event keeps from waiting.
+    PushText("s");
+    EXPECT_EQ(b.ReadKey(), 's');
+    SDL_Delay(20);
+    PushNothing();
+    EXPECT_FALSE(b.KeyPressed());
+    c.push();
+    Rescue rescue;
+    c.polls();
+    EXPECT_FALSE(rescue.Stop());
+  }
+}
+
+// Nothing changes on the screen while nothing happens: a dialog that goes on polling with
+// nothing to do comes to wait for the next event however long that takes. (Waits bounded by
+// a frame would poll thirty times in the half second before the key.)
+TEST_F(SdlBackendTest, ADialogThatWaitsWaitsForTheNextEvent) {
+  Quiet();
+  std::thread typist([] {
+    SDL_Delay(500);
+    PushText("k");
+  });
+  int polls = 1;
+  while (!b.KeyPressed()) ++polls;
+  typist.join();
+  EXPECT_EQ(b.ReadKey(), 'k');
+  // The events of the window's opening, its first frame, the few waits of a frame after
+  // it, the wait for the key, the key.
+  EXPECT_LE(polls, 12);
+}
+
 TEST_F(SdlBackendTest, APictureChangingAtEveryPollIsShownAtMostOnceAFrame) {
+  Quiet();
   const std::uint64_t first = b.FramesPresented();
   const Clock::time_point start = Clock::now();
   int polls = 0;
@@ -296,6 +444,7 @@ TEST_F(SdlBackendTest, APictureChangingAtEveryPollIsShownAtMostOnceAFrame) {
 }
 
 TEST_F(SdlBackendTest, AChangeRightAfterAFrameIsShownWithTheNextOne) {
+  Quiet();  // the first poll's wait lasts until the frame is due, not until an event
   // The polls until the picture on screen changes, at most ten; each polls the keys or
   // the buttons, which wait alike.
   auto polls_until_shown = [&] {
@@ -320,6 +469,7 @@ TEST_F(SdlBackendTest, AChangeRightAfterAFrameIsShownWithTheNextOne) {
 }
 
 TEST_F(SdlBackendTest, APollThatShowedAFrameDoesNotWait) {
+  Quiet();
   // Each change comes more than a frame after the last frame, so the next poll shows it.
   // A poll that then waited would take a frame (16 ms) longer; the fastest of ten that
   // did not stays well below that on any machine.
@@ -341,8 +491,9 @@ TEST_F(SdlBackendTest, APollThatShowedAFrameDoesNotWait) {
 
 // Without a window a poll answers at once: there is nothing to wait for, and SDL is not
 // loaded yet or already shut down. The test keeps SDL's event queue going, so that a wait
-// on the closed window would take its full frame.
+// on the closed window would never end.
 TEST_F(SdlBackendTest, PollsWithoutAWindowDoNotWait) {
+  Quiet();
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
   Graphics other;
   SdlBackend never_opened(other, 1, false, "");
@@ -360,7 +511,7 @@ TEST_F(SdlBackendTest, PollsWithoutAWindowDoNotWait) {
   }
   const auto took = std::chrono::steady_clock::now() - start;
   SDL_QuitSubSystem(SDL_INIT_EVENTS);
-  // Waiting a frame in each of the closed window's two waiting polls would take 1.6 s.
+  // Even a wait of a frame in each of the closed window's two waiting polls would take 1.6 s.
   EXPECT_LT(took, std::chrono::milliseconds(kPolls * 16 / 2));
 }
 

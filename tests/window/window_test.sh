@@ -4,9 +4,10 @@
 # session that writes an order, then the window at other sizes and full screen, without and
 # with a window manager. At every step the window must show the picture that script mode
 # draws for the same input, scaled to the window's size between black bars (exactly, at a
-# whole multiple), and the session must write what script mode writes.
+# whole multiple), and the session must write what script mode writes. A waiting dialog
+# must not wake while nothing happens, and a stop signal must end the program at once.
 #
-#   window_test.sh VELTAMIR GENREPORT [--no-idle-check] [--runner RUNNER...]
+#   window_test.sh VELTAMIR GENREPORT [--runner RUNNER...]
 #
 # RUNNER, when given, starts the programs (the Windows build: the wine runner and its
 # prefix); "RUNNER --stop" at the end ends what it left running. The Windows program is
@@ -17,11 +18,9 @@ set -euo pipefail
 exe=$1
 gen=$2
 shift 2
-idle_check=1
 runner=()
 while [ $# -gt 0 ]; do
   case "$1" in
-    --no-idle-check) idle_check=0 ;;
     --runner)
       shift
       runner=("$@")
@@ -33,7 +32,7 @@ done
 run() { "${runner[@]}" "$@"; }
 for tool in Xvfb xdotool xwd xprop convert compare openbox; do
   command -v "$tool" >/dev/null || {
-    echo "window test: $tool is missing (scripts/setup installs it)" >&2
+    echo "window test: $tool is missing (scripts/setup test installs it)" >&2
     exit 1
   }
 done
@@ -133,6 +132,25 @@ open_window() {
   xdotool mousemove --window "$wid" 5 5
 }
 
+# Sends SIGTERM as the system does when it shuts down: the program must be gone within a
+# second, as the window's closing ends it, and leave no temporary file in its folder; sets rc
+# to its exit code.
+stop_program() {
+  local waited=0
+  kill -TERM "$app_pid"
+  while kill -0 "$app_pid" 2> /dev/null && [ "$waited" -lt 50 ]; do
+    sleep 0.02
+    waited=$((waited + 1))
+  done
+  kill -0 "$app_pid" 2> /dev/null && fail "the program did not end within a second of SIGTERM"
+  rc=0
+  wait "$app_pid" || rc=$?
+  app_pid=""
+  local left
+  left=$(find . -maxdepth 1 \( -name "$tmp_order" -o -name '*.tmp-*' \) -print)
+  [ -z "$left" ] || fail "SIGTERM left temporary files: $left"
+}
+
 # Waits at most ten seconds for the program to end; sets rc to its exit code.
 wait_exit() {
   for _ in $(seq 100); do
@@ -215,11 +233,11 @@ expect final
 # written, the screen saved. (The program takes the termination request like the closing of
 # the window; on Windows the window is closed with Alt+F4.)
 if [ ${#runner[@]} = 0 ]; then
-  kill -TERM "$app_pid"
+  stop_program
 else
   xdotool key alt+F4
+  wait_exit
 fi
-wait_exit
 [ "$rc" = 0 ] || fail "closing the window ended with $rc: $(cat window.err)"
 [ ! -e veltam.ord ] || fail "closing the window wrote an order"
 [ ! -e "$tmp_order" ] || fail "closing the window left the temporary order"
@@ -318,7 +336,7 @@ grep -vxE 'S [0-9]+ #[0-9]+ 1|#To come in 2 turns\.\.\.|#end' section.txt &&
 cd ..
 snaps=.
 
-# The sizes, the idle CPU, the titles, full screen and the window manager are what SDL's X11
+# The sizes, the waiting, the titles, full screen and the window manager are what SDL's X11
 # driver and the program's own X11 code do; under wine they would test wine's.
 if [ ${#runner[@]} -gt 0 ]; then
   echo "window test: passed (the Windows build: the group choice and the whole session)"
@@ -336,13 +354,9 @@ wait_size() {
   fail "the window is $size, not $1x$2"
 }
 
-# The CPU time of the program's threads so far, in nanoseconds.
-cpu_ns() {
-  if [ -r "/proc/$app_pid/schedstat" ]; then
-    cat /proc/"$app_pid"/task/*/schedstat | awk '{s += $1} END {print s}'
-  else
-    awk -v tick="$(getconf CLK_TCK)" '{print ($14 + $15) * 1e9 / tick}' "/proc/$app_pid/stat"
-  fi
+# The times the program's threads have gone to sleep or been put aside so far.
+switches() {
+  cat /proc/"$app_pid"/task/*/status | awk '/ctxt_switches/ {s += $2} END {print s}'
 }
 
 # A third window, on the first game, at other sizes. A --scale larger than the screen is cut
@@ -354,28 +368,23 @@ if [ "$(wc -l < window.err)" != 1 ] || ! grep -q -- "--scale 5 .*using 3" window
   fail "--scale 5 was not cut to 3 with one line on stderr: $(cat window.err)"
 fi
 
-# Waiting for a key costs next to nothing: at most 0.5 % of a core over ten seconds (the
-# program stays near 0.2 %; the margin is for a loaded machine, and a second stretch is
-# measured when a busy neighbour made the first one dearer). Builds with the sanitizers
-# make every instruction dearer and leave this to the plain build.
-idle_over_ten_seconds() {
-  local cpu0 cpu1 time0 time1
-  cpu0=$(cpu_ns) time0=$(date +%s%N)
-  sleep 10
-  cpu1=$(cpu_ns) time1=$(date +%s%N)
-  awk -v c=$((cpu1 - cpu0)) -v t=$((time1 - time0)) 'BEGIN {printf "%.2f", 100 * c / t}'
-}
-if [ "$idle_check" = 1 ]; then
-  idle=$(idle_over_ten_seconds)
-  awk -v p="$idle" 'BEGIN {exit !(p > 0.5)}' && idle="$idle, then $(idle_over_ten_seconds)"
-  awk -v p="${idle##* }" 'BEGIN {exit !(p <= 0.5)}' || fail "waiting in the browser took $idle % of a core"
-  echo "window test: waiting in the browser took $idle % of a core"
-fi
+# The browser waits for a key: while nothing happens, the program does not wake (it did 62
+# times a second when each wait lasted a frame). The count is the same on any machine; what
+# the waiting costs in CPU is for tools/bench/window_idle.sh.
+sw0=$(switches) t0=$(date +%s%N)
+sleep 3
+sw1=$(switches) t1=$(date +%s%N)
+wakes=$(awk -v s=$((sw1 - sw0)) -v t=$((t1 - t0)) 'BEGIN {printf "%.1f", s * 1e9 / t}')
+awk -v w="$wakes" 'BEGIN {exit !(w <= 5)}' || fail "the waiting browser woke $wakes times a second"
+echo "window test: the waiting browser woke $wakes times a second"
 
-# Both title properties name the program, the older one as window managers that read only it
-# expect.
+# Both title properties name the program, the game, the turn and the race, as the console
+# line of the report does; the older one as window managers that read only it expect.
+shows=$(sed -n 's/^\* G+ \([^ ]*\) turn \([0-9]*\), \([^ ]*\)$/\1, ход \2, \3/p' window.out)
+[ -n "$shows" ] || fail "the console named no game, turn and race: $(cat window.out)"
+title="Вельтамир - $shows"
 titles=$(LC_ALL=C.UTF-8 xprop -id "$wid" -notype WM_NAME _NET_WM_NAME)
-[ "$titles" = $'WM_NAME = "Вельтамир"\n_NET_WM_NAME = "Вельтамир"' ] || fail "the titles are: $titles"
+[ "$titles" = "WM_NAME = \"$title\""$'\n'"_NET_WM_NAME = \"$title\"" ] || fail "the titles are: $titles"
 
 # The window keeps at least the screen's size; larger, it shows the whole picture between
 # black bars: a whole multiple exactly, another size smoothed.
@@ -404,9 +413,20 @@ expect map
 xdotool key alt+Return
 wait_size 1000 700
 expect map
-kill -TERM "$app_pid"
-wait_exit
+stop_program
 [ "$rc" = 0 ] || fail "closing the resized window ended with $rc: $(cat window.err)"
+
+# Full screen from the start says nothing about the scale: the window's size is seen only
+# back in a window (Alt+Enter), cut to what fits.
+open_window --fullscreen --scale 5 game.rep
+wait_size 2000 1500
+expect start
+[ ! -s window.err ] || fail "--fullscreen --scale 5 wrote to stderr: $(cat window.err)"
+xdotool key alt+Return
+wait_size 1920 1440
+expect start
+stop_program
+[ "$rc" = 0 ] || fail "closing the window that started full screen ended with $rc: $(cat window.err)"
 
 # The same with a window manager, which carries out full screen and the minimum size itself.
 openbox --sm-disable > openbox.log 2>&1 &
@@ -426,7 +446,6 @@ wait_size 1920 1440
 xdotool windowsize "$wid" 400 300
 wait_size 640 480
 expect start
-kill -TERM "$app_pid"
-wait_exit
+stop_program
 [ "$rc" = 0 ] || fail "closing the managed window ended with $rc: $(cat window.err)"
 echo "window test: passed"

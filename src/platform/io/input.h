@@ -9,18 +9,25 @@
 //   that draws and then polls is seen at once.
 // - The dialogs wait by polling in a loop (WaitCommand polls the shift, the buttons and
 //   the keys, again and again). A poll that finds nothing to do (no input came, no picture
-//   was shown) may therefore block until something arrives, but at most about a frame, so
-//   that a waiting dialog sleeps instead of spinning a core; its answer is the same as
-//   without the wait. Only ReadKey waits, until a key comes. (The window waits in SDL for
-//   the next event; the script backend never blocks and counts the idle polls instead.)
+//   was shown) may therefore block until something arrives, so that a waiting dialog sleeps
+//   instead of spinning a core; its answer is the same as without the wait. The first few
+//   such polls after something happened wait at most a frame, so that a poll a dialog makes
+//   once (after a key: is the second half of an extended key there?) comes back soon. A
+//   dialog that goes on polling waits without a time bound: nothing on the screen moves by
+//   time while a dialog waits, and everything it waits for (a key, a press, a release, Shift)
+//   comes as an event. The window then waits in SDL for the next event, or only until the
+//   next frame is due when a changed picture is still to be shown; a stop signal wakes the
+//   wait at once. ReadKey waits until a key comes. (The script backend never blocks and
+//   counts the idle polls instead.)
 // - Keys and presses come in the order they happened: a press that arrived before a key is
 //   shown (AnyButton true, then false once let go) before KeyPressed sees the key; ReadKey
 //   passes over presses that came before its key.
 // - Any query may throw instead of answering: WindowClosed when the player closed the
-//   window, ScriptEnded when a script has nothing more to give while the program waits for
-//   input (a script that would only be polled for ever ends the same way). Both unwind to
-//   the driver, which ends the run as the main menu's quit does (ScriptEnded with exit
-//   code 3). Open throws NoDisplay when no screen can be opened. All three are below.
+//   window or a stop signal came, ScriptEnded when a script has nothing more to give while
+//   the program waits for input (a script that would only be polled for ever ends the same
+//   way). Both unwind to the driver, which ends the run as the main menu's quit does
+//   (ScriptEnded with exit code 3). Open throws NoDisplay when no screen can be opened. All
+//   three are below.
 #include <cstdint>
 #include <string>
 
@@ -74,4 +81,7 @@ class Display {
   // Throws WindowClosed when the player closed the window or a stop signal came, as the
   // next input poll would; the order writer asks just before it puts the order in place.
   virtual void CheckClosed() {}
+  // What the screen shows (CP866: the game, turn and race), for a window's title; the
+  // backends without a title ignore it.
+  virtual void SetTitle(const std::string& /*cp866*/) {}
 };

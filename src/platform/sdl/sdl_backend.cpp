@@ -23,6 +23,10 @@ constexpr std::uint32_t kPresentIntervalMs = 16;
 // A keyboard buffer this long holds more than anybody types ahead.
 constexpr std::size_t kMaxKeys = 64;
 constexpr std::size_t kMaxPresses = 8;
+// The polls in a row that wait at most a frame once something happened; the polls after them
+// wait for the next event. A dialog makes one or two such polls right after input (is the
+// second half of an extended key there?) before it draws or waits.
+constexpr int kSettlingWaits = 4;
 // The factor the window starts with when none is asked for, at most.
 constexpr int kMaxDefaultScale = 3;
 constexpr const char* kTitle = "Вельтамир";
@@ -31,16 +35,37 @@ struct WindowDeleter {
   void operator()(SDL_Window* w) const { Sdl().SDL_DestroyWindow(w); }
 };
 
-// The video subsystem, shut down again when the window goes.
+// Ends the window's wait for its next event: a stop signal came, and the poll after the
+// wait acts on it. Called on the stop signals' thread; SDL takes events from any thread.
+void WakeForStop() {
+  SDL_Event e{};
+  e.type = SDL_USEREVENT;
+  Sdl().SDL_PushEvent(&e);
+}
+
+// The video subsystem, shut down again when the window goes; while it runs, a stop signal
+// wakes its wait.
 struct VideoSubsystem {
   bool active = false;
   VideoSubsystem() = default;
   VideoSubsystem(const VideoSubsystem&) = delete;
   VideoSubsystem& operator=(const VideoSubsystem&) = delete;
+  void Start() {
+    active = true;
+    SetStopWake(WakeForStop);
+  }
   ~VideoSubsystem() {
-    if (active) Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!active) return;
+    SetStopWake(nullptr);
+    Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 };
+
+// The window's title: the program, and what it shows when that is known.
+std::string WindowTitle(const std::string& shows_cp866) {
+  if (shows_cp866.empty()) return kTitle;
+  return std::string(kTitle) + " - " + Utf8FromCp866(shows_cp866);
+}
 
 // SDL's keys that type no text, by their PC key name.
 struct SdlKeyName {
@@ -164,7 +189,7 @@ void SdlBackend::Open() {
   sdl.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (sdl.SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw NoDisplay{std::string("cannot open a window, no display: ") + sdl.SDL_GetError()};
-  w->video.active = true;
+  w->video.Start();
   // On X11 the picture goes straight into the window's shared memory. Otherwise SDL would
   // draw it through OpenGL, which in software (no GPU, or under Xvfb) costs a hundred
   // megabytes and a dozen threads to show a 2D picture.
@@ -179,17 +204,21 @@ void SdlBackend::Open() {
   if (scale <= 0) {
     scale = fits > 0 ? std::min(fits, kMaxDefaultScale) : 1;
   } else if (fits > 0 && scale > fits) {
-    std::fprintf(stderr, "veltamir: --scale %d does not fit the screen (%d x %d free), using %d\n",
-                 scale, desk.w, desk.h, fits);
+    // Full screen, the window's size is seen only after Alt+Enter: no need to say so.
+    if (!fullscreen_)
+      std::fprintf(stderr,
+                   "veltamir: --scale %d does not fit the screen (%d x %d free), using %d\n", scale,
+                   desk.w, desk.h, fits);
     scale = fits;
   }
   // Hidden until it is set up, so that it appears at once as it should be.
-  w->window.reset(sdl.SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       kScreenWidth * scale, kScreenHeight * scale,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
+  const std::string title = WindowTitle(title_);
+  w->window.reset(sdl.SDL_CreateWindow(
+      title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
+      kScreenHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
   if (!w->window) throw NoDisplay{std::string("cannot open a window: ") + sdl.SDL_GetError()};
   sdl.SDL_SetWindowMinimumSize(w->window.get(), kScreenWidth, kScreenHeight);
-  SetLegacyTitle(sdl, w->window.get(), kTitle);
+  SetTitles(sdl, w->window.get(), title);
   win_ = std::move(w);
   if (fullscreen_) SetFullscreen(true);
   sdl.SDL_ShowWindow(win_->window.get());
@@ -207,6 +236,15 @@ void SdlBackend::Close() {
   Sdl().SDL_StopTextInput();
   win_.reset();
   if (!screenshot_.empty()) SavePng(gfx_, screenshot_);
+}
+
+void SdlBackend::SetTitle(const std::string& cp866) {
+  title_ = cp866;
+  if (!win_) return;
+  const SdlLibrary& sdl = Sdl();
+  const std::string title = WindowTitle(title_);
+  sdl.SDL_SetWindowTitle(win_->window.get(), title.c_str());
+  SetTitles(sdl, win_->window.get(), title);
 }
 
 void SdlBackend::SetFullscreen(bool on) {
@@ -349,7 +387,9 @@ bool SdlBackend::Pump() {
   }
   const std::uint64_t frames = frames_;
   Present(false);
-  return any || frames_ != frames;
+  if (!any && frames_ == frames) return false;
+  idle_waits_ = 0;
+  return true;
 }
 
 bool SdlBackend::PictureDue() const {
@@ -398,16 +438,34 @@ void SdlBackend::CheckClosed() {
   Pump();
 }
 
+bool SdlBackend::InputWaiting() const {
+  if (input_.empty()) return false;
+  const Input& head = input_.front();
+  return !head.press || !head_shown_ || head.released;
+}
+
 void SdlBackend::IdleWait() {
   // Without a window there is nothing to wait for, and SDL is not loaded or already shut down.
   if (!win_) return;
-  // Until something happens, at most a frame; a picture waiting to be shown is shown on time.
-  std::uint32_t wait = kPresentIntervalMs;
+  // Input that came with an earlier poll's events is for the next query, not for a wait.
+  if (InputWaiting()) return;
+  const SdlLibrary& sdl = Sdl();
+  // A picture waiting to be shown is shown on time.
   if (PictureDue()) {
-    const auto until = static_cast<std::int32_t>(next_present_ms_ - Sdl().SDL_GetTicks());
-    wait = static_cast<std::uint32_t>(std::clamp<std::int32_t>(until, 0, kPresentIntervalMs));
+    const auto until = static_cast<std::int32_t>(next_present_ms_ - sdl.SDL_GetTicks());
+    const int wait = std::clamp<std::int32_t>(until, 0, kPresentIntervalMs);
+    if (wait > 0) sdl.SDL_WaitEventTimeout(nullptr, wait);
+    return;
   }
-  if (wait > 0) Sdl().SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
+  // Right after something happened, at most a frame.
+  if (idle_waits_ < kSettlingWaits) {
+    ++idle_waits_;
+    sdl.SDL_WaitEventTimeout(nullptr, kPresentIntervalMs);
+    return;
+  }
+  // A dialog that waits: nothing on the screen changes by itself, so until the next event (a
+  // stop signal pushes one, WakeForStop).
+  sdl.SDL_WaitEvent(nullptr);
 }
 
 bool SdlBackend::KeyPressed() {
@@ -425,6 +483,7 @@ std::uint8_t SdlBackend::ReadKey() {
       const Input i = input_.front();
       input_.pop_front();
       head_shown_ = hold_position_ = false;
+      idle_waits_ = 0;
       if (!i.press) return i.key;
     }
     // No window, no keyboard: leave as closing the window does rather than wait forever.
@@ -477,6 +536,7 @@ bool SdlBackend::AnyButton() {
   if (!head_shown_) {
     head_shown_ = true;
     hold_position_ = true;
+    idle_waits_ = 0;
     x_ = head.x;
     y_ = head.y;
     return true;
@@ -485,6 +545,7 @@ bool SdlBackend::AnyButton() {
     // Let go: this query sees the button up, the next one the input behind the press.
     input_.pop_front();
     head_shown_ = false;
+    idle_waits_ = 0;
     return false;
   }
   // Still held: the pointer is where the mouse is now, so a held button can be moved.

@@ -2,8 +2,9 @@
 // The window: an SDL2 window showing the 640 x 480 framebuffer scaled to the window's size
 // (screen_scale.h) between black bars, at least 640 x 480, full screen on request; keys from
 // SDL text input (UTF-8 turned into CP866) and key events, Shift from the modifier state, the
-// pointer from the mouse in screen pixels. SDL is loaded when the window opens, and its types
-// stay in the .cpp files of this folder.
+// pointer from the mouse in screen pixels. A waiting dialog sleeps in SDL until the next
+// event; a stop signal pushes one (platform/stop_signal.h). SDL is loaded when the window
+// opens, and its types stay in the .cpp files of this folder.
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -23,7 +24,8 @@ class SdlBackend : public Keyboard, public Pointer, public Display {
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
-  // Input polls present the screen when it changed. Closing the window throws WindowClosed.
+  // Input polls present the screen when it changed; one that found nothing to do waits for the
+  // next event (IdleWait). Closing the window, or a stop signal, throws WindowClosed.
   bool KeyPressed() override;
   std::uint8_t ReadKey() override;
   bool ShiftHeld() override;
@@ -37,6 +39,9 @@ class SdlBackend : public Keyboard, public Pointer, public Display {
   void Open() override;
   // Writes the screenshot and closes the window; harmless when not open.
   void Close() override;
+  // The window's title: the program's name, then CP866 shown as UTF-8; now, or when the
+  // window opens.
+  void SetTitle(const std::string& cp866) override;
   // Takes the pending events: a close of the window, or a stop signal, throws WindowClosed.
   void CheckClosed() override;
   // How many times the picture was put on the screen since the backend was made.
@@ -49,9 +54,16 @@ class SdlBackend : public Keyboard, public Pointer, public Display {
   bool Pump();
   void Present(bool force);  // draws and shows the framebuffer when it changed
   bool PictureDue() const;   // the window does not show the picture yet
-  // Waits until an event comes, at most a frame (less when a picture is due), so that a
-  // dialog polling in a loop sleeps in between.
+  // A poll that did nothing waits, unless queued input waits for another query (an earlier
+  // poll took in its events): until the next frame is due when a picture is to be shown;
+  // else at most a frame for the first few polls after something happened (input came or a
+  // frame was shown), and then until the next event (a stop signal wakes it too). So a
+  // dialog polling in a loop sleeps in between, without waking while nothing happens, and a
+  // dialog's one-off poll right after input costs no more than a frame.
   void IdleWait();
+  // Input is queued that a query answers at once: a key, a press not yet shown held, or one
+  // let go. (Only a press shown held waits for an event, its release.)
+  bool InputWaiting() const;
   void SetFullscreen(bool on);
   void KeepMinimumSize(int w, int h);  // the window was resized to W x H
   // The screen pixel under a mouse event's window point; false on a bar or outside.
@@ -64,6 +76,7 @@ class SdlBackend : public Keyboard, public Pointer, public Display {
   int scale_;
   bool fullscreen_;
   std::string screenshot_;
+  std::string title_;  // what the window shows, CP866
   std::unique_ptr<Window> win_;
   // Keys and button presses in the order they arrived. A key is waiting only when it is at
   // the head. A press at the head is shown held to one button query, at the point where it
@@ -86,6 +99,7 @@ class SdlBackend : public Keyboard, public Pointer, public Display {
   int mouse_x_ = 0, mouse_y_ = 0;  // where the mouse is now
   std::uint64_t shown_changes_ = ~std::uint64_t{0};  // ChangeCount of the picture on screen
   bool redraw_ = true;                               // the window needs drawing anyway
-  std::uint32_t next_present_ms_ = 0;                // SDL's ticks when the next frame may be shown
+  int idle_waits_ = 0;                 // waits of at most a frame since something last happened
+  std::uint32_t next_present_ms_ = 0;  // SDL's ticks when the next frame may be shown
   std::uint64_t frames_ = 0;
 };

@@ -20,6 +20,7 @@
   X(SDL_GetDisplayUsableBounds)   \
   X(SDL_GetWindowDisplayIndex)    \
   X(SDL_CreateWindow)             \
+  X(SDL_SetWindowTitle)           \
   X(SDL_DestroyWindow)            \
   X(SDL_ShowWindow)               \
   X(SDL_RaiseWindow)              \
@@ -39,7 +40,9 @@
   X(SDL_ShowCursor)               \
   X(SDL_PumpEvents)               \
   X(SDL_PeepEvents)               \
+  X(SDL_WaitEvent)                \
   X(SDL_WaitEventTimeout)         \
+  X(SDL_PushEvent)                \
   X(SDL_GetTicks)                 \
   X(SDL_GetModState)
 

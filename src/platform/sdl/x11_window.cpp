@@ -44,19 +44,28 @@ bool WindowManagerRuns(const SdlLibrary& sdl, SDL_Window* window) {
   return (a.all_event_masks & SubstructureRedirectMask) != 0;
 }
 
-void SetLegacyTitle(const SdlLibrary& sdl, SDL_Window* window, const char* utf8) {
+void SetTitles(const SdlLibrary& sdl, SDL_Window* window, const std::string& utf8) {
   Display* display;
   Window xwindow;
   if (!X11Window(sdl, window, display, xwindow)) return;
   auto to_property = VELTAMIR_XLIB(Xutf8TextListToTextProperty);
   auto set_name = VELTAMIR_XLIB(XSetWMName);
   auto free = VELTAMIR_XLIB(XFree);
-  if (!to_property || !set_name || !free) return;
-  char* list[] = {const_cast<char*>(utf8)};
+  auto atom = VELTAMIR_XLIB(XInternAtom);
+  auto change = VELTAMIR_XLIB(XChangeProperty);
+  if (!to_property || !set_name || !free || !atom || !change) return;
+  // Xlib drops there what COMPOUND_TEXT cannot hold (a report's box drawing), and the rest
+  // of the title still reads right.
+  char* list[] = {const_cast<char*>(utf8.c_str())};
   XTextProperty title;
-  if (to_property(display, list, 1, XStdICCTextStyle, &title) != Success) return;
-  set_name(display, xwindow, &title);
-  free(title.value);
+  if (to_property(display, list, 1, XStdICCTextStyle, &title) >= Success) {
+    set_name(display, xwindow, &title);
+    free(title.value);
+  }
+  const Atom net_name = atom(display, "_NET_WM_NAME", False);
+  const Atom utf8_string = atom(display, "UTF8_STRING", False);
+  change(display, xwindow, net_name, utf8_string, 8, PropModeReplace,
+         reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
 }
 
 #else
@@ -64,6 +73,6 @@ void SetLegacyTitle(const SdlLibrary& sdl, SDL_Window* window, const char* utf8)
 bool WindowManagerRuns(const SdlLibrary&, SDL_Window*) {
   return true;
 }
-void SetLegacyTitle(const SdlLibrary&, SDL_Window*, const char*) {}
+void SetTitles(const SdlLibrary&, SDL_Window*, const std::string&) {}
 
 #endif
