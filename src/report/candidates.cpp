@@ -48,7 +48,10 @@ bool NextCandidateGroup(Program& p) {
       n = StrToLong(f[2]);
       speed = StrToReal(f[13]);
       mass = StrToReal(f[14]);
-      if (n > 5 && p.order.OrderExists) n = ShipsLeft(p, g, n);
+      if (n > 5 && p.order.OrderExists) {
+        n = ShipsLeft(p, g, n);
+        speed = GroupSpeedAfterOrder(p, g, speed);
+      }
       // A group number outside the 16-bit range could only be written as another group.
       if (f[16] != "In_Orbit" || speed == 0.0 || mass > 3.0 || (s.FirstPass && mass > 1.0) ||
           (!s.FirstPass && mass == 1.0) || g < 0 || g > 65535) {

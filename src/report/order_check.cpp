@@ -11,6 +11,7 @@
 #include "platform/encoding/cp866.h"
 #include "platform/files/io_error.h"
 #include "report/galaxy.h"
+#include "report/galaxyng_order.h"
 #include "report/groups.h"
 #include "report/travel_geometry.h"
 #include "run/exit.h"
@@ -40,6 +41,12 @@ char CommandKind(const FieldList& f) {
   if (f[1].empty()) return 0;
   const char c = f[1][0];
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// A group number as a GalaxyNG order writes it; any other word names a fleet.
+bool IsGroupNumber(std::string_view word) {
+  return !word.empty() &&
+         std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool MayBeMarked(std::uint8_t kind) {
@@ -128,23 +135,49 @@ void OrderTraffic(Program& p) {
     if (!names) names.emplace(p);
     return names->PlanetNumber(text);
   };
+  const bool galaxyng = p.header.GalaxyNG;
+  bool message = false;  // GalaxyNG: inside the text of a message
   for (int i = 0; i < commands; ++i) {
     console.Write(".");
     console.FlushProgress();
-    const FieldList f = SplitFields(order.ReadLine());
+    std::string_view line = order.ReadLine();
+    if (galaxyng) {
+      // The server skips messages and whatever follows a semicolon.
+      const FieldList first = SplitFields(line);
+      if (!first[1].empty() && first[1][0] == '@') message = !message;
+      if (message || (!first[1].empty() && first[1][0] == '@')) continue;
+      line = line.substr(0, line.find(';'));
+    }
+    const FieldList f = SplitFields(line);
     if (CommandKind(f) != 'S') continue;
     const std::int32_t dest = number(f[3]);
     const PlanetRecord* target = p.galaxy.Planet(dest);
     if (target == nullptr || !MayBeMarked(target->PlanetKind)) continue;
-    const long g = UpperEquals(f[2], "MAX") ? p.traffic.MaxGroupNo : StrToLong(f[2]);
-    const FieldList group = SplitFields(GroupLine(p, g));
+    const bool max = UpperEquals(f[2], "MAX");
+    long start = -1;
+    double speed = 0.0;
+    if (galaxyng && !max && !IsGroupNumber(f[2])) {
+      // A fleet flies from its groups' planet at the speed of its slowest group.
+      if (!NgFleetStart(p, f[2], start, speed)) continue;
+    } else {
+      const long g = max ? p.traffic.MaxGroupNo : StrToLong(f[2]);
+      const FieldList group = SplitFields(GroupLine(p, g));
+      start = number(group[10]);
+      speed = StrToReal(group[13]);
+      if (galaxyng) speed = NgGroupSpeed(p, g, speed);
+    }
     // A group whose planet number is outside the table has no place to start from.
-    const PlanetRecord* source = p.galaxy.Planet(number(group[10]));
+    const PlanetRecord* source = p.galaxy.Planet(start);
     if (source == nullptr) continue;
     const double distance = GalaxyDistance(p.galaxy, target->X, target->Y, source->X, source->Y);
-    const std::int32_t turns = ArrivalTurns(distance, StrToReal(group[13]));
+    const std::int32_t turns = ArrivalTurns(distance, speed);
     if (turns <= 9) MarkDue(p, dest, turns);
   }
+}
+
+double GroupSpeedAfterOrder(Program& p, long group_no, double row_speed) {
+  if (!p.header.GalaxyNG || !p.order.OrderExists) return row_speed;
+  return NgGroupSpeed(p, group_no, row_speed);
 }
 
 namespace {
@@ -184,6 +217,8 @@ bool EndsCommands(std::string_view line) {
 }  // namespace
 
 std::int16_t ShipsLeft(Program& p, long group_no, long ships) {
+  // A GalaxyNG order is counted as that server carries it out.
+  if (p.header.GalaxyNG) return NgShipsLeft(p, group_no, ships);
   std::int64_t left = ships;
   if (!p.files.OrderFile) return ClampShips(left);
   TextReader& order = *p.files.OrderFile;

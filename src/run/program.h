@@ -117,9 +117,11 @@ struct StatisticsStrip {
 };
 
 // Look-ups built once per run: the rows of the groups table (report/groups.cpp) and the
-// order's commands by group (report/order_check.cpp).
+// order's commands by group (report/order_check.cpp), and what a GalaxyNG order does to the
+// groups (report/galaxyng_order.cpp).
 struct GroupTableIndex;
 struct OrderCommandIndex;
+struct GalaxyNGOrderIndex;
 
 struct Program {
   explicit Program(Services& services) : io(services) {}
@@ -135,4 +137,5 @@ struct Program {
   StatisticsStrip strip;
   std::shared_ptr<GroupTableIndex> group_index;
   std::shared_ptr<OrderCommandIndex> order_index;
+  std::shared_ptr<GalaxyNGOrderIndex> ng_order_index;
 };

@@ -151,7 +151,7 @@ void AcceptGroupRow(Program& p, const FieldList& row, int slot) {
   const PlanetRecord& planet = *p.galaxy.Planet(planet_no);
   GroupRecord& g = p.session.SourceGroups[slot];
   g.PlanetNo = static_cast<std::uint16_t>(planet_no);
-  g.Speed = StrToReal(row[13]);
+  g.Speed = GroupSpeedAfterOrder(p, g.GroupNo, StrToReal(row[13]));
   g.X = planet.X;
   g.Y = planet.Y;
   g.Mass = StrToReal(row[14]);
