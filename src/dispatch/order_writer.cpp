@@ -20,10 +20,10 @@ namespace {
 class RecordingWriter : public TextWriter {
  public:
   explicit RecordingWriter(std::unique_ptr<TextWriter> file) : file_(std::move(file)) {}
-  void WriteLine(std::string_view line) override {
-    file_->WriteLine(line);
+  void Write(std::string_view line, std::string_view end) override {
+    file_->Write(line, end);
     bytes_ += line;
-    bytes_ += "\r\n";
+    bytes_ += end;
   }
   void Close() override { file_->Close(); }
   const std::string& Bytes() const { return bytes_; }
@@ -42,10 +42,11 @@ std::string Untouched(const Program& p) {
   return "; " + p.order.OrderName + " was not touched";
 }
 
-void Write(Program& p, std::string_view line) {
+// Writes LINE ended by END, by default the line end of the program's own lines.
+void Write(Program& p, std::string_view line, std::string_view end = {}) {
   if (!p.files.Output) throw IoError{"the order output is not open"};
   try {
-    p.files.Output->WriteLine(line);
+    p.files.Output->Write(line, end.empty() ? std::string_view(p.order.LineEnd) : end);
   } catch (const IoError& e) {
     throw IoError{e.message + Untouched(p)};
   }
@@ -62,6 +63,20 @@ void CloseQuietly(std::unique_ptr<TextWriter>& file) {
 
 bool IsEndMarker(std::string_view raw_line) {
   return UpperEquals(raw_line.substr(0, 4), "#END");
+}
+
+// A line as the file holds it: its text and the bytes that end it (LF, CR LF, a lone CR, or
+// nothing on the last line).
+struct RawLine {
+  std::string_view text;
+  std::string_view end;
+};
+
+RawLine ReadRawLine(TextReader& file) {
+  const std::size_t start = file.Position();
+  const std::string_view text = file.ReadWholeLine();
+  const std::size_t stop = start + text.size();
+  return {text, file.Bytes().substr(stop, file.Position() - stop)};
 }
 
 // True when writing NAME would overwrite a file the run still needs: the report, or (for
@@ -98,11 +113,16 @@ void CopyPlayersOrder(Program& p) {
   old.Rewind();
   // The end marker counts only after the header line: a note such as "#end of last turn"
   // above the header would otherwise drop the header and every command. Lines are copied
-  // whole, however long: a diplomatic message is the player's text, not a command.
+  // whole, however long: a diplomatic message is the player's text, not a command. They
+  // keep their own line ends, and the program's lines take the one the last line copied
+  // ends with, so that an order kept with LF ends does not come back with CR LF ones (and
+  // the empty line after a lone CR does not run into one CR LF). Only the file's last line
+  // can have no line end; it gets the one before it, so that the next line does not run on.
   for (int n = 1; !old.AtEnd(); ++n) {
-    const std::string_view line = old.ReadWholeLine();
-    if (n > p.order.HeaderLine && IsEndMarker(line)) break;
-    Write(p, line);
+    const RawLine line = ReadRawLine(old);
+    if (n > p.order.HeaderLine && IsEndMarker(line.text)) break;
+    if (!line.end.empty()) p.order.LineEnd = line.end;
+    Write(p, line.text, line.end);
   }
   Write(p, "");
   Write(p, "#The following section by VELTAMIR(tm). Happy conquering!");
@@ -144,7 +164,10 @@ void RewritePlayersOrder(Program& p, const std::string& written) {
   try {
     p.files.PlayerOrder = std::move(out.writer);
     TextReader copy(written);
-    while (!copy.AtEnd()) p.files.PlayerOrder->WriteLine(copy.ReadWholeLine());
+    while (!copy.AtEnd()) {
+      const RawLine line = ReadRawLine(copy);
+      p.files.PlayerOrder->Write(line.text, line.end);
+    }
     p.files.PlayerOrder->Close();
     p.files.PlayerOrder.reset();
     std::string back;

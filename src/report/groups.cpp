@@ -24,15 +24,13 @@ struct GroupTableIndex {
   ReaderStamp taken_from;  // a different reader (or other bytes) rebuilds it
   // Start of each row the walk reads, the row after the one it stops at included.
   std::vector<std::size_t> row_start;
-  std::size_t end_pos = 0;  // position after the walk's last read
+  std::size_t end_pos = 0;  // position after the walk's last read, where the walk leaves it
   // The group numbers of 16 bits, the only ones a player can name, by number; any other
   // number the table holds in a map.
   static constexpr std::uint32_t kNoRow = UINT32_MAX;
   std::vector<std::uint32_t> first_row16;                   // group number -> its first row
   std::unordered_map<std::int32_t, std::size_t> first_row;  // the other numbers
-  // What the highest-number scan found and where it left the report.
-  std::uint16_t max = 0;
-  std::size_t scan_end = 0;
+  std::uint16_t max = 0;                                    // what the highest-number scan found
 };
 
 namespace {
@@ -98,9 +96,9 @@ std::unique_ptr<GroupTableIndex> WalkGroupTable(Program& p, TextReader& file, bo
   GroupTableIndex& x = *index;
   x.first_row16.assign(65536, GroupTableIndex::kNoRow);
   std::optional<PlanetNames> names;
-  // The row walk of GroupLine stops after the row whose next line is empty or the report's
-  // last; the highest-number scan goes on to the first empty line, which is then the next.
-  bool indexing = true;
+  // The walk, as the highest-number scan and GroupLine read the table, stops after the row
+  // whose next line is empty. Reading at the report's end yields an empty line, so a row on
+  // the report's last line is indexed like any other.
   std::uint16_t max = 0;
   // Room for the rows at once (a row is longer than 32 bytes in any real report): a
   // growing table would be copied and its memory put in place several times over.
@@ -109,15 +107,13 @@ std::unique_ptr<GroupTableIndex> WalkGroupTable(Program& p, TextReader& file, bo
   std::string_view row = file.ReadLine();
   for (std::size_t i = 0;; ++i) {
     const std::int32_t g = StrToLong(NthWord(row, 1));
-    if (indexing) {
-      if (g >= 0 && g <= 65535) {
-        std::uint32_t& first = x.first_row16[static_cast<std::size_t>(g)];
-        if (first == GroupTableIndex::kNoRow) first = static_cast<std::uint32_t>(i);
-      } else {
-        x.first_row.try_emplace(g, i);
-      }
-      x.row_start.push_back(file.Position());
+    if (g >= 0 && g <= 65535) {
+      std::uint32_t& first = x.first_row16[static_cast<std::size_t>(g)];
+      if (first == GroupTableIndex::kNoRow) first = static_cast<std::uint32_t>(i);
+    } else {
+      x.first_row.try_emplace(g, i);
     }
+    x.row_start.push_back(file.Position());
     if (flights) ScanFlight(p, row, names);
     const std::string_view next = file.ReadLine();
     if (flights && EmptyAfterStrip(next)) {
@@ -126,15 +122,11 @@ std::unique_ptr<GroupTableIndex> WalkGroupTable(Program& p, TextReader& file, bo
     }
     // A number that does not fit the 16-bit group numbers names no group of ours.
     if (g > max && g <= 65535) max = static_cast<std::uint16_t>(g);
-    if (indexing && (next.empty() || file.AtEnd())) {
-      indexing = false;
-      x.end_pos = file.Position();
-    }
     if (next.empty()) break;
     row = next;
   }
   x.max = max;
-  x.scan_end = file.Position();
+  x.end_pos = file.Position();
   x.taken_from = ReaderStamp::Of(file);
   return index;
 }
@@ -201,7 +193,7 @@ void FindMaxGroupNo(Program& p) {
   TextReader& file = Report(p);
   if (!IndexFits(p.group_index.get(), file)) IndexGroupTable(p);
   p.traffic.MaxGroupNo = p.group_index->max;
-  file.Seek(p.group_index->scan_end);
+  file.Seek(p.group_index->end_pos);
 }
 
 void LocateGroupTable(Program& p) {

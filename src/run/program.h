@@ -57,6 +57,9 @@ struct OrderState {
   // another encoding): the rewrite compares the file with them to see that nothing changed
   // it meanwhile.
   std::string RawBytes;
+  // What the program's own lines end with: the line end of the player's order (that of the
+  // last line copied from it that has one), CR LF in a new order.
+  std::string LineEnd = "\r\n";
 };
 
 // How the report and the order are read: the encoding the player named (empty: found for

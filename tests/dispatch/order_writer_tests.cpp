@@ -79,6 +79,49 @@ TEST(OrderWriter, NewOrderHoldsOnlyTheSectionAndNeverUsesTheTemporaryFile) {
   EXPECT_EQ(r.files.erased.count(kTemp), 0u);
 }
 
+// The player's lines keep their bytes with their line ends, and the program's lines end as
+// the last line copied that has a line end (CR LF when none has).
+TEST(OrderWriter, KeepsTheOrdersLineEnds) {
+  struct Case {
+    const char* name;
+    std::string order;
+    std::string kept;  // the copied lines, bytes as they come out
+    std::string end;   // what the program's lines end with
+  } cases[] = {
+      {"LF", "#order G\nS 1 #2 1\n#end\n", "#order G\nS 1 #2 1\n", "\n"},
+      {"CR LF", "#order G\r\nS 1 #2 1\r\n#end\r\n", "#order G\r\nS 1 #2 1\r\n", "\r\n"},
+      {"lone CR", "#order G\rS 1 #2 1\r#end\r", "#order G\rS 1 #2 1\r", "\r"},
+      {"mixed: the last copied line's", "#order G\r\nA\nB\r#end\n", "#order G\r\nA\nB\r", "\r"},
+      {"an end line without its end", "#order G\nA\r\n#end", "#order G\nA\r\n", "\r\n"},
+      {"no end marker, a last line without its end gets the order's", "#order G\nS 1 #2 1",
+       "#order G\nS 1 #2 1\n", "\n"},
+      {"one line without an end", "#order G", "#order G\r\n", "\r\n"},
+      {"the end marker and the lines after it count for nothing", "#order G\n#end\r\nlater\r\n",
+       "#order G\n", "\n"},
+      {"LF then CR is two line ends", "#order G\n\rA\n#end\n", "#order G\n\rA\n", "\n"},
+      {"empty lines", "#order G\n\n\n#end\n", "#order G\n\n\n", "\n"},
+      {"Ctrl-Z ends the order", "#order G\nA\n\x1a#end\r\n", "#order G\nA\n", "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig r;
+    ExistingOrder(r.files, r.p, c.order);
+    r.Script("key Esc");
+    EXPECT_EQ(ExitCodeOf([&] {
+                OpenOutput(r.p);
+                WriteHeading(r.p, 1, false);
+                WriteSendCommand(r.p, 3, 7);
+                FinishOutput(r.p);
+              }),
+              255);
+    CloseOrderFiles(r.p);
+    const std::string& e = c.end;
+    EXPECT_EQ(r.files.files[kOrder], c.kept + e + kSection + e + "#To come in one turn..." + e +
+                                         "S 3 #7 1" + e + "#end" + e);
+    EXPECT_FALSE(r.files.Exists(kTemp));
+  }
+}
+
 TEST(OrderWriter, HeadingsAndSendCommands) {
   Rig r;
   NewOrder(r.files, r.p, "h.ord");
@@ -133,7 +176,6 @@ TEST(OrderWriter, CopiesTheOrderUpToItsEndMarker) {
        "#end of turn 2\r\n#order G\r\nS 1 #2 1\r\n#end\r\n",
        {"#end of turn 2", "#order G", "S 1 #2 1"},
        2},
-      {"LF and lone CR endings become CR LF", "#order G\nA\rB\r\n#end", {"#order G", "A", "B"}},
       {"empty lines are kept", "#order G\r\n\r\n\r\n#end\r\n", {"#order G", "", ""}},
       {"a line over 255 bytes is kept whole",
        "#order G\r\n" + long_line + "\r\n#end\r\n",

@@ -60,7 +60,7 @@ class SpyWriter : public TextWriter {
   explicit SpyWriter(const Program& p) : p_(p) {}
   std::vector<std::string> lines;
   std::vector<CounterSnapshot> counters;
-  void WriteLine(std::string_view line) override {
+  void Write(std::string_view line, std::string_view) override {
     lines.emplace_back(line);
     const Traffic& t = p_.traffic;
     counters.push_back({t.UnvisitedCount,

@@ -12,6 +12,7 @@
 #include "support/disk.h"
 #include "support/rig.h"
 #include "support/run_program.h"
+#include "support/text.h"
 
 namespace {
 
@@ -53,11 +54,12 @@ TEST_F(WholeRun, ExistingOrderIsExtended) {
   RunResult r = Send({"game.ord"});
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_EQ(LastLine(r.out), "До новых встреч, ордер в филе game.ord");
-  std::vector<std::string> want = {"#end of my notes", "#order Sendy Dronistspw turn 3",
-                                   "; no commands yet", "",
-                                   "#The following section by VELTAMIR(tm). Happy conquering!"};
+  // The copied lines keep their own line ends; the new ones take the last copied line's.
+  std::vector<std::string> want = {"", "#The following section by VELTAMIR(tm). Happy conquering!"};
   want.insert(want.end(), kPasses.begin(), kPasses.end());
-  EXPECT_EQ(Lines(ReadDiskFile(dir_ + "/game.ord")), want);
+  EXPECT_EQ(ReadDiskFile(dir_ + "/game.ord"),
+            "#end of my notes\r\n#order Sendy Dronistspw turn 3\r\n; no commands yet\n" +
+                LinesEndedBy(want, "\n"));
   EXPECT_FALSE(DiskFileExists(dir_ + "/$tmp$.ord"));
   EXPECT_TRUE(DiskFileExists(dir_ + "/final.png"));
 }

@@ -193,7 +193,7 @@ TEST(Encodings, AnOrderInAnotherEncodingIsCountedTheSameAndKeepsItsBytes) {
       {"UTF-8 with a byte-order mark, to a UTF-8 report", kReport, " (UTF-8)", kBom + kOrder,
        " (UTF-8)", kBom + Encoded(plain.order, "UTF-8", "CP866")},
       {"KOI8-R, CR LF, to a CP1251 report", Encoded(kReport, "CP1251"), " (CP1251)",
-       Crlf(Encoded(kOrder, "KOI8-R")), " (KOI8-R)", Encoded(plain.order, "KOI8-R", "CP866")},
+       Crlf(Encoded(kOrder, "KOI8-R")), " (KOI8-R)", Crlf(Encoded(plain.order, "KOI8-R", "CP866"))},
   };
   for (const Form& f : forms) {
     const Outcome o = RunOn(f.report, f.order);

@@ -82,7 +82,7 @@ TEST(GalaxyNG, TheSmallRealReportExtendsItsRealOrder) {
                            "#To come in one turn...", "#To come in 2 turns...", "S 1 #202 1",
                            "S 1 #193 1", "S 1 #166 1", "S 1 #110 1", "S 1 #75 1", "S 1 #72 1",
                            "S 1 #40 1", "S 1 #37 1", "S 1 #4 1", "#end"});
-  EXPECT_EQ(run.work.Get("my.ord"), CrlfLines(want));
+  EXPECT_EQ(run.work.Get("my.ord"), LinesEndedBy(want, "\n"));  // the order's LF line ends
   EXPECT_FALSE(run.work.Exists("$tmp$.ord"));
 }
 
@@ -104,8 +104,7 @@ TEST(GalaxyNG, TheOrdersTurnIsTheReportsNext) {
     const std::string& out = run.result.out;
     EXPECT_EQ(out.substr(out.size() - c.last_line.size()), c.last_line) << c.header << out;
     if (c.last_line.rfind("До новых", 0) == 0) {
-      EXPECT_EQ(run.work.Get("my.ord").rfind(c.header.substr(0, c.header.size() - 1) + "\r\n", 0),
-                0u);
+      EXPECT_EQ(run.work.Get("my.ord").rfind(c.header, 0), 0u);
     } else {
       EXPECT_EQ(run.work.Get("my.ord"), edited);
     }

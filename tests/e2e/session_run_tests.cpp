@@ -272,11 +272,13 @@ TEST(SessionRun, AnExistingOrderIsExtended) {
   EXPECT_TRUE(run.result.out.ends_with("До новых встреч, ордер в филе my.ord\n")) << run.result.out;
   EXPECT_FALSE(run.work.Exists("$tmp$.ord"));
   EXPECT_FALSE(run.work.Exists("veltam.ord"));
+  // An order of LF line ends stays one.
   EXPECT_EQ(run.work.Get("my.ord"),
-            CrlfLines({"#order Test Veltari turn 7", "g 1 #2 3", "",
-                       "#The following section by VELTAMIR(tm). Happy conquering!",
-                       "#To come in one turn...", "S 1 #9 1", "S 1 #4 1", "S 1 #3 1",
-                       "#To come in 2 turns...", "S 1 #7 1", "#end"}));
+            LinesEndedBy({"#order Test Veltari turn 7", "g 1 #2 3", "",
+                          "#The following section by VELTAMIR(tm). Happy conquering!",
+                          "#To come in one turn...", "S 1 #9 1", "S 1 #4 1", "S 1 #3 1",
+                          "#To come in 2 turns...", "S 1 #7 1", "#end"},
+                         "\n"));
 }
 
 }  // namespace

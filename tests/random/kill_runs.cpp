@@ -50,9 +50,9 @@ constexpr auto kLineDelay = std::chrono::microseconds(60);
 class SlowWriter : public TextWriter {
  public:
   explicit SlowWriter(std::unique_ptr<TextWriter> file) : file_(std::move(file)) {}
-  void WriteLine(std::string_view line) override {
+  void Write(std::string_view line, std::string_view end) override {
     std::this_thread::sleep_for(kLineDelay);
-    file_->WriteLine(line);
+    file_->Write(line, end);
   }
   void Close() override {
     std::this_thread::sleep_for(kOperationDelay);

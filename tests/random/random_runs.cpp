@@ -46,6 +46,24 @@ std::vector<std::string> Lines(const std::string& bytes) {
   return lines;
 }
 
+// The line end of the last of the first COUNT lines that has one: the end the program's own
+// lines take in an order extended, whose first COUNT lines are copied; CR LF when none has.
+std::string LineEndOfFirst(const std::string& bytes, std::size_t count) {
+  std::string found = "\r\n";
+  std::size_t end = bytes.find('\x1a');
+  if (end == std::string::npos) end = bytes.size();
+  std::size_t i = 0;
+  for (std::size_t n = 0; i < end && n < count; ++n) {
+    std::size_t j = i;
+    while (j < end && bytes[j] != '\n' && bytes[j] != '\r') ++j;
+    if (j == end) break;
+    const std::size_t ending = bytes[j] == '\r' && j + 1 < end && bytes[j + 1] == '\n' ? 2 : 1;
+    found = bytes.substr(j, ending);
+    i = j + ending;
+  }
+  return found;
+}
+
 bool IsEndMarker(const std::string& line) {
   if (line.size() < 4) return false;
   std::string head = line.substr(0, 4);
@@ -252,8 +270,8 @@ std::string OneRun(const Options& o, const fs::path& inputs, const Game& game, i
       for (std::size_t i = 0; prefix_ok && i < keep; ++i) prefix_ok = new_lines[i] == old_lines[i];
       if (!prefix_ok || new_lines[keep] != "")
         what = "old commands not kept";
-      else if (now.size() < 2 || now.substr(now.size() - 2) != "\r\n")
-        what = "order does not end with CR LF";
+      else if (!now.ends_with("#end" + LineEndOfFirst(old_order, keep)))
+        what = "order does not end with the line end of the old lines";
       else
         what = CheckSection(new_lines, keep + 1,
                             "#The following section by VELTAMIR(tm). Happy conquering!");

@@ -209,10 +209,19 @@ TEST_F(GroupsTest, GroupLineReturnsTheRowOrTheTableLastRow) {
   EXPECT_EQ(GroupLine(p, 9), r9);
   EXPECT_EQ(GroupLine(p, 4), r9);
   EXPECT_EQ(GroupLine(p, 0), r9);
-  // A table that ends the report without an empty line: its last row is never reached.
-  Load("Your Planets\nYour Groups\n G # T D W\n" + r3 + "\n" + r7 + "\n" + r9);
-  EXPECT_EQ(GroupLine(p, 9), r7);
-  EXPECT_EQ(GroupLine(p, 3), r3);
+  // A table that ends the report, with or without a line end after its last row: the
+  // report's end closes the table as an empty line does.
+  for (const char* end : {"", "\n", "\r\n", "\r"}) {
+    Load("Your Planets\nYour Groups\n G # T D W\n" + r3 + "\n" + r7 + "\n" + r9 + end);
+    EXPECT_EQ(GroupLine(p, 9), r9) << end;
+    EXPECT_EQ(GroupLine(p, 7), r7) << end;
+    EXPECT_EQ(GroupLine(p, 4), r9) << end;
+    EXPECT_EQ(GroupLine(p, 3), r3) << end;
+  }
+  // A table of one row that ends the report.
+  Load("Your Planets\nYour Groups\n G # T D W\n" + r7);
+  EXPECT_EQ(GroupLine(p, 7), r7);
+  EXPECT_EQ(GroupLine(p, 3), r7);
 }
 
 TEST_F(GroupsTest, IndexedGroupLineEqualsReadingTheTableAgain) {

@@ -164,7 +164,7 @@ TEST(StatisticsStrip, WideCountsOnScreen) {
 
 // Discards the send commands.
 struct NoOrder : TextWriter {
-  void WriteLine(std::string_view) override {}
+  void Write(std::string_view, std::string_view) override {}
   void Close() override {}
 };
 

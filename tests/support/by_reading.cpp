@@ -15,7 +15,7 @@ std::string_view GroupLineByReading(Program& p, long group_no) {
     const std::string_view current = row;
     const FieldList f = SplitFields(current);
     row = file.ReadLine();
-    if (StrToLong(f[1]) == group_no || row.empty() || file.AtEnd()) return current;
+    if (StrToLong(f[1]) == group_no || row.empty()) return current;
   }
 }
 

@@ -7,11 +7,11 @@ namespace {
 class MemoryWriter : public TextWriter {
  public:
   MemoryWriter(MemoryFiles& owner, std::string name) : owner_(owner), name_(std::move(name)) {}
-  void WriteLine(std::string_view line) override {
+  void Write(std::string_view line, std::string_view end) override {
     ++owner_.writes;
     if (owner_.fail_write_at > 0 && owner_.writes == owner_.fail_write_at)
       throw IoError{"write error on " + name_ + ": No space left on device"};
-    owner_.files[name_].append(line).append("\r\n");
+    owner_.files[name_].append(line).append(end);
   }
   void Close() override {
     if (owner_.fail_close.count(name_)) throw IoError{"close error on " + name_};

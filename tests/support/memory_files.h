@@ -18,8 +18,8 @@ class MemoryFiles : public FileService {
   std::map<std::string, std::string> kinds;  // names that are no regular file: what they are
   std::map<std::string, std::string> links;  // name -> the name it reaches
   long fail_write_at =
-      0;            // when > 0: the WriteLine with this count (from 1, over all files) throws
-  long writes = 0;  // WriteLine calls so far
+      0;            // when > 0: the line written with this count (from 1, over all files) throws
+  long writes = 0;  // lines written so far
   std::set<std::string> fail_close;   // Close throws for these names
   std::set<std::string> unrenamable;  // ReplaceFile onto these names fails
   std::set<std::string> erased;       // names EraseFile was called with

@@ -5,11 +5,16 @@
 #include <string>
 #include <vector>
 
+// LINES, each ended by END.
+inline std::string LinesEndedBy(const std::vector<std::string>& lines, const std::string& end) {
+  std::string s;
+  for (const std::string& l : lines) s += l + end;
+  return s;
+}
+
 // LINES, each ended by CR LF.
 inline std::string CrlfLines(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const std::string& l : lines) s += l + "\r\n";
-  return s;
+  return LinesEndedBy(lines, "\r\n");
 }
 
 // TEXT with its first FROM replaced by TO; throws when FROM is not in it, so that a fixture

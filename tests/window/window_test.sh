@@ -313,9 +313,9 @@ cmp -s window.png ../scr/final.png || fail "the session's screenshot differs fro
 cmp -s game.ord ../scr/game.ord || fail "the window wrote another order than script mode"
 
 # The player's order up to its end line, an empty line, the new section, the end line;
-# every line ends in CR LF.
-[ "$(tail -c 2 game.ord | od -An -tx1 | tr -d ' ')" = 0d0a ] || fail "the order does not end in CR LF"
-[ "$(grep -c $'\r$' game.ord)" = "$(wc -l < game.ord)" ] || fail "a line of the order does not end in CR LF"
+# every line ends in LF, as the generated order's lines do.
+[ "$(tail -c 1 game.ord | od -An -tx1 | tr -d ' ')" = 0a ] || fail "the order does not end in LF"
+! grep -q $'\r' game.ord || fail "a line of the order ends in CR LF, not in the order's LF"
 tr -d '\r' < game.ord > order.txt
 old_end=$(grep -n -i -m 1 '^#end' ../old.ord | cut -d: -f1)
 [ -n "$old_end" ] || fail "the generated order has no end line"

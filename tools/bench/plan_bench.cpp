@@ -53,7 +53,7 @@ class AnswerNo : public Keyboard {
 
 class NullWriter : public TextWriter {
  public:
-  void WriteLine(std::string_view) override {}
+  void Write(std::string_view, std::string_view) override {}
   void Close() override {}
 };
 

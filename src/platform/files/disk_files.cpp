@@ -54,10 +54,10 @@ class DiskWriter : public TextWriter {
     os_files::Close(file_);
   }
 
-  void WriteLine(std::string_view line) override {
+  void Write(std::string_view line, std::string_view end) override {
     if (file_ < 0) throw IoError{"write error on " + name_ + ": file is closed"};
     buffer_ += line;
-    buffer_ += "\r\n";
+    buffer_ += end;
     if (buffer_.size() >= kChunk) Drain();
   }
 

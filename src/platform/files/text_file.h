@@ -1,7 +1,7 @@
 #pragma once
 // Text files the DOS way. A file opened for reading is loaded into memory at once, so the
 // many rewinds and re-reads of the logic cost a scan of memory; the logic still reads it
-// line by line. Lines written end in CR LF.
+// line by line. Lines written end in CR LF, or as the line copied from the player's order.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -55,12 +55,15 @@ struct ReaderStamp {
   }
 };
 
-// A file being written. WriteLine adds CR LF. Close flushes the data to the disk. Both
-// throw IoError when the system reports a failure.
+// A file being written. Write adds the line and the bytes that end it: a line copied from
+// the player's order keeps its own end (LF, CR LF, a lone CR, or none on its last line);
+// WriteLine ends the line in CR LF. Close flushes the data to the disk. Both throw IoError
+// when the system reports a failure.
 class TextWriter {
  public:
   virtual ~TextWriter() = default;
-  virtual void WriteLine(std::string_view line) = 0;
+  virtual void Write(std::string_view line, std::string_view end) = 0;
+  void WriteLine(std::string_view line) { Write(line, "\r\n"); }
   virtual void Close() = 0;
 };
 
