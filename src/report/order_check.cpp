@@ -142,7 +142,7 @@ void OrderTraffic(Program& p) {
     const PlanetRecord* source = p.galaxy.Planet(number(group[10]));
     if (source == nullptr) continue;
     const double distance = GalaxyDistance(p.galaxy, target->X, target->Y, source->X, source->Y);
-    const std::int32_t turns = ArrivalTurns(distance, StrToReal(group[13]));
+    const std::int32_t turns = ArrivalTurns(p.galaxy, distance, StrToReal(group[13]));
     if (turns <= 9) MarkDue(p, dest, turns);
   }
 }
