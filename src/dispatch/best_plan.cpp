@@ -27,12 +27,12 @@ struct Candidate {
 // The first pass t of 1 .. MAX_TURNS with ReachableWithin (d, v, t), 0 for none: the pass
 // in which the greedy would first find the planet in reach. v * t only grows with t, so
 // the quotient's guess, set right by the test itself, is that pass.
-int FirstPass(double d, double v, int max_turns) {
-  if (max_turns < 1 || !ReachableWithin(d, v, max_turns)) return 0;
+int FirstPass(const Galaxy& g, double d, double v, int max_turns) {
+  if (max_turns < 1 || !ReachableWithin(g, d, v, max_turns)) return 0;
   const double q = d / v;
   int t = q >= 0.0 && q < max_turns ? static_cast<int>(q) + 1 : max_turns;
-  while (t > 1 && ReachableWithin(d, v, t - 1)) --t;
-  while (!ReachableWithin(d, v, t)) ++t;
+  while (t > 1 && ReachableWithin(g, d, v, t - 1)) --t;
+  while (!ReachableWithin(g, d, v, t)) ++t;
   return t;
 }
 
@@ -68,7 +68,7 @@ BestPlan PlanBestSends(const Program& p) {
     for (int g = n; g >= 1; --g) {
       if (groups[g].Ships == 0) continue;
       const double d = GalaxyDistance(galaxy, rec.X, rec.Y, groups[g].X, groups[g].Y);
-      turns[g] = static_cast<std::uint8_t>(FirstPass(d, groups[g].Speed, max_turns));
+      turns[g] = static_cast<std::uint8_t>(FirstPass(galaxy, d, groups[g].Speed, max_turns));
       key = key * 10 + turns[g];
     }
     if (key == 0) continue;

@@ -154,7 +154,7 @@ void SendDrones(Program& p, int group_index, int turns, BestPlan* plan) {
     const int kind = rec->PlanetKind;
     if (kKindDue + turns < kind && kind <= kKindUnvisited) {
       double d = GalaxyDistance(p.galaxy, rec->X, rec->Y, group.X, group.Y);
-      if (ReachableWithin(d, v, turns)) {
+      if (ReachableWithin(p.galaxy, d, v, turns)) {
         // Below v * (t - 1) the planet was already in reach in the previous pass, where the
         // player was asked about it.
         bool send;
@@ -162,7 +162,7 @@ void SendDrones(Program& p, int group_index, int turns, BestPlan* plan) {
           send = !plan || (plan->group[planet] == group_index && plan->turns[planet] == turns);
         else
           send = (!plan || group.Ships > plan->drones[group_index]) &&
-                 NotReachableWithin(d, v, turns - 1) && AskToSend(p, planet, kind, turns);
+                 NotReachableWithin(p.galaxy, d, v, turns - 1) && AskToSend(p, planet, kind, turns);
         if (send) {
           if (plan && kind == kKindUnvisited) --plan->drones[group_index];
           --group.Ships;

@@ -193,7 +193,10 @@ void ReadGalaxySize(Program& p) {
   p.io.console.WriteLine(Cp866("Определяем параметры галактики и карты..."));
   TextReader& report = Report(p);
   Galaxy& g = p.galaxy;
-  if (p.header.GalaxyNG) g.Wraps = SphericalGalaxy(report);
+  if (p.header.GalaxyNG) {
+    g.Wraps = SphericalGalaxy(report);
+    g.Arrival = ArrivalRule::kWithinAHundredth;
+  }
   report.Rewind();
   std::string_view line;
   if (!FindLinePrefix(report, "Size:", line)) ErrorExit(kMessageNoSizeLine);
@@ -231,12 +234,11 @@ void ReadPlayersStatus(Program& p) {
     line = report.ReadLine();
     if (EndOfTable(line)) break;
   }
-  // Beyond the greatest distance in the galaxy every planet is in reach: half the diagonal
-  // when the edges wrap, the whole diagonal of a flat galaxy.
+  // Beyond half the diagonal of the wrapping galaxy every planet is in reach. GalaxyNG's
+  // server (whose galaxy may be flat) sends a group anywhere: only the trip's length counts.
   double half = static_cast<double>(std::abs(static_cast<int>(g.GalaxySize)) / 2);
-  double farthest = g.Wraps ? std::sqrt(half * half + half * half)
-                            : std::sqrt(2.0) * std::abs(static_cast<int>(g.GalaxySize));
-  if (farthest < g.ReachRadius) g.ReachRadius = 0.0;
+  if (std::sqrt(half * half + half * half) < g.ReachRadius || p.header.GalaxyNG)
+    g.ReachRadius = 0.0;
 }
 
 void RegisterPlanets(Program& p) {

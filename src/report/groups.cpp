@@ -74,7 +74,7 @@ void ScanFlight(Program& p, std::string_view row, std::optional<PlanetNames>& na
   if (rec != nullptr && MayBeMarked(rec->PlanetKind)) {
     // A speed of 0 or a negative distance or speed gives no turn count of 1 to 9, and
     // MarkDue takes nothing else.
-    const std::int32_t turns = ArrivalTurns(StrToReal(f[12]), StrToReal(f[13]));
+    const std::int32_t turns = ArrivalTurns(p.galaxy, StrToReal(f[12]), StrToReal(f[13]));
     if (turns <= 9) MarkDue(p, planet, turns);
   }
 }

@@ -170,7 +170,7 @@ void OrderTraffic(Program& p) {
     const PlanetRecord* source = p.galaxy.Planet(start);
     if (source == nullptr) continue;
     const double distance = GalaxyDistance(p.galaxy, target->X, target->Y, source->X, source->Y);
-    const std::int32_t turns = ArrivalTurns(distance, speed);
+    const std::int32_t turns = ArrivalTurns(p.galaxy, distance, speed);
     if (turns <= 9) MarkDue(p, dest, turns);
   }
 }

@@ -28,3 +28,14 @@ std::int32_t ArrivalTurns(double distance, double speed);
 // The planner's two strict tests.
 bool ReachableWithin(double distance, double speed, int turns);     // d < v * t
 bool NotReachableWithin(double distance, double speed, int turns);  // v * t < d
+
+// The same three by the galaxy's arrival rule. With GalaxyNG's, a group of speed v is in
+// orbit after t turns when the distance, kept to 6 significant digits, is at most
+// v * t + 0.01: the least such t of 1 or more is the arrival turn, and a planet at exactly
+// v * t is within t turns. Speed 0 and negative numbers give the counts above.
+std::int32_t ArrivalTurns(const Galaxy& g, double distance, double speed);
+bool ReachableWithin(const Galaxy& g, double distance, double speed, int turns);
+bool NotReachableWithin(const Galaxy& g, double distance, double speed, int turns);
+// DISTANCE to 6 significant digits, as GalaxyNG keeps it; 0 and non-finite values as they
+// are.
+double ServerDistance(double distance);

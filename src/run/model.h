@@ -33,13 +33,20 @@ struct GroupRecord {
   std::string TypeName;  // at most 10 characters
 };
 
+// How a distance and a speed become turns of flight: Galaxy Plus counts the whole turns of
+// flight plus one; GalaxyNG's server has a group in orbit once less than 0.01 of its way is
+// left, on distances kept to 6 significant digits.
+enum class ArrivalRule { kWholeTurnsPlusOne, kWithinAHundredth };
+constexpr double kArrivalSlack = 0.01;  // what GalaxyNG's group may have left in orbit
+
 struct Galaxy {
   std::int16_t GalaxySize = 0;
   std::int16_t PlanetCount = 0;
   double MapScale = 0.0;
   double MapShiftX = 0.0;
   double MapShiftY = 0.0;
-  double ReachRadius = 0.0;
+  double ReachRadius = 0.0;  // 0: no limit (always so in a GalaxyNG game)
+  ArrivalRule Arrival = ArrivalRule::kWholeTurnsPlusOne;
   // The edges wrap around, so distances are measured across them; a GalaxyNG game that is
   // not "spherical" has a flat square.
   bool Wraps = true;
@@ -54,6 +61,13 @@ struct Galaxy {
     return p >= 0 && p < static_cast<long>(PlanetTable.size()) ? &PlanetTable[p] : nullptr;
   }
 };
+
+// The farthest a group of SPEED gets in TURNS by the galaxy's rule, the radius of its reach
+// on the map (by Galaxy Plus's rule the bound itself is just out of reach).
+inline double ReachDistance(const Galaxy& g, double speed, int turns) {
+  if (g.Arrival == ArrivalRule::kWholeTurnsPlusOne) return speed * turns;
+  return speed * turns + kArrivalSlack;
+}
 
 struct Traffic {
   std::int16_t VisitCount[5] = {0, 0, 0, 0, 0};  // [1..4] used

@@ -187,8 +187,8 @@ void DrawReachZones(Program& p, int n) {
     for (int k = 1; k <= n; ++k) {
       const GroupRecord& s = p.session.SourceGroups[k];
       const PixelPos c = MapPixel(p, s.X, s.Y);
-      const double reach = s.Speed * p.galaxy.MapScale;
-      const int r = Pix(layer == 0 ? 2 * reach : reach);
+      const double reach = ReachDistance(p.galaxy, s.Speed, layer == 0 ? 2 : 1) * p.galaxy.MapScale;
+      const int r = Pix(reach);
       if (r >= 0) AddNineDiscs(rows, c.x, c.y, r);
     }
     PaintDiscLayer(g, rows, layer == 0 ? kTwoTurnZoneColor : kOneTurnZoneColor);
@@ -203,7 +203,8 @@ void DrawRangeRings(Program& p, int k) {
   if (!s) return;
   Graphics& g = p.io.gfx;
   const PixelPos c = MapPixel(p, s->X, s->Y);
-  const double reach = s->Speed * p.galaxy.MapScale;
+  const double one_turn = ReachDistance(p.galaxy, s->Speed, 1) * p.galaxy.MapScale;
+  const double two_turns = ReachDistance(p.galaxy, s->Speed, 2) * p.galaxy.MapScale;
   MapWindow(g);
   g.SetWriteMode(kXorPut);
   auto rings = [&](int color, int r) {
@@ -213,8 +214,8 @@ void DrawRangeRings(Program& p, int k) {
     });
   };
   // Two turns in the text colour, one turn in the highlight.
-  rings(kTextColor, Pix(2 * reach));
-  rings(kHighlightColor, Pix(reach));
+  rings(kTextColor, Pix(two_turns));
+  rings(kHighlightColor, Pix(one_turn));
   g.SetWriteMode(kCopyPut);
   FullScreen(g);
 }

@@ -248,6 +248,112 @@ TEST(GalaxyNG, PlanetsNeverSeenAreDrawnAsUnidentifiedOnes) {
   EXPECT_EQ(colour(4), kKindUninhabited / 10);
 }
 
+// A flat GalaxyNG game of side 140 (printed 280), as the flat real game has it, with drive
+// 1.80: Galaxy Plus's range would be 72. Home at (10, 10) with 10 drones of speed 12.00.
+// Planet 2 (unidentified) lies exactly 12 away, 3 (never seen) 48.0035 (48 and 0.58), 4
+// (never seen) 80, beyond the range; 5 (unidentified) 169.7 away has group 2 due in 2 turns
+// with exactly 24 left at 12.00.
+std::string ServerRuleReport() {
+  return "         Veltari Report for Galaxy PLUS Flat Turn 8\n" + kEmulatorLine +
+         "\n"
+         "                Size: 280  Planets: 6  Players: 2\n"
+         "\n"
+         "\t\tGame Options\n"
+         "\n"
+         "N                  S  \n"
+         "Spherical Galaxy  OFF \n"
+         "\n"
+         "\t\tStatus of Players\n"
+         "\n"
+         "N        D    W    S    C     P       I     #   R   \n"
+         "Veltari 1.80 1.00 1.00 1.00 1000.00 1000.00 1 -     \n"
+         "Belteix 1.80 1.00 1.00 1.00 1000.00 1000.00 1 War   \n"
+         "\n"
+         "\t\tYour Planets\n"
+         "\n"
+         "#     X     Y       N        S       P       I      R       P       $    M     C      L\n"
+         "  1 10.00 10.00 Home    1000.00 1000.00 1000.00 10.00 Drone 0.00 0.00 0.00 1000.00 \n"
+         "\n"
+         "\t\tBelteix Planets\n"
+         "\n"
+         "#     X     Y       N        S       P       I      R       P       $    M     C      L\n"
+         "  6 70.00 130.00 Enemy   500.00  500.00  500.00 10.00 Drone 0.00 0.00 0.00 500.00 \n"
+         "\n"
+         "\t\tUnidentified Planets\n"
+         "\n"
+         "#      X      Y   \n"
+         "  2  22.00  10.00 \n"
+         "  5 130.00 130.00 \n"
+         "\n"
+         "\t\tUninhabited Planets\n"
+         "\n"
+         "#      X      Y    N     S     R    $    M  \n"
+         "  3  58.00  10.58 3   0      0    0    0    \n"
+         "  4  90.00  10.00 4   0      0    0    0    \n"
+         "\n"
+         "\t\tYour Groups\n"
+         "\n"
+         "G    #    T      D    W    S    C  T   Q    D   F    R     P     M  L     S    \n"
+         "  1 10 Drone   1.80 0.00 0.00 0.00 - 0.00 Home -   -     12.00 1.00 - In_Orbit \n"
+         "  2  1 Drone   1.80 0.00 0.00 0.00 - 0.00   #5 Home 24.00 12.00 1.00 - In_Space \n"
+         "\n";
+}
+
+TEST(GalaxyNG, TheServersArrivalAndNoRangeInTheStatistics) {
+  Rig r;
+  ReadReport(r, ServerRuleReport());
+  const Galaxy& g = r.p.galaxy;
+  EXPECT_FALSE(g.Wraps);
+  EXPECT_EQ(g.ReachRadius, 0.0);
+  // Every planet not yet seen is a target, 4 beyond the range too; the flight to 5, far
+  // beyond it, is counted, in 2 turns: at exactly 12 × 2 the group is in orbit.
+  for (int n : {2, 3, 4}) EXPECT_EQ(g.PlanetTable[n].PlanetKind, kKindUnvisited) << n;
+  EXPECT_EQ(g.PlanetTable[5].PlanetKind, kKindDue + 2);
+  EXPECT_EQ(r.p.traffic.UnvisitedCount, 3);
+  const std::int16_t* visits = r.p.traffic.VisitCount;
+  EXPECT_EQ(std::vector<int>(visits + 1, visits + 5), (std::vector<int>{0, 1, 0, 0}));
+  // Shift lights every one of them: they are drawn in the colour it lights.
+  r.gfx.InitGraph();
+  DrawGalaxyMap(r.p);
+  const PlanetRecord& far = g.PlanetTable[4];
+  const MapPos m = MapPoint(r.p, far.X, far.Y);
+  EXPECT_EQ(r.gfx.GetPixel(Pix(m.x), Pix(m.y)), kKindUnvisited / 10);
+}
+
+TEST(GalaxyNG, DronesGoByTheServersArrivalAndBeyondTheRange) {
+  // Over 7 turns: 2 in one turn (exactly 12 away), 3 in four (48.0035, within 0.01 of
+  // 48), 4 in seven (80 away, beyond 40 × drive). By the greedy passes and by the best plan.
+  std::vector<std::string> want = {"#This order was created with VELTAMIR(tm). Happy conquering!",
+                                   "#To come in one turn...",
+                                   "S 1 #2 1",
+                                   "#To come in 2 turns...",
+                                   "#To come in 3 turns...",
+                                   "#To come in 4 turns...",
+                                   "S 1 #3 1",
+                                   "#To come in 5 turns...",
+                                   "#To come in 6 turns...",
+                                   "#To come in 7 turns...",
+                                   "S 1 #4 1",
+                                   "#end"};
+  for (const char* plan : {"greedy", "best"}) {
+    ScratchDir work;
+    work.Put("t.rep", ServerRuleReport());
+    work.Put("s.txt", "key D\nkey Esc\nkey p\nkey Backspace\ntext 7\nkey Enter\nkey Esc\n");
+    const RunResult result = RunVeltamir(
+        {"--plan", plan, "--script", "s.txt", "--screenshot", "shot.png", "t.rep"}, work.Dir());
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(work.Get("veltam.ord"), CrlfLines(want)) << plan << result.out << result.err;
+  }
+  // With a longest trip of 4 the planet 48.0035 away still gets its drone.
+  ScratchDir work;
+  work.Put("t.rep", ServerRuleReport());
+  work.Put("s.txt", "key D\nkey Esc\nkey p\nkey Backspace\ntext 4\nkey Enter\nkey Esc\n");
+  const RunResult result = RunVeltamir({"--script", "s.txt", "t.rep"}, work.Dir());
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(work.Get("veltam.ord"),
+            CrlfLines({want[0], want[1], want[2], want[3], want[4], want[5], want[6], "#end"}));
+}
+
 TEST(GalaxyNG, TheRealReportsFillTheMap) {
   // Read with the printed size as the side, the planets took the middle quarter of the map.
   for (const char* file : {"galaxyng/small.rep", "galaxyng/medium.rep", "galaxyng/large.rep"}) {

@@ -562,8 +562,10 @@ TEST_F(GalaxyTest, TheRealReportsOfGalaxyNGsEmulator) {
 }
 
 TEST_F(GalaxyTest, GalaxyNGWrapsOnlyInASphericalGame) {
-  // Home at (2, 50) with drive 1 reaches 40 units; planet 5 lies 4 units away across the
-  // left edge of the real side 100, and 96 away straight; planet 6 is 39.9 away straight.
+  // Home at (2, 50) with drive 1; planet 5 lies 4 units away across the left edge of the
+  // real side 100, and 96 away straight; planet 6 is 39.9 away straight. GalaxyNG has no
+  // range, so both are drone targets however far; read as Galaxy Plus, drive 1 reaches 40
+  // and 5 is out of reach across the printed side 200.
   const std::string tables =
       Status(kSelf) + Own("1 2 50 Home 1000\n") + Unidentified("5 98 50\n6 41.9 50\n");
   const std::string spherical_on = GameOptions("Spherical Galaxy  ON\n");
@@ -575,17 +577,18 @@ TEST_F(GalaxyTest, GalaxyNGWrapsOnlyInASphericalGame) {
     int side;
     bool wraps;
     int kind5;
+    double distance5;
   } cases[] = {
-      {"ON", EmulatorHead(spherical_on) + tables, ServerChoice::kAuto, 100, true, 80},
-      {"OFF", EmulatorHead(spherical_off) + tables, ServerChoice::kAuto, 100, false, 40},
-      {"no options table", EmulatorHead("") + tables, ServerChoice::kAuto, 100, true, 80},
+      {"ON", EmulatorHead(spherical_on) + tables, ServerChoice::kAuto, 100, true, 80, 4},
+      {"OFF", EmulatorHead(spherical_off) + tables, ServerChoice::kAuto, 100, false, 80, 96},
+      {"no options table", EmulatorHead("") + tables, ServerChoice::kAuto, 100, true, 80, 4},
       {"no spherical row", EmulatorHead(GameOptions("")) + tables, ServerChoice::kAuto, 100, false,
-       40},
+       80, 96},
       {"lower case on", EmulatorHead(GameOptions("Spherical Galaxy  on\n")) + tables,
-       ServerChoice::kAuto, 100, false, 40},
+       ServerChoice::kAuto, 100, false, 80, 96},
       // Read as Galaxy Plus, the table means nothing and the side is the printed 200.
       {"forced Galaxy Plus", EmulatorHead(spherical_off) + tables, ServerChoice::kGalaxyPlus, 200,
-       true, 40},
+       true, 40, 96},
   };
   for (const auto& c : cases) {
     Rig r;
@@ -593,18 +596,22 @@ TEST_F(GalaxyTest, GalaxyNGWrapsOnlyInASphericalGame) {
     EXPECT_EQ(r.p.galaxy.GalaxySize, c.side) << c.what;
     EXPECT_EQ(r.p.galaxy.Wraps, c.wraps) << c.what;
     EXPECT_EQ(r.p.galaxy.PlanetTable[5].PlanetKind, c.kind5) << c.what;
+    const PlanetRecord &home = r.p.galaxy.PlanetTable[1], &five = r.p.galaxy.PlanetTable[5];
+    EXPECT_NEAR(GalaxyDistance(r.p.galaxy, home.X, home.Y, five.X, five.Y), c.distance5, 1e-9)
+        << c.what;
     EXPECT_EQ(r.p.galaxy.PlanetTable[6].PlanetKind, 80) << c.what;
   }
 }
 
-TEST_F(GalaxyTest, AFlatGalaxyIsInReachOnlyBeyondItsWholeDiagonal) {
-  // Side 100: half the diagonal is 70.7, the whole diagonal 141.4.
+TEST_F(GalaxyTest, GalaxyNGHasNoRangeWhateverTheDrive) {
+  // Side 100: half the diagonal is 70.7, the whole diagonal 141.4; a drive of 0.5 would reach
+  // 20 in Galaxy Plus, 3.5 would reach 140.
   struct Case {
     const char* spherical;
     const char* drive;
     double reach;
-  } cases[] = {
-      {"ON", "2.5", 0.0}, {"OFF", "2.5", 100.0}, {"OFF", "3.5", 140.0}, {"OFF", "3.6", 0.0}};
+  } cases[] = {{"ON", "0.5", 0.0},  {"ON", "2.5", 0.0},  {"OFF", "0.5", 0.0},
+               {"OFF", "2.5", 0.0}, {"OFF", "3.5", 0.0}, {"OFF", "3.6", 0.0}};
   for (const auto& c : cases) {
     Rig r;
     r.p.header.GalaxyNG = true;
@@ -623,7 +630,7 @@ TEST_F(GalaxyTest, AFlatGalaxyIsInReachOnlyBeyondItsWholeDiagonal) {
 TEST_F(GalaxyTest, GalaxyNGsUninhabitedPlanetsNeverSeenAreDroneTargets) {
   const std::string uninhabited = Uninhabited(
       " 6  12.00  14.00 6     0      0    0    0\n"        // never seen, in reach
-      " 7  60.00  60.00 Far   0      0    0    0\n"        // never seen, out of reach
+      " 7  60.00  60.00 Far   0      0    0    0\n"        // never seen, beyond the drive
       " 8  11.00  11.00 8     9.48   0.62 0.00 0.00\n"     // seen
       " 9  12.00  12.00 9     0.00   0.00 0.00 0.00\n"     // seen, with nothing on it
       "10  13.00  13.00 10    0      0    0\n"             // not the emulator's row
@@ -633,7 +640,7 @@ TEST_F(GalaxyTest, GalaxyNGsUninhabitedPlanetsNeverSeenAreDroneTargets) {
     int n, kind;
     const char* name;
   };
-  const Expect ng[] = {{5, 80, "Unident."}, {6, 80, "6"},   {7, 40, "Far"}, {8, 20, "8"},
+  const Expect ng[] = {{5, 80, "Unident."}, {6, 80, "6"},   {7, 80, "Far"}, {8, 20, "8"},
                        {9, 20, "9"},        {10, 20, "10"}, {11, 22, "Big"}};
   const Expect plus[] = {{5, 80, "Unident."}, {6, 20, "6"}, {7, 20, "Far"}, {11, 22, "Big"}};
   struct Case {
