@@ -18,6 +18,7 @@
 #include "platform/script/script_backend.h"
 #include "platform/sdl/sdl_backend.h"
 #include "support/environment.h"
+#include "window/sdl_ticks.h"
 
 namespace {
 
@@ -41,31 +42,6 @@ struct ScriptInput : Backend {
   explicit ScriptInput(const std::string& script) : b(gfx, Parse(script)) { b.Open(); }
   Keyboard& keyboard() override { return b; }
   Pointer& pointer() override { return b; }
-};
-
-// An event of no meaning to the backend every 2 ms, as a desktop sends events now and then:
-// a poll that finds nothing to do may wait for the next event, and these end such waits.
-class Ticks {
- public:
-  Ticks()
-      : thread_([this] {
-          while (!stop_) {
-            SDL_Delay(2);
-            SDL_Event e{};
-            e.type = SDL_USEREVENT;
-            SDL_PushEvent(&e);
-          }
-        }) {}
-  ~Ticks() {
-    stop_ = true;
-    thread_.join();
-  }
-  Ticks(const Ticks&) = delete;
-  Ticks& operator=(const Ticks&) = delete;
-
- private:
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
 };
 
 // The keys that type no text, as the window gets them.

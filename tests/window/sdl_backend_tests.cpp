@@ -20,6 +20,7 @@
 #include "platform/io/input.h"
 #include "platform/sdl/sdl_backend.h"
 #include "support/environment.h"
+#include "window/sdl_ticks.h"
 
 namespace {
 
@@ -57,42 +58,12 @@ void PushMotion(int x, int y) {
   SDL_PushEvent(&e);
 }
 
-// An event that means nothing to the backend, as the desktop sends now and then.
-void PushNothing() {
-  SDL_Event e{};
-  e.type = SDL_USEREVENT;
-  SDL_PushEvent(&e);
-}
-
 void PushWindowEvent(Uint8 event) {
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
   e.window.event = event;
   SDL_PushEvent(&e);
 }
-
-// An event of no meaning to the backend every 2 ms while it lives: a poll that finds nothing
-// to do waits for the next event, and these end such waits.
-class Ticks {
- public:
-  Ticks()
-      : thread_([this] {
-          while (!stop_) {
-            SDL_Delay(2);
-            PushNothing();
-          }
-        }) {}
-  ~Ticks() {
-    stop_ = true;
-    thread_.join();
-  }
-  Ticks(const Ticks&) = delete;
-  Ticks& operator=(const Ticks&) = delete;
-
- private:
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
 
 struct SdlBackendTest : ::testing::Test {
   Graphics gfx;
