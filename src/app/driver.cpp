@@ -37,6 +37,7 @@ std::string TitleOf(const ReportHeader& h) {
 
 // The rest of the run once the report is open: the reading phases, then the screen.
 [[noreturn]] void ReadAndRun(Program& p) {
+  LockOrder(p);
   RefuseForeignTemp(p);
   p.io.console.Write(Cp866("Щас проверим типа, што эта за репа такая... "));
   p.io.console.Flush();

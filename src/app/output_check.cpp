@@ -7,7 +7,7 @@ namespace {
 // The file that writing PICTURE would overwrite, or "" when none.
 std::string OverwrittenBy(FileService& files, const CommandLine& cl, const std::string& picture) {
   const std::string order = OrderNameOrDefault(cl.order);
-  for (const std::string& name : {cl.report, order, std::string(kTempOrderFile)}) {
+  for (const std::string& name : {cl.report, order, std::string(kTempOrderFile), cl.script}) {
     if (!name.empty() && files.SamePlace(picture, name)) return name;
   }
   return "";

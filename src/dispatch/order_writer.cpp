@@ -158,7 +158,7 @@ void RewritePlayersOrder(Program& p, const std::string& written) {
   if (!before) throw IoError{FileProblem("read", order, before) + " again" + Untouched(p) + made};
   if (!p.files.OrderFile || now != p.files.OrderFile->Bytes())
     throw IoError{order + " was changed while the program ran" + Untouched(p) + made};
-  NewFile out = p.io.files.CreateFile(order);
+  NewFile out = p.io.files.RewriteFile(order);
   if (!out.writer)
     throw IoError{FileProblem("rewrite", order, out.status) + "; it was not touched" + kept};
   try {
@@ -191,15 +191,18 @@ void PutOrderInPlace(Program& p) {
     return;
   }
   // A file that has appeared under a new order's name since the order check is somebody's:
-  // it is not replaced, and the new order stays in its temporary file.
+  // it is not replaced (the rename itself checks, in the same step), and the new order stays
+  // in its temporary file. Only the program's own earlier result is replaced.
   const std::string& order = p.order.OrderName;
-  if (order != kDefaultOrderName && p.io.files.Probe(order).kind != FileStatus::kMissing) {
+  const FileStatus status = p.order.ReplacesResult
+                                ? p.io.files.ReplaceFile(p.files.NewOrderTemp, order)
+                                : p.io.files.MoveNewFile(p.files.NewOrderTemp, order);
+  if (status.kind == FileStatus::kExists) {
     const std::string temp = p.files.NewOrderTemp;
     p.files.NewOrderTemp.clear();
     throw IoError{order + " was made by something else while the program ran" + Untouched(p) +
                   "; the new order is in " + temp};
   }
-  const FileStatus status = p.io.files.ReplaceFile(p.files.NewOrderTemp, order);
   if (!status)
     throw IoError{"cannot rename " + p.files.NewOrderTemp + " to " + p.order.OrderName + ": " +
                   status.why + Untouched(p)};
@@ -207,6 +210,23 @@ void PutOrderInPlace(Program& p) {
 }
 
 }  // namespace
+
+void LockOrder(Program& p) {
+  FileService& files = p.io.files;
+  const std::string& order = p.order.OrderName;
+  // The order itself is locked when it is there, whatever name or folder reaches it; a new
+  // order has a lock file beside it until it is there. A lock that cannot be taken for
+  // another reason is left: the order check or the claim of the output says what is wrong.
+  const FileStatus there = files.Probe(order);
+  FileStatus lock;
+  if (there)
+    lock = files.HoldLock(order, false);
+  else if (there.kind == FileStatus::kMissing)
+    lock = files.HoldLock(OrderLockName(order), true);
+  if (lock.kind == FileStatus::kExists)
+    throw IoError{"another run is working on " + order +
+                  "; run again when it has ended. Nothing was written"};
+}
 
 void RefuseForeignTemp(Program& p) {
   FileService& files = p.io.files;
@@ -316,4 +336,6 @@ void CloseOrderFiles(Program& p) {
   } catch (...) {
   }
   p.files.NewOrderTemp.clear();
+  // Only now that this run's files are gone may another run take the order.
+  files.ReleaseLocks();
 }

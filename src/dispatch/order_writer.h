@@ -3,6 +3,9 @@
 
 #include "run/program.h"
 
+// One run at a time per order: takes the lock on the order for the whole run, or stops the
+// run at its start (IoError) when another run holds it. CloseOrderFiles lets it go.
+void LockOrder(Program& p);
 // "$tmp$.ord" that this run did not make may be the only complete copy of an order an
 // earlier run wrote, or the file of another run working in this folder: while it is there,
 // the run stops at its start (IoError) and touches nothing.
@@ -16,5 +19,6 @@ void WriteHeading(Program& p, int turns, bool several);
 void WriteSendCommand(Program& p, std::uint16_t group_no, int planet);
 [[noreturn]] void FinishOutput(Program& p);
 // Closes the order writer's files, as the exits need it; erases TempOrderFile while
-// TempInUse is set and a new order's temporary file that was not put in place. Never throws.
+// TempInUse is set and a new order's temporary file that was not put in place, then lets the
+// order's lock go. Never throws.
 void CloseOrderFiles(Program& p);

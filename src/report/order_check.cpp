@@ -62,10 +62,12 @@ void CheckOrder(Program& p) {
   FileService& files = p.io.files;
   // The default name is the program's own result of an earlier run: it is replaced, not
   // extended, and not read; it only has to be a file that can be replaced.
-  if (o.OrderName == kDefaultOrderName) {
+  // Any spelling of that name in this folder is the same file ("./veltam.ord" too).
+  if (files.SamePlace(o.OrderName, kDefaultOrderName)) {
     const FileStatus status = files.Probe(o.OrderName);
     if (status.kind == FileStatus::kNotRegular)
       throw IoError{FileProblem("replace", o.OrderName, status) + "; nothing was written"};
+    o.ReplacesResult = status.kind == FileStatus::kOk;
     return;
   }
   // Only a missing file means that there is no order yet. An order that is there but cannot

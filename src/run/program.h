@@ -29,6 +29,10 @@ inline constexpr const char* kTempOrderFile = "$tmp$.ord";
 inline std::string OrderNameOrDefault(const std::string& name) {
   return name.empty() ? kDefaultOrderName : name;
 }
+// The lock file beside a new order while a run writes it.
+inline std::string OrderLockName(const std::string& order) {
+  return order + ".lock";
+}
 
 // Which server's reading a Galaxy Plus report gets: by the version line that GalaxyNG's
 // emulator of Galaxy Plus writes (auto), or forced by --server for reports edited by hand.
@@ -60,6 +64,9 @@ struct OrderState {
   // What the program's own lines end with: the line end of the player's order (that of the
   // last line copied from it that has one), CR LF in a new order.
   std::string LineEnd = "\r\n";
+  // The order is the default name and a file of that name was there at the start: the
+  // result replaces it. Any other new order is put only where no file has its name.
+  bool ReplacesResult = false;
 };
 
 // How the report and the order are read: the encoding the player named (empty: found for

@@ -68,6 +68,7 @@ TEST(OrderWriter, NewOrderHoldsOnlyTheSectionAndNeverUsesTheTemporaryFile) {
   Rig r;
   NewOrder(r.files, r.p);
   r.files.files[kDefaultOrderName] = "an old result\r\n";
+  r.p.order.ReplacesResult = true;  // the order check found the earlier result
   r.files.uncreatable.insert(kTemp);  // any attempt to use it would fail the run
   r.Script("key Esc");
   EXPECT_EQ(ExitCodeOf([&] { WriteExample(r.p, false); }), 255);
@@ -547,6 +548,7 @@ TEST(OrderWriter, ANewOrderThatCannotBeRenamedLeavesTheEarlierFile) {
   Rig r;
   NewOrder(r.files, r.p);
   r.files.files[kDefaultOrderName] = "an old result\r\n";
+  r.p.order.ReplacesResult = true;  // the order check found the earlier result
   r.files.unrenamable.insert(kDefaultOrderName);
   r.Script("key Esc");
   int code = -1;
@@ -583,6 +585,7 @@ TEST(OrderWriter, NoFailurePointLosesAnEarlierFile) {
     Rig r;
     NewOrder(r.files, r.p);
     r.files.files[kDefaultOrderName] = earlier;
+    r.p.order.ReplacesResult = true;  // the order check found the earlier result
     r.Script("key Esc");
     ASSERT_EQ(ExitCodeOf([&] { WriteExample(r.p, true); }), 255);
     want_new = r.files.files[kDefaultOrderName];
@@ -594,6 +597,7 @@ TEST(OrderWriter, NoFailurePointLosesAnEarlierFile) {
     Rig r;
     NewOrder(r.files, r.p);
     r.files.files[kDefaultOrderName] = earlier;
+    r.p.order.ReplacesResult = true;  // the order check found the earlier result
     r.files.fail_write_at = at;
     if (at == 0) r.files.fail_close.insert(std::string(kDefaultOrderName) + ".tmp1");
     r.Script("key Esc");

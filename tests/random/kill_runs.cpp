@@ -78,6 +78,7 @@ class SlowFiles : public FileService {
     return disk_.Probe(name);
   }
   NewFile CreateFile(const std::string& name) override { return Slow(disk_.CreateFile(name)); }
+  NewFile RewriteFile(const std::string& name) override { return Slow(disk_.RewriteFile(name)); }
   NewFile CreateNewFile(const std::string& name) override {
     return Slow(disk_.CreateNewFile(name));
   }
@@ -88,6 +89,15 @@ class SlowFiles : public FileService {
     Wait();
     return disk_.ReplaceFile(from, to);
   }
+  FileStatus MoveNewFile(const std::string& from, const std::string& to) override {
+    Wait();
+    return disk_.MoveNewFile(from, to);
+  }
+  FileStatus HoldLock(const std::string& name, bool make) override {
+    Wait();
+    return disk_.HoldLock(name, make);
+  }
+  void ReleaseLocks() override { disk_.ReleaseLocks(); }
   void EraseFile(const std::string& name) override {
     Wait();
     disk_.EraseFile(name);

@@ -106,6 +106,30 @@ FileStatus MemoryFiles::ReplaceFile(const std::string& from, const std::string& 
   return {};
 }
 
+NewFile MemoryFiles::RewriteFile(const std::string& name) {
+  if (Exists(name)) return CreateFile(name);
+  NewFile f;
+  f.name = name;
+  f.status = {FileStatus::kMissing, "No such file or directory"};
+  return f;
+}
+
+FileStatus MemoryFiles::MoveNewFile(const std::string& from, const std::string& to) {
+  if (files.count(to) || links.count(to) || kinds.count(to))
+    return {FileStatus::kExists, "File exists"};
+  return ReplaceFile(from, to);
+}
+
+FileStatus MemoryFiles::HoldLock(const std::string& name, bool) {
+  if (!locked.insert(Resolve(name)).second)
+    return {FileStatus::kExists, "Resource temporarily unavailable"};
+  return {};
+}
+
+void MemoryFiles::ReleaseLocks() {
+  locked.clear();
+}
+
 void MemoryFiles::EraseFile(const std::string& name) {
   erased.insert(name);
   files.erase(Resolve(name));

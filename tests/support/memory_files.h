@@ -24,6 +24,7 @@ class MemoryFiles : public FileService {
   std::set<std::string> unrenamable;  // ReplaceFile onto these names fails
   std::set<std::string> erased;       // names EraseFile was called with
   long temp_files = 0;                // temporary files made so far
+  std::set<std::string> locked;       // names locked by HoldLock and not yet released
 
   bool Exists(const std::string& name) const { return files.count(Resolve(name)) > 0; }
   std::string Resolve(const std::string& name) const;
@@ -32,9 +33,13 @@ class MemoryFiles : public FileService {
   FileStatus ReadStream(const std::string& name, std::string& bytes) override;
   FileStatus Probe(const std::string& name) override;
   NewFile CreateFile(const std::string& name) override;
+  NewFile RewriteFile(const std::string& name) override;
   NewFile CreateNewFile(const std::string& name) override;
   NewFile CreateTempFile(const std::string& name) override;
   FileStatus ReplaceFile(const std::string& from, const std::string& to) override;
+  FileStatus MoveNewFile(const std::string& from, const std::string& to) override;
+  FileStatus HoldLock(const std::string& name, bool make) override;
+  void ReleaseLocks() override;
   void EraseFile(const std::string& name) override;
   bool SameFile(const std::string& a, const std::string& b) override;
   bool SamePlace(const std::string& a, const std::string& b) override;

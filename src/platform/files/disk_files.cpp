@@ -152,7 +152,21 @@ NewFile Create(const std::string& name, bool exclusive) {
   return f;
 }
 
+// Where writing NAME would write: NAME itself, or where its links point, followed to a
+// name that is no link. A link to nothing ends at the name it points at, which writing
+// through it would make.
+std::string Reached(const std::string& name) {
+  std::string at = name, target;
+  for (int hops = 0; hops < 40 && os_files::LinkTarget(at, target) && !target.empty(); ++hops)
+    at = target[0] == '/' ? target : os_files::FolderOf(at) + "/" + target;
+  return at;
+}
+
 }  // namespace
+
+DiskFiles::~DiskFiles() {
+  ReleaseLocks();
+}
 
 FileStatus DiskFiles::ReadFile(const std::string& name, std::string& bytes) {
   FileBytes data;
@@ -186,6 +200,33 @@ NewFile DiskFiles::CreateFile(const std::string& name) {
   return Create(name, false);
 }
 
+NewFile DiskFiles::RewriteFile(const std::string& name) {
+  NewFile f;
+  f.name = name;
+  int file = -1;
+  if (int err = os_files::OpenToRewrite(name, file)) {
+    f.status = FromErrno(err);
+    return f;
+  }
+  os_files::Kind kind{};
+  std::uint64_t size = 0;
+  if (os_files::LookOpen(file, kind, size) != 0 || kind != os_files::Kind::kRegular)
+    f.status = NotRegular(KindOf(kind));
+  for (const HeldLock& held : locks_) {
+    if (f.status && !held.made && held.name == name && !os_files::SameOpen(held.file, file))
+      f.status = {FileStatus::kFailed, "it is no longer the file that was read"};
+  }
+  if (f.status) {
+    if (int err = os_files::Empty(file)) f.status = {FileStatus::kFailed, std::strerror(err)};
+  }
+  if (!f.status) {
+    os_files::Close(file);
+    return f;
+  }
+  f.writer = std::make_unique<DiskWriter>(file, name);
+  return f;
+}
+
 NewFile DiskFiles::CreateNewFile(const std::string& name) {
   return Create(name, true);
 }
@@ -209,6 +250,53 @@ FileStatus DiskFiles::ReplaceFile(const std::string& from, const std::string& to
   return {};
 }
 
+FileStatus DiskFiles::MoveNewFile(const std::string& from, const std::string& to) {
+  if (int err = os_files::Move(from, to))
+    return {err == EEXIST ? FileStatus::kExists : FileStatus::kFailed, std::strerror(err)};
+  return {};
+}
+
+FileStatus DiskFiles::HoldLock(const std::string& name, bool make) {
+  // A lock file that a run ending meanwhile erased after it was opened here locks nothing:
+  // the name is opened again.
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    int file = -1;
+    if (int err = os_files::OpenToLock(name, make, file)) return FromErrno(err);
+    os_files::Kind kind{};
+    std::uint64_t size = 0;
+    if (os_files::LookOpen(file, kind, size) != 0 || kind != os_files::Kind::kRegular) {
+      os_files::Close(file);
+      return NotRegular(KindOf(kind));
+    }
+    const int err = os_files::Lock(file);
+    if (err == 0 && make && !os_files::NameIsOpen(name, file)) {
+      os_files::Close(file);
+      continue;
+    }
+    if (err != 0) {
+      os_files::Close(file);
+      return {err == EAGAIN ? FileStatus::kExists : FileStatus::kFailed, std::strerror(err)};
+    }
+    locks_.push_back({name, file, make});
+    return {};
+  }
+  return {FileStatus::kFailed, "the lock file keeps being replaced"};
+}
+
+void DiskFiles::ReleaseLocks() {
+  for (const HeldLock& held : locks_) {
+    // The lock file goes while it is locked still, and only while it is the one this run
+    // made and left empty.
+    os_files::Kind kind{};
+    std::uint64_t size = 0;
+    if (held.made && os_files::NameIsOpen(held.name, held.file) &&
+        os_files::LookOpen(held.file, kind, size) == 0 && size == 0)
+      os_files::Erase(held.name);
+    os_files::Close(held.file);
+  }
+  locks_.clear();
+}
+
 void DiskFiles::EraseFile(const std::string& name) {
   os_files::Erase(name);
 }
@@ -218,9 +306,11 @@ bool DiskFiles::SameFile(const std::string& a, const std::string& b) {
 }
 
 bool DiskFiles::SamePlace(const std::string& a, const std::string& b) {
-  if (os_files::SameName(a, b) || os_files::Same(a, b)) return true;
+  if (os_files::SameName(a, b)) return true;
+  const std::string ra = Reached(a), rb = Reached(b);
+  if (os_files::SameName(ra, rb) || os_files::Same(ra, rb)) return true;
   // One of them is there and the other not: two files.
-  if (os_files::NameTaken(a) || os_files::NameTaken(b)) return false;
-  return os_files::SameName(os_files::LastPart(a), os_files::LastPart(b)) &&
-         os_files::Same(os_files::FolderOf(a), os_files::FolderOf(b));
+  if (os_files::NameTaken(ra) || os_files::NameTaken(rb)) return false;
+  return os_files::SameName(os_files::LastPart(ra), os_files::LastPart(rb)) &&
+         os_files::Same(os_files::FolderOf(ra), os_files::FolderOf(rb));
 }

@@ -4,6 +4,7 @@
 // syncs it, so a full disk is reported before the program counts a file as written. The
 // operating system's calls are in os_files_posix.cpp and os_files_windows.cpp.
 #include <cstddef>
+#include <vector>
 
 #include "platform/files/text_file.h"
 
@@ -17,11 +18,24 @@ class DiskFiles : public FileService {
   FileStatus LoadFile(const std::string& name, FileBytes& bytes) override;
   FileStatus ReadStream(const std::string& name, std::string& bytes) override;
   FileStatus Probe(const std::string& name) override;
+  ~DiskFiles() override;
   NewFile CreateFile(const std::string& name) override;
+  NewFile RewriteFile(const std::string& name) override;
   NewFile CreateNewFile(const std::string& name) override;
   NewFile CreateTempFile(const std::string& name) override;
   FileStatus ReplaceFile(const std::string& from, const std::string& to) override;
+  FileStatus MoveNewFile(const std::string& from, const std::string& to) override;
+  FileStatus HoldLock(const std::string& name, bool make) override;
+  void ReleaseLocks() override;
   void EraseFile(const std::string& name) override;
   bool SameFile(const std::string& a, const std::string& b) override;
   bool SamePlace(const std::string& a, const std::string& b) override;
+
+ private:
+  struct HeldLock {
+    std::string name;
+    int file;
+    bool made;
+  };
+  std::vector<HeldLock> locks_;
 };

@@ -101,8 +101,13 @@ class FileService {
   // kNotRegular, kFailed.
   virtual FileStatus Probe(const std::string& name) = 0;
   // Creates NAME empty, replacing the contents of a file of that name; the file itself
-  // (its links, owner and permissions) stays.
+  // (its links, owner and permissions) stays. A name that is a link is never followed
+  // (kFailed): a link to nothing would make the file it names.
   virtual NewFile CreateFile(const std::string& name) = 0;
+  // Writes the existing file NAME anew (through its links: it is the player's file, read
+  // through them), emptied; it stays the same file. While a lock is held on NAME the file
+  // must still be the one locked (kFailed otherwise); kMissing when there is none.
+  virtual NewFile RewriteFile(const std::string& name) = 0;
   // Creates NAME only when there is no file of that name (kExists otherwise), so that two
   // runs can never both own it.
   virtual NewFile CreateNewFile(const std::string& name) = 0;
@@ -110,6 +115,14 @@ class FileService {
   virtual NewFile CreateTempFile(const std::string& name) = 0;
   // Renames FROM to TO in one step, replacing TO; TO never exists half-written.
   virtual FileStatus ReplaceFile(const std::string& from, const std::string& to) = 0;
+  // The same, but only while no file has TO's name: kExists otherwise, and FROM stays.
+  virtual FileStatus MoveNewFile(const std::string& from, const std::string& to) = 0;
+  // Takes the system's lock on NAME for the rest of the run, without waiting: kExists when
+  // another process holds it. With MAKE, NAME is a lock file, made when missing and erased
+  // by ReleaseLocks; otherwise NAME is an existing file, only read. Locks are let go when
+  // the process ends, however it ends.
+  virtual FileStatus HoldLock(const std::string& name, bool make) = 0;
+  virtual void ReleaseLocks() = 0;
   // Deletes the file; the outcome is not reported.
   virtual void EraseFile(const std::string& name) = 0;
   // True when both names reach the same existing file (the same name, or a link).

@@ -21,9 +21,26 @@ bool NameTaken(const std::string& name);
 int OpenToRead(const std::string& name, bool no_wait, int& file);
 // What the opened file is, and its size when it is a regular file (0 otherwise).
 int LookOpen(int file, Kind& kind, std::uint64_t& size);
-// Creates NAME for writing in binary: EXCLUSIVE fails with EEXIST when the name is taken,
-// otherwise an existing file is emptied (it stays the same file).
+// Creates NAME for writing in binary, never through a link (a link to nothing would make
+// the file it names): EXCLUSIVE fails with EEXIST when the name is taken, otherwise an
+// existing file is emptied (it stays the same file) and a link fails with ELOOP.
 int Create(const std::string& name, bool exclusive, int& file);
+// Opens the existing file NAME (through its links: it is the player's file, read through
+// them) to be written anew; nothing is created and nothing is emptied yet.
+int OpenToRewrite(const std::string& name, int& file);
+// Cuts the opened file to nothing; it stays the same file.
+int Empty(int file);
+// Opens NAME to hold a lock on it: with MAKE a lock file that is created when missing
+// (never through a link), else the existing file, only read. Lock then takes the system's
+// lock on it without waiting: EAGAIN when another process holds it.
+int OpenToLock(const std::string& name, bool make, int& file);
+int Lock(int file);
+// True when the two open files are one file; and when NAME reaches the open file itself,
+// not through a link.
+bool SameOpen(int a, int b);
+bool NameIsOpen(const std::string& name, int file);
+// The text of the link NAME, when NAME is a symbolic link whose text can be read.
+bool LinkTarget(const std::string& name, std::string& target);
 // Bytes read (0 at the end) or -errno; an interrupted call is repeated.
 long long Read(int file, char* buffer, std::size_t size);
 // Bytes written or -errno; an interrupted call is repeated.
@@ -42,6 +59,8 @@ int Sync(int file);
 int Close(int file);
 // Renames FROM to TO in one step, replacing TO, and makes the new name last.
 int Replace(const std::string& from, const std::string& to);
+// The same, but only while no file has TO's name (EEXIST otherwise), in one step.
+int Move(const std::string& from, const std::string& to);
 void Erase(const std::string& name);
 // True when both names reach the same existing file or folder.
 bool Same(const std::string& a, const std::string& b);

@@ -1,5 +1,6 @@
 // The file service's system calls on POSIX systems.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +21,14 @@ Kind KindOf(mode_t mode) {
   if (S_ISCHR(mode) || S_ISBLK(mode)) return Kind::kDevice;
   if (S_ISSOCK(mode)) return Kind::kSocket;
   return Kind::kOther;
+}
+
+void SyncFolderOf(const std::string& name) {
+  int dir = ::open(FolderOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
 }
 
 }  // namespace
@@ -50,9 +59,54 @@ int LookOpen(int file, Kind& kind, std::uint64_t& size) {
 }
 
 int Create(const std::string& name, bool exclusive, int& file) {
-  file =
-      ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC), 0666);
+  file = ::open(name.c_str(),
+                O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (exclusive ? O_EXCL : O_TRUNC), 0666);
   return file < 0 ? errno : 0;
+}
+
+int OpenToRewrite(const std::string& name, int& file) {
+  file = ::open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+  return file < 0 ? errno : 0;
+}
+
+int Empty(int file) {
+  return ::ftruncate(file, 0) != 0 ? errno : 0;
+}
+
+int OpenToLock(const std::string& name, bool make, int& file) {
+  file = make ? ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666)
+              : ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  return file < 0 ? errno : 0;
+}
+
+int Lock(int file) {
+  for (;;) {
+    if (::flock(file, LOCK_EX | LOCK_NB) == 0) return 0;
+    if (errno == EWOULDBLOCK) return EAGAIN;
+    if (errno != EINTR) return errno;
+  }
+}
+
+bool SameOpen(int a, int b) {
+  struct stat sa {
+  }, sb{};
+  if (::fstat(a, &sa) != 0 || ::fstat(b, &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool NameIsOpen(const std::string& name, int file) {
+  struct stat sn {
+  }, sf{};
+  if (::lstat(name.c_str(), &sn) != 0 || ::fstat(file, &sf) != 0) return false;
+  return sn.st_dev == sf.st_dev && sn.st_ino == sf.st_ino;
+}
+
+bool LinkTarget(const std::string& name, std::string& target) {
+  char text[4096];
+  const ssize_t n = ::readlink(name.c_str(), text, sizeof text);
+  if (n < 0 || static_cast<std::size_t>(n) >= sizeof text) return false;
+  target.assign(text, static_cast<std::size_t>(n));
+  return true;
 }
 
 long long Read(int file, char* buffer, std::size_t size) {
@@ -84,11 +138,19 @@ int Replace(const std::string& from, const std::string& to) {
   if (std::rename(from.c_str(), to.c_str()) != 0) return errno;
   // The new name is in place; syncing its folder makes it survive a crash of the system.
   // Where a folder cannot be synced the rename still stands, so that is not reported.
-  int dir = ::open(FolderOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
+  SyncFolderOf(to);
+  return 0;
+}
+
+int Move(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+    // A file system without the flag: a second name made only where there is none, then
+    // the first one dropped.
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+    if (::link(from.c_str(), to.c_str()) != 0) return errno;
+    ::unlink(from.c_str());
   }
+  SyncFolderOf(to);
   return 0;
 }
 

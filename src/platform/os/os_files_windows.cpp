@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 
 #include "platform/os/os_files.h"
 #include "platform/os/utf16.h"
@@ -79,6 +80,35 @@ bool Identity(const std::string& name, BY_HANDLE_FILE_INFORMATION& info) {
   return ok;
 }
 
+bool IdentityOfHandle(HANDLE h, BY_HANDLE_FILE_INFORMATION& info) {
+  return GetFileInformationByHandle(h, &info) != 0;
+}
+
+bool SameIdentity(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+         a.nFileIndexLow == b.nFileIndexLow;
+}
+
+HANDLE HandleOf(int file) {
+  return reinterpret_cast<HANDLE>(_get_osfhandle(file));
+}
+
+// A handle opened with the link flag that is a link (a reparse point) is never written.
+bool IsLink(HANDLE h) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  return IdentityOfHandle(h, info) && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// The handle as a C library file; the handle is closed when that fails.
+int AsFile(HANDLE h, int flags, int& file) {
+  file = _open_osfhandle(reinterpret_cast<intptr_t>(h), flags | _O_BINARY);
+  if (file >= 0) return 0;
+  CloseHandle(h);
+  return EMFILE;
+}
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
 }  // namespace
 
 int Look(const std::string& name, Kind& kind) {
@@ -111,10 +141,88 @@ int LookOpen(int file, Kind& kind, std::uint64_t& size) {
 }
 
 int Create(const std::string& name, bool exclusive, int& file) {
-  file = _wopen(Utf16(name).c_str(),
-                _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT | (exclusive ? _O_EXCL : _O_TRUNC),
-                _S_IREAD | _S_IWRITE);
-  return file < 0 ? errno : 0;
+  file = -1;
+  HANDLE h = CreateFileW(Utf16(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                         nullptr, exclusive ? CREATE_NEW : OPEN_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return ErrnoOf(GetLastError());
+  if (IsLink(h)) {
+    CloseHandle(h);
+    return ELOOP;
+  }
+  if (!exclusive && !SetEndOfFile(h)) {
+    const int err = ErrnoOf(GetLastError());
+    CloseHandle(h);
+    return err;
+  }
+  return AsFile(h, _O_WRONLY, file);
+}
+
+int OpenToRewrite(const std::string& name, int& file) {
+  file = -1;
+  HANDLE h = CreateFileW(Utf16(name).c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return ErrnoOf(GetLastError());
+  return AsFile(h, _O_WRONLY, file);
+}
+
+int Empty(int file) {
+  HANDLE h = HandleOf(file);
+  LARGE_INTEGER start{};
+  if (h == INVALID_HANDLE_VALUE) return EBADF;
+  if (!SetFilePointerEx(h, start, nullptr, FILE_BEGIN) || !SetEndOfFile(h))
+    return ErrnoOf(GetLastError());
+  return 0;
+}
+
+int OpenToLock(const std::string& name, bool make, int& file) {
+  file = -1;
+  HANDLE h =
+      CreateFileW(Utf16(name).c_str(), make ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ,
+                  kShareAll, nullptr, make ? OPEN_ALWAYS : OPEN_EXISTING,
+                  FILE_ATTRIBUTE_NORMAL | (make ? FILE_FLAG_OPEN_REPARSE_POINT : 0), nullptr);
+  if (h == INVALID_HANDLE_VALUE) return ErrnoOf(GetLastError());
+  if (make && IsLink(h)) {
+    CloseHandle(h);
+    return ELOOP;
+  }
+  return AsFile(h, make ? _O_RDWR : _O_RDONLY, file);
+}
+
+int Lock(int file) {
+  HANDLE h = HandleOf(file);
+  if (h == INVALID_HANDLE_VALUE) return EBADF;
+  // A lock of Windows keeps everyone else from the bytes it covers: one byte far beyond the
+  // end of any order covers none of its text.
+  OVERLAPPED where{};
+  where.OffsetHigh = 0x7fffffff;
+  if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &where)) return 0;
+  const DWORD error = GetLastError();
+  return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? EAGAIN : ErrnoOf(error);
+}
+
+bool SameOpen(int a, int b) {
+  BY_HANDLE_FILE_INFORMATION ia{}, ib{};
+  return IdentityOfHandle(HandleOf(a), ia) && IdentityOfHandle(HandleOf(b), ib) &&
+         SameIdentity(ia, ib);
+}
+
+bool NameIsOpen(const std::string& name, int file) {
+  HANDLE h =
+      CreateFileW(Utf16(name).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION in{}, io{};
+  const bool same =
+      IdentityOfHandle(h, in) && IdentityOfHandle(HandleOf(file), io) && SameIdentity(in, io);
+  CloseHandle(h);
+  return same;
+}
+
+// Where a link of Windows points is not looked up: no file is ever written through one
+// (Create refuses it), so a picture named by a link fails when it is written instead.
+bool LinkTarget(const std::string&, std::string&) {
+  return false;
 }
 
 long long Read(int file, char* buffer, std::size_t size) {
@@ -147,15 +255,19 @@ int Replace(const std::string& from, const std::string& to) {
   return 0;
 }
 
+int Move(const std::string& from, const std::string& to) {
+  if (!MoveFileExW(Utf16(from).c_str(), Utf16(to).c_str(), MOVEFILE_WRITE_THROUGH))
+    return ErrnoOf(GetLastError());
+  return 0;
+}
+
 void Erase(const std::string& name) {
   _wunlink(Utf16(name).c_str());
 }
 
 bool Same(const std::string& a, const std::string& b) {
   BY_HANDLE_FILE_INFORMATION ia{}, ib{};
-  if (!Identity(a, ia) || !Identity(b, ib)) return false;
-  return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
-         ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
+  return Identity(a, ia) && Identity(b, ib) && SameIdentity(ia, ib);
 }
 
 bool SameName(const std::string& a, const std::string& b) {
