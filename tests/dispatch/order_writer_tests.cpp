@@ -68,7 +68,7 @@ TEST(OrderWriter, NewOrderHoldsOnlyTheSectionAndNeverUsesTheTemporaryFile) {
   Rig r;
   NewOrder(r.files, r.p);
   r.files.files[kDefaultOrderName] = "an old result\r\n";
-  r.p.order.ReplacesResult = true;  // the order check found the earlier result
+  r.p.order.ReplacesResult = true;    // the order check found the earlier result
   r.files.uncreatable.insert(kTemp);  // any attempt to use it would fail the run
   r.Script("key Esc");
   EXPECT_EQ(ExitCodeOf([&] { WriteExample(r.p, false); }), 255);
@@ -561,6 +561,26 @@ TEST(OrderWriter, ANewOrderThatCannotBeRenamedLeavesTheEarlierFile) {
   CloseOrderFiles(r.p);
   EXPECT_EQ(r.files.files[kDefaultOrderName], "an old result\r\n");
   EXPECT_EQ(r.files.files.size(), 2u);  // the report and the earlier file
+}
+
+// Another run's order that appears under a new order's name between the last look and the
+// rename is kept: the rename itself refuses the taken name, and the new order stays in its
+// temporary file, which the message names. The default name is no exception when no
+// earlier result was there at the start.
+TEST(OrderWriter, AFileAppearingAtTheRenameIsNeverReplaced) {
+  for (const std::string name : {"new.ord", kDefaultOrderName}) {
+    SCOPED_TRACE(name);
+    Rig r;
+    NewOrder(r.files, r.p, name);
+    r.files.appear_at_rename[name] = "another run's order\r\n";
+    r.Script("key Esc");
+    EXPECT_EQ(IoErrorOf([&] { WriteExample(r.p, false); }),
+              name + " was made by something else while the program ran; " + name +
+                  " was not touched; the new order is in " + name + ".tmp1");
+    CloseOrderFiles(r.p);
+    EXPECT_EQ(r.files.files[name], "another run's order\r\n");
+    EXPECT_TRUE(r.files.Exists(name + ".tmp1"));
+  }
 }
 
 // An empty "$tmp$.ord" is what a run stopped outright leaves: the message says so.

@@ -159,6 +159,48 @@ TEST_F(DiskFilesTest, ATemporaryFileIsRenamedIntoPlace) {
   EXPECT_EQ(Get("veltam.ord"), "#end\r\n");
 }
 
+// A new order is moved into place only where no file has its name, in the same step: a
+// file that appeared there (another run's result) stays, and so does the new order.
+TEST_F(DiskFilesTest, ANewFileIsMovedOnlyWhereNoFileIs) {
+  NewFile a = files.CreateTempFile(Path("new.ord"));
+  ASSERT_NE(a.writer, nullptr);
+  a.writer->WriteLine("#end");
+  a.writer->Close();
+  Put("new.ord", "another run's order\r\n");
+  EXPECT_EQ(files.MoveNewFile(a.name, Path("new.ord")).kind, FileStatus::kExists);
+  EXPECT_EQ(Get("new.ord"), "another run's order\r\n");
+  EXPECT_EQ(ReadDiskFile(a.name), "#end\r\n");
+  std::filesystem::remove(Path("new.ord"));
+  EXPECT_TRUE(files.MoveNewFile(a.name, Path("new.ord")));
+  EXPECT_EQ(Get("new.ord"), "#end\r\n");
+  EXPECT_FALSE(DiskFileExists(a.name));
+}
+
+// One lock per file at a time: a second holder is told (kExists); a lock file is made for
+// the run and erased when the locks go, a locked order itself stays as it is.
+TEST_F(DiskFilesTest, ALockIsHeldByOneServiceAtATime) {
+  Put("game.ord", "#order\r\n");
+  DiskFiles other;
+  EXPECT_TRUE(files.HoldLock(Path("game.ord"), false));
+  EXPECT_TRUE(files.HoldLock(Path("new.ord.lock"), true));
+  EXPECT_EQ(other.HoldLock(Path("game.ord"), false).kind, FileStatus::kExists);
+  EXPECT_EQ(other.HoldLock(Path("new.ord.lock"), true).kind, FileStatus::kExists);
+  EXPECT_EQ(other.HoldLock(Path("missing.ord"), false).kind, FileStatus::kMissing);
+  // The order locked is the one rewritten; it stays the same file.
+  NewFile w = files.RewriteFile(Path("game.ord"));
+  ASSERT_NE(w.writer, nullptr);
+  w.writer->WriteLine("#order again");
+  w.writer->Close();
+  EXPECT_EQ(Get("game.ord"), "#order again\r\n");
+  files.ReleaseLocks();
+  EXPECT_FALSE(Exists("new.ord.lock"));
+  EXPECT_EQ(Get("game.ord"), "#order again\r\n");
+  EXPECT_TRUE(other.HoldLock(Path("game.ord"), false));
+  EXPECT_TRUE(other.HoldLock(Path("new.ord.lock"), true));
+  other.ReleaseLocks();
+  EXPECT_FALSE(Exists("new.ord.lock"));
+}
+
 TEST_F(DiskFilesTest, EraseRemovesTheFileAndIgnoresAMissingOne) {
   Put("$tmp$.ord", "x");
   files.EraseFile(Path("$tmp$.ord"));

@@ -96,6 +96,8 @@ NewFile MemoryFiles::CreateTempFile(const std::string& name) {
 }
 
 FileStatus MemoryFiles::ReplaceFile(const std::string& from, const std::string& to) {
+  if (auto appear = appear_at_rename.find(to); appear != appear_at_rename.end())
+    files[to] = appear->second;
   auto it = files.find(from);
   if (it == files.end()) return {FileStatus::kMissing, "No such file or directory"};
   if (unrenamable.count(to)) return kNoAccess;
@@ -115,6 +117,8 @@ NewFile MemoryFiles::RewriteFile(const std::string& name) {
 }
 
 FileStatus MemoryFiles::MoveNewFile(const std::string& from, const std::string& to) {
+  if (auto appear = appear_at_rename.find(to); appear != appear_at_rename.end())
+    files[to] = appear->second;
   if (files.count(to) || links.count(to) || kinds.count(to))
     return {FileStatus::kExists, "File exists"};
   return ReplaceFile(from, to);

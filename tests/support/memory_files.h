@@ -25,6 +25,8 @@ class MemoryFiles : public FileService {
   std::set<std::string> erased;       // names EraseFile was called with
   long temp_files = 0;                // temporary files made so far
   std::set<std::string> locked;       // names locked by HoldLock and not yet released
+  // Files another program makes under a name just before a rename onto it: name -> bytes.
+  std::map<std::string, std::string> appear_at_rename;
 
   bool Exists(const std::string& name) const { return files.count(Resolve(name)) > 0; }
   std::string Resolve(const std::string& name) const;
