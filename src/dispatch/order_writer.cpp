@@ -215,9 +215,13 @@ void LockOrder(Program& p) {
   FileService& files = p.io.files;
   const std::string& order = p.order.OrderName;
   // The order itself is locked when it is there, whatever name or folder reaches it; a new
-  // order has a lock file beside it until it is there. A lock that cannot be taken for
-  // another reason is left: the order check or the claim of the output says what is wrong.
-  const FileStatus there = files.Probe(order);
+  // order has a lock file beside it until it is there, and so has "veltam.ord", which is
+  // replaced by another file (Windows replaces no file held open). A lock that cannot be
+  // taken for another reason is left: the order check or the claim of the output says what
+  // is wrong.
+  const FileStatus there = files.SamePlace(order, kDefaultOrderName)
+                               ? FileStatus{FileStatus::kMissing, {}}
+                               : files.Probe(order);
   FileStatus lock;
   if (there)
     lock = files.HoldLock(order, false);
