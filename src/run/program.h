@@ -2,6 +2,7 @@
 // The state of one run. Everything starts zero or empty; a fresh Program is a fresh run,
 // so tests need no reset. Every operation of the logic takes the Program by reference and
 // reaches the outside world only through the services in it.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -60,6 +61,11 @@ struct OrderState {
   // What the program's own lines end with: the line end of the player's order (that of the
   // last line copied from it that has one), CR LF in a new order.
   std::string LineEnd = "\r\n";
+  // Where the new section goes in the player's order: the offset of its end line, or of the
+  // end of its text (its Ctrl-Z, or its size). The bytes from there on stay after the section;
+  // when they start with the end line, that line ends the section.
+  std::size_t KeptFrom = 0;
+  bool KeptFromEndLine = false;
 };
 
 // How the report and the order are read: the encoding the player named (empty: found for
