@@ -339,11 +339,16 @@ void CloseOrderFiles(Program& p) {
     CloseQuietly(p.files.Output);
   CloseQuietly(p.files.PlayerOrder);
   FileService& files = p.io.files;
+  auto erase = [&](const std::string& name) {
+    files.EraseFile(name);
+    if (files.Probe(name).kind != FileStatus::kMissing) p.files.NotErased.push_back(name);
+  };
   try {
     // TempInUse is clear while TempOrderFile is the only complete copy of the new order.
-    if (p.order.TempInUse) files.EraseFile(kTempOrderFile);
+    if (p.order.TempInUse) erase(kTempOrderFile);
+    p.order.TempInUse = false;
     // A new order's temporary file that was not renamed holds no finished order.
-    if (!p.files.NewOrderTemp.empty()) files.EraseFile(p.files.NewOrderTemp);
+    if (!p.files.NewOrderTemp.empty()) erase(p.files.NewOrderTemp);
   } catch (...) {
   }
   p.files.NewOrderTemp.clear();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/encoding/text_loading.h"
 #include "platform/files/text_file.h"
@@ -86,6 +87,9 @@ struct OpenFiles {
   std::unique_ptr<TextWriter> Output;
   std::unique_ptr<TextWriter> PlayerOrder;
   std::string NewOrderTemp;
+  // This run's temporary files that could not be erased when it ended (a folder made
+  // read-only meanwhile): the run says so on stderr.
+  std::vector<std::string> NotErased;
 };
 
 // The candidate walk over the groups table.
