@@ -108,7 +108,7 @@ FileStatus MemoryFiles::ReplaceFile(const std::string& from, const std::string& 
 
 void MemoryFiles::EraseFile(const std::string& name) {
   erased.insert(name);
-  files.erase(Resolve(name));
+  if (!unerasable.count(name)) files.erase(Resolve(name));
 }
 
 bool MemoryFiles::SameFile(const std::string& a, const std::string& b) {
