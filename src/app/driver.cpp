@@ -1,5 +1,7 @@
 #include "app/driver.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <iterator>
 #include <string>
@@ -135,7 +137,37 @@ EndingOfRun CurrentEnding() {
   }
 }
 
+void SayNotErased(const Program& p, std::string* error);
+
+// The line for stderr about this run's temporary files that stay behind; empty when none do.
+std::string NotErasedLine(const Program& p) {
+  std::string names;
+  for (const std::string& name : p.files.NotErased) names += (names.empty() ? "" : ", ") + name;
+  if (names.empty()) return names;
+  return "could not remove " + names + ", this run's temporary file; remove it by hand";
+}
+
+// Adds that line to ERROR, as a line of its own after the one there.
+void SayNotErased(const Program& p, std::string* error) {
+  const std::string line = NotErasedLine(p);
+  if (line.empty() || !error) return;
+  *error = error->empty() ? line : *error + "\nveltamir: " + line;
+}
+
 }  // namespace
+
+void EndAfterLostDisplay(Program& p) {
+  const bool written = p.session.ScreenMode == ScreenMode::kResult;
+  CloseOrderFiles(p);
+  if (written) p.io.console.WriteLine(ExitMessage(p, kMessageOrderWritten));
+  p.io.console.Flush();
+  std::fprintf(stderr, "veltamir: the connection to the display was lost; %s\n",
+               written ? "the order is in place" : "nothing was written");
+  const std::string left = NotErasedLine(p);
+  if (!left.empty()) std::fprintf(stderr, "veltamir: %s\n", left.c_str());
+  std::fflush(stderr);
+  std::_Exit(kExitHandled);
+}
 
 int RunProgram(Program& p, const std::string& report_name, const std::string& order_name,
                std::string* error) {
@@ -178,6 +210,7 @@ int RunProgram(Program& p, const std::string& report_name, const std::string& or
   if (!end.complaint.empty()) Complain(console, error, end.complaint);
   try {
     rule.clean_up(p, end.message);
+    SayNotErased(p, error);
     return rule.code;
   } catch (...) {
     // Leaving the screen failed too (its screenshot could not be written): that failure is
@@ -186,6 +219,7 @@ int RunProgram(Program& p, const std::string& report_name, const std::string& or
     const EndingRule& after = RuleOf(Ending::kFailure);
     after.clean_up(p, failed.message);
     Complain(console, error, failed.complaint);
+    SayNotErased(p, error);
     return after.code;
   }
 }

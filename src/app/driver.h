@@ -8,5 +8,10 @@ void RunReadingPhases(Program& p);
 // ends is handled here, ErrorExit and the quit among them, each by one row of a table.
 // A run that ends outside the program's own messages (kExitFileError, kExitScriptEnded,
 // kExitNoDisplay) puts the one line for stderr, without its line end, into ERROR when given.
+// Ends the run when the display's connection broke under the window, where no exception can
+// unwind (the display library would end the process at once): as closing the window would,
+// it erases this run's temporary files (on the result screen the order is in place and the
+// console says so), puts one line on stderr and leaves the process with its exit code.
+[[noreturn]] void EndAfterLostDisplay(Program& p);
 int RunProgram(Program& p, const std::string& report_name, const std::string& order_name,
                std::string* error = nullptr);

@@ -47,6 +47,13 @@ bool LoadScript(FileService& files, const std::string& file, std::vector<ScriptE
   return true;
 }
 
+// The run that a lost display ends: there is one per process.
+Program* g_run = nullptr;
+
+void EndRunAfterLostDisplay() {
+  if (g_run) EndAfterLostDisplay(*g_run);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,12 +96,14 @@ int main(int argc, char** argv) {
     display = script.get();
   } else {
     window = std::make_unique<SdlBackend>(gfx, cl.scale, cl.fullscreen, cl.screenshot);
+    window->SetDisplayLost(EndRunAfterLostDisplay);
     keyboard = window.get();
     pointer = window.get();
     display = window.get();
   }
   Services io{files, console, gfx, *keyboard, *pointer, *display};
   Program p(io);
+  g_run = &p;
   p.header.Server = cl.server;
   p.session.Plan = cl.plan;
   p.encodings.Requested = cl.encoding;

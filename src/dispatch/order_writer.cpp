@@ -1,5 +1,6 @@
 #include "dispatch/order_writer.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -118,14 +119,38 @@ void CopyPlayersOrder(Program& p) {
   // ends with, so that an order kept with LF ends does not come back with CR LF ones (and
   // the empty line after a lone CR does not run into one CR LF). Only the file's last line
   // can have no line end; it gets the one before it, so that the next line does not run on.
+  // The end line and whatever follows it (lines after it, a Ctrl-Z and the bytes behind it)
+  // are the player's too: they are written back after the new section, byte for byte.
+  p.order.KeptFromEndLine = false;
   for (int n = 1; !old.AtEnd(); ++n) {
+    const std::size_t start = old.Position();
     const RawLine line = ReadRawLine(old);
-    if (n > p.order.HeaderLine && IsEndMarker(line.text)) break;
+    if (n > p.order.HeaderLine && IsEndMarker(line.text)) {
+      old.Seek(start);
+      p.order.KeptFromEndLine = true;
+      break;
+    }
     if (!line.end.empty()) p.order.LineEnd = line.end;
     Write(p, line.text, line.end);
   }
+  p.order.KeptFrom = old.Position();
   Write(p, "");
   Write(p, "#The following section by VELTAMIR(tm). Happy conquering!");
+}
+
+// Ends the new section: with the player's own end line and what followed it, or "#end".
+void WriteEnd(Program& p) {
+  const std::string_view kept = p.order.OrderExists && p.files.OrderFile
+                                    ? p.files.OrderFile->Bytes().substr(std::min(
+                                          p.order.KeptFrom, p.files.OrderFile->Bytes().size()))
+                                    : std::string_view();
+  if (!p.order.OrderExists || !p.order.KeptFromEndLine) Write(p, "#end");
+  if (kept.empty()) return;
+  try {
+    p.files.Output->Write(kept, {});
+  } catch (const IoError& e) {
+    throw IoError{e.message + Untouched(p)};
+  }
 }
 
 // Closes the output and reads it back: it must hold exactly what was written.
@@ -163,10 +188,16 @@ void RewritePlayersOrder(Program& p, const std::string& written) {
     throw IoError{FileProblem("rewrite", order, out.status) + "; it was not touched" + kept};
   try {
     p.files.PlayerOrder = std::move(out.writer);
-    TextReader copy(written);
-    while (!copy.AtEnd()) {
-      const RawLine line = ReadRawLine(copy);
-      p.files.PlayerOrder->Write(line.text, line.end);
+    // Line by line, but not through a text reader: that would stop at a Ctrl-Z the order
+    // keeps.
+    const std::string_view all = written;
+    for (std::size_t at = 0; at < all.size();) {
+      std::size_t stop = all.find_first_of("\r\n", at);
+      if (stop == std::string_view::npos) stop = all.size();
+      std::size_t next = stop;
+      if (next < all.size()) next += all.compare(next, 2, "\r\n") == 0 ? 2 : 1;
+      p.files.PlayerOrder->Write(all.substr(at, stop - at), all.substr(stop, next - stop));
+      at = next;
     }
     p.files.PlayerOrder->Close();
     p.files.PlayerOrder.reset();
@@ -302,7 +333,7 @@ void FinishOutput(Program& p) {
   Graphics& g = p.io.gfx;
   ClearArea(g, 455, 70, 640, kMapEdge);
   g.SetTextJustify(kCenterText, kBottomText);
-  Write(p, "#end");
+  WriteEnd(p);
   PutOrderInPlace(p);
 
   DrawLabel(g, 545, 100, kTriplexFont, 0, kHighlightColor, 1, 1, 1, 1, Cp866("Все"));
@@ -332,11 +363,16 @@ void CloseOrderFiles(Program& p) {
     CloseQuietly(p.files.Output);
   CloseQuietly(p.files.PlayerOrder);
   FileService& files = p.io.files;
+  auto erase = [&](const std::string& name) {
+    files.EraseFile(name);
+    if (files.Probe(name).kind != FileStatus::kMissing) p.files.NotErased.push_back(name);
+  };
   try {
     // TempInUse is clear while TempOrderFile is the only complete copy of the new order.
-    if (p.order.TempInUse) files.EraseFile(kTempOrderFile);
+    if (p.order.TempInUse) erase(kTempOrderFile);
+    p.order.TempInUse = false;
     // A new order's temporary file that was not renamed holds no finished order.
-    if (!p.files.NewOrderTemp.empty()) files.EraseFile(p.files.NewOrderTemp);
+    if (!p.files.NewOrderTemp.empty()) erase(p.files.NewOrderTemp);
   } catch (...) {
   }
   p.files.NewOrderTemp.clear();

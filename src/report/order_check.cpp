@@ -49,6 +49,35 @@ bool IsGroupNumber(std::string_view word) {
          std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The line, counted from 1, that holds byte AT: CR LF, a lone CR and a lone LF each end one.
+int LineOf(std::string_view bytes, std::size_t at) {
+  int line = 1;
+  for (std::size_t i = 0; i < at; ++i) {
+    if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= at || bytes[i + 1] != '\n'))) ++line;
+  }
+  return line;
+}
+
+// The order is read up to its first Ctrl-Z, as DOS text files are. Commands behind it, before
+// an end line, would be neither counted nor seen by the check, yet they stay in the file the
+// server reads: the run stops rather than send drones after ships it cannot see. Comments and
+// empty lines there are only kept.
+void RefuseHiddenCommands(const std::string& name, std::string_view bytes) {
+  const std::size_t z = bytes.find('\x1a');
+  if (z == std::string_view::npos) return;
+  for (std::size_t at = z + 1; at < bytes.size();) {
+    std::size_t stop = bytes.find_first_of("\r\n", at);
+    if (stop == std::string_view::npos) stop = bytes.size();
+    const FieldList f = SplitFields(bytes.substr(at, stop - at));
+    if (UpperEquals(f[1], "#END")) return;
+    const char c = f[1].empty() ? 0 : f[1][0];
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+      throw IoError{name + ": a Ctrl-Z at line " + std::to_string(LineOf(bytes, z)) +
+                    " hides the commands after it; nothing written"};
+    at = stop + 1;
+  }
+}
+
 bool MayBeMarked(std::uint8_t kind) {
   return kind == kKindUnvisited || (kind >= kKindDue + 2 && kind <= kKindDue + 9);
 }
@@ -118,6 +147,7 @@ void CheckOrder(Program& p) {
     f = SplitFields(order.ReadLine());
     ++n;
   } while (!UpperEquals(f[1], "#END") && !order.AtEnd());
+  if (!UpperEquals(f[1], "#END")) RefuseHiddenCommands(o.OrderName, o.RawBytes);
   o.EndLine = n;
   o.OrderExists = true;
 }

@@ -2,10 +2,12 @@
 // The state of one run. Everything starts zero or empty; a fresh Program is a fresh run,
 // so tests need no reset. Every operation of the logic takes the Program by reference and
 // reaches the outside world only through the services in it.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/encoding/text_loading.h"
 #include "platform/files/text_file.h"
@@ -67,6 +69,11 @@ struct OrderState {
   // The order is the default name and a file of that name was there at the start: the
   // result replaces it. Any other new order is put only where no file has its name.
   bool ReplacesResult = false;
+  // Where the new section goes in the player's order: the offset of its end line, or of the
+  // end of its text (its Ctrl-Z, or its size). The bytes from there on stay after the section;
+  // when they start with the end line, that line ends the section.
+  std::size_t KeptFrom = 0;
+  bool KeptFromEndLine = false;
 };
 
 // How the report and the order are read: the encoding the player named (empty: found for
@@ -87,6 +94,9 @@ struct OpenFiles {
   std::unique_ptr<TextWriter> Output;
   std::unique_ptr<TextWriter> PlayerOrder;
   std::string NewOrderTemp;
+  // This run's temporary files that could not be erased when it ended (a folder made
+  // read-only meanwhile): the run says so on stderr.
+  std::vector<std::string> NotErased;
 };
 
 // The candidate walk over the groups table.

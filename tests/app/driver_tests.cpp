@@ -134,6 +134,37 @@ TEST(RunProgram, AWriteErrorIsExitCode1AndLeavesThePlayersOrderWhole) {
   EXPECT_EQ(late->files.files["$tmp$.ord"], new_order);
 }
 
+// This run's temporary file that cannot be erased when the run ends (its folder was made
+// read-only meanwhile) is named on stderr, after the line of the ending, whatever the ending.
+TEST(RunProgram, ATemporaryFileThatCannotBeErasedIsNamed) {
+  const char kNotErased[] =
+      "could not remove $tmp$.ord, this run's temporary file; remove it by hand";
+  struct Case {
+    const char* what;
+    std::string script;
+    int code;
+    std::string error;
+  } cases[] = {
+      {"the order written", "key D\nkey Esc\nkey p\nkey Enter\ntext nnnn\nkey Esc\n", 0,
+       kNotErased},
+      {"the menu's quit", "key Esc\nkey y\n", 0, kNotErased},
+      {"a script that ends", "key D\n", 3,
+       std::string("script ended while the program waits for input\nveltamir: ") + kNotErased},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rig r;
+    r.files.files["r.rep"] = ReadTestData("e2e/tiny.rep");
+    r.files.files["my.ord"] = ReadTestData("e2e/tiny.ord");
+    r.files.unerasable.insert("$tmp$.ord");
+    r.Script(c.script);
+    std::string error;
+    EXPECT_EQ(RunProgram(r.p, "r.rep", "my.ord", &error), c.code) << error;
+    EXPECT_EQ(error, c.error);
+    EXPECT_TRUE(r.files.Exists("$tmp$.ord"));
+  }
+}
+
 // A file service whose "$tmp$.ord" is changed by someone else between the writing and
 // the reading back: the same size, other bytes (another run writing the same name).
 class TamperedTemp : public MemoryFiles {

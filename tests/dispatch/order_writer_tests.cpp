@@ -81,27 +81,33 @@ TEST(OrderWriter, NewOrderHoldsOnlyTheSectionAndNeverUsesTheTemporaryFile) {
 }
 
 // The player's lines keep their bytes with their line ends, and the program's lines end as
-// the last line copied that has a line end (CR LF when none has).
+// the last line copied that has a line end (CR LF when none has). The end line and all that
+// follows it come after the section as they were; without one, "#end" ends it.
 TEST(OrderWriter, KeepsTheOrdersLineEnds) {
   struct Case {
     const char* name;
     std::string order;
-    std::string kept;  // the copied lines, bytes as they come out
-    std::string end;   // what the program's lines end with
+    std::string kept;       // the copied lines, bytes as they come out
+    std::string end;        // what the program's lines end with
+    std::string tail = {};  // what follows the section's commands; empty: "#end" and END
   } cases[] = {
       {"LF", "#order G\nS 1 #2 1\n#end\n", "#order G\nS 1 #2 1\n", "\n"},
       {"CR LF", "#order G\r\nS 1 #2 1\r\n#end\r\n", "#order G\r\nS 1 #2 1\r\n", "\r\n"},
       {"lone CR", "#order G\rS 1 #2 1\r#end\r", "#order G\rS 1 #2 1\r", "\r"},
-      {"mixed: the last copied line's", "#order G\r\nA\nB\r#end\n", "#order G\r\nA\nB\r", "\r"},
-      {"an end line without its end", "#order G\nA\r\n#end", "#order G\nA\r\n", "\r\n"},
+      {"mixed: the last copied line's", "#order G\r\nA\nB\r#end\n", "#order G\r\nA\nB\r", "\r",
+       "#end\n"},
+      {"an end line without its end", "#order G\nA\r\n#end", "#order G\nA\r\n", "\r\n", "#end"},
       {"no end marker, a last line without its end gets the order's", "#order G\nS 1 #2 1",
        "#order G\nS 1 #2 1\n", "\n"},
       {"one line without an end", "#order G", "#order G\r\n", "\r\n"},
-      {"the end marker and the lines after it count for nothing", "#order G\n#end\r\nlater\r\n",
-       "#order G\n", "\n"},
+      {"the end line and the lines after it are kept", "#order G\n#END\r\nlater\r\n", "#order G\n",
+       "\n", "#END\r\nlater\r\n"},
       {"LF then CR is two line ends", "#order G\n\rA\n#end\n", "#order G\n\rA\n", "\n"},
       {"empty lines", "#order G\n\n\n#end\n", "#order G\n\n\n", "\n"},
-      {"Ctrl-Z ends the order", "#order G\nA\n\x1a#end\r\n", "#order G\nA\n", "\n"},
+      {"Ctrl-Z ends the text, the bytes after it are kept", "#order G\nA\n\x1a#end\r\n",
+       "#order G\nA\n", "\n", "#end\n\x1a#end\r\n"},
+      {"Ctrl-Z inside a line", "#order G\n; note \x1a; more\n", "#order G\n; note \n", "\n",
+       "#end\n\x1a; more\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -117,8 +123,9 @@ TEST(OrderWriter, KeepsTheOrdersLineEnds) {
               255);
     CloseOrderFiles(r.p);
     const std::string& e = c.end;
-    EXPECT_EQ(r.files.files[kOrder], c.kept + e + kSection + e + "#To come in one turn..." + e +
-                                         "S 3 #7 1" + e + "#end" + e);
+    const std::string tail = c.tail.empty() ? "#end" + e : c.tail;
+    EXPECT_EQ(r.files.files[kOrder],
+              c.kept + e + kSection + e + "#To come in one turn..." + e + "S 3 #7 1" + e + tail);
     EXPECT_FALSE(r.files.Exists(kTemp));
   }
 }
@@ -147,8 +154,8 @@ TEST(OrderWriter, HeadingsAndSendCommands) {
                                       "S 12 #0 1", "S 12 #49 1", "#end"}));
 }
 
-// What of the player's order is carried over: everything before the first line whose raw
-// first four characters upper-case to "#END".
+// Where the section goes: before the first line after the header whose raw first four
+// characters upper-case to "#END"; that line and the lines after it follow the section.
 TEST(OrderWriter, CopiesTheOrderUpToItsEndMarker) {
   // A diplomatic message of the player's, CP866 and far longer than a command.
   const std::string long_line =
@@ -158,12 +165,19 @@ TEST(OrderWriter, CopiesTheOrderUpToItsEndMarker) {
     std::string order;
     std::vector<std::string> kept;
     int header_line = 1;
+    std::vector<std::string> after = {"#end"};  // the lines after the section's heading
   } cases[] = {
-      {"lower-case end, lines after it dropped",
+      {"lower-case end, lines after it kept",
        "#order G\r\nS 1 #2 1\r\n#end\r\nS 3 #4 1\r\n",
-       {"#order G", "S 1 #2 1"}},
-      {"end with text after it", "#order G\r\n#EnD of my commands\r\nlater\r\n", {"#order G"}},
-      {"end glued to text", "#order G\r\n#ENDING\r\n", {"#order G"}},
+       {"#order G", "S 1 #2 1"},
+       1,
+       {"#end", "S 3 #4 1"}},
+      {"end with text after it",
+       "#order G\r\n#EnD of my commands\r\nlater\r\n",
+       {"#order G"},
+       1,
+       {"#EnD of my commands", "later"}},
+      {"end glued to text", "#order G\r\n#ENDING\r\n", {"#order G"}, 1, {"#ENDING"}},
       {"blanks before the marker do not match",
        "#order G\r\n  #END\r\n\t#end\r\n",
        {"#order G", "  #END", "\t#end"}},
@@ -184,9 +198,11 @@ TEST(OrderWriter, CopiesTheOrderUpToItsEndMarker) {
       {"a long last line without its line end is kept whole",
        "#order G\r\n" + long_line,
        {"#order G", long_line}},
-      {"Ctrl-Z ends the order",
+      {"Ctrl-Z ends the text, what follows it is kept",
        std::string("#order G\r\nA\r\n\x1a#end junk\r\n"),
-       {"#order G", "A"}},
+       {"#order G", "A"},
+       1,
+       {"#end", "\x1a#end junk"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -203,7 +219,8 @@ TEST(OrderWriter, CopiesTheOrderUpToItsEndMarker) {
               255);
     CloseOrderFiles(r.p);
     std::vector<std::string> want = c.kept;
-    want.insert(want.end(), {"", kSection, "#To come in one turn...", "#end"});
+    want.insert(want.end(), {"", kSection, "#To come in one turn..."});
+    want.insert(want.end(), c.after.begin(), c.after.end());
     EXPECT_EQ(Lines(r.files.files[kOrder]), want);
     EXPECT_FALSE(r.files.Exists(kTemp));
   }

@@ -54,12 +54,13 @@ TEST_F(WholeRun, ExistingOrderIsExtended) {
   RunResult r = Send({"game.ord"});
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_EQ(LastLine(r.out), "До новых встреч, ордер в филе game.ord");
-  // The copied lines keep their own line ends; the new ones take the last copied line's.
+  // The copied lines keep their own line ends; the new ones take the last copied line's. The
+  // order's end line and what follows it close the new section.
   std::vector<std::string> want = {"", "#The following section by VELTAMIR(tm). Happy conquering!"};
-  want.insert(want.end(), kPasses.begin(), kPasses.end());
+  want.insert(want.end(), kPasses.begin(), kPasses.end() - 1);
   EXPECT_EQ(ReadDiskFile(dir_ + "/game.ord"),
             "#end of my notes\r\n#order Sendy Dronistspw turn 3\r\n; no commands yet\n" +
-                LinesEndedBy(want, "\n"));
+                LinesEndedBy(want, "\n") + "#END of it\r\nlost\r\n");
   EXPECT_FALSE(DiskFileExists(dir_ + "/$tmp$.ord"));
   EXPECT_TRUE(DiskFileExists(dir_ + "/final.png"));
 }

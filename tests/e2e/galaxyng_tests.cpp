@@ -77,11 +77,11 @@ TEST(GalaxyNG, TheSmallRealReportExtendsItsRealOrder) {
   // 73 drones free; planet 4 is uninhabited and never seen, the others unidentified.
   std::vector<std::string> want = LfLines(order);
   ASSERT_EQ(want.back(), "#END");
-  want.pop_back();
+  want.pop_back();  // it ends the new section
   want.insert(want.end(), {"", "#The following section by VELTAMIR(tm). Happy conquering!",
                            "#To come in one turn...", "#To come in 2 turns...", "S 1 #202 1",
                            "S 1 #193 1", "S 1 #166 1", "S 1 #110 1", "S 1 #75 1", "S 1 #72 1",
-                           "S 1 #40 1", "S 1 #37 1", "S 1 #4 1", "#end"});
+                           "S 1 #40 1", "S 1 #37 1", "S 1 #4 1", "#END"});
   EXPECT_EQ(run.work.Get("my.ord"), LinesEndedBy(want, "\n"));  // the order's LF line ends
   EXPECT_FALSE(run.work.Exists("$tmp$.ord"));
 }

@@ -176,10 +176,11 @@ TEST(LastRow, TheOrdersSendFromTheLastGroupIsTimedFromItsOwnPlanet) {
     work.Put("s.txt", "key D\nkey Esc\nkey p\nkey Enter\nkey Esc\n");
     const RunResult run = RunVeltamir({"--script", "s.txt", "t.rep", "my.ord"}, work.Dir());
     ASSERT_EQ(run.exit_code, 0) << run.err;
-    EXPECT_EQ(work.Get("my.ord"),
-              CrlfLines({order[0], order[1], "",
-                         "#The following section by VELTAMIR(tm). Happy conquering!",
-                         "#To come in one turn...", "#To come in 2 turns...", "S 1 #7 1", "#end"}))
+    EXPECT_EQ(
+        work.Get("my.ord"),
+        CrlfLines({order[0], order[1], "",
+                   "#The following section by VELTAMIR(tm). Happy conquering!",
+                   "#To come in one turn...", "#To come in 2 turns...", "S 1 #7 1", order[2]}))
         << testing::PrintToString(end);
   }
 }

@@ -45,6 +45,72 @@ TEST(OrderSafety, EveryStateOfTheFolderBeforeARun) {
   });
 }
 
+// The order is read as far as its first Ctrl-Z. Commands behind it would be neither counted
+// nor seen by the check: the run stops before the screen, names the line, writes nothing.
+TEST(OrderSafety, ACtrlZThatHidesCommandsStopsTheRun) {
+  const std::string head = "#order Tiny Velt turn 7\r\n";
+  auto order = [](const std::string& bytes) {
+    return [bytes](Folder& f) { f.Put("game.ord", bytes); };
+  };
+  const std::string check = "Типа эта... Щас проверим ваш ордер...\n";
+  auto hidden = [](int line) {
+    return "veltamir: game.ord: a Ctrl-Z at line " + std::to_string(line) +
+           " hides the commands after it; nothing written\n";
+  };
+  ExpectEachStateStopsTheRun({
+      {"a note ending in Ctrl-Z before the commands",
+       order(head + "; note \x1a\r\ns 1 #5 2\r\nS MAX #6\r\ng 3 Guard 1\r\n#end\r\n"), "game.ord",
+       1, hidden(2), check},
+      {"a command right after the Ctrl-Z, no end line", order(head + "s 1 #5 2\r\n\x1aS MAX #6"),
+       "game.ord", 1, hidden(3), check},
+      {"LF line ends, comments before the command",
+       order(head + "s 1 #5 2\n\n\x1a\n# kept\n;\nS MAX #6\n#end\n"), "game.ord", 1, hidden(4),
+       check},
+  });
+}
+
+// Every byte of the player's order is in the extended order: the new section goes before
+// its end line (a line starting with "#END") or before its Ctrl-Z, and whatever followed
+// comes after the section as it was.
+TEST(OrderSafety, EveryByteOfTheOrderIsKept) {
+  const std::string head = "#order Tiny Velt turn 7\r\n";
+  const std::string commands = "s 1 #5 2\r\nS MAX #6\r\ng 3 Guard 1\r\n";
+  ASSERT_EQ(ReadTestData("e2e/tiny.ord"), head + commands + "#end\r\n");
+  const std::string made = MadeOrder();
+  ASSERT_TRUE(made.starts_with(head + commands) && made.ends_with("#end\r\n"));
+  // The new section, from its empty line to its last send command.
+  const std::string section =
+      made.substr(head.size() + commands.size(),
+                  made.size() - head.size() - commands.size() - std::string("#end\r\n").size());
+  struct Case {
+    const char* what;
+    std::string order;
+    std::string want;
+  } cases[] = {
+      {"a comment that starts with #END: it and the commands after it stay",
+       head + "#END-OF-PART-1\r\n" + commands + "#end\r\n",
+       head + section + "#END-OF-PART-1\r\n" + commands + "#end\r\n"},
+      {"lines after the end line stay", head + commands + "#END\r\nS 2 #9\r\n; later\r\n",
+       head + commands + section + "#END\r\nS 2 #9\r\n; later\r\n"},
+      {"a Ctrl-Z with only comments and the end line after it",
+       head + commands + "; note\x1a; kept\r\n\r\n#end\r\n",
+       head + commands + "; note\r\n" + section + "#end\r\n\x1a; kept\r\n\r\n#end\r\n"},
+      {"a Ctrl-Z after the end line, commands behind it",
+       head + commands + "#end\r\n\x1aS 2 #9\r\n\x1a",
+       head + commands + section + "#end\r\n\x1aS 2 #9\r\n\x1a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Folder f;
+    f.Put("game.ord", c.order);
+    f.Script(kSend);
+    RunResult r = f.Run("game.ord");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(f.Get("game.ord"), c.want);
+    EXPECT_EQ(f.Files().size(), 3u);  // the report, the order, the script
+  }
+}
+
 // A run that ends before the send is complete (here the script ends at the choice of the
 // sort order, after the output was opened) leaves the folder as it was: an order to extend,
 // an earlier result under the default name, or no file at all under a new name.

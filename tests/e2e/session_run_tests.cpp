@@ -265,8 +265,9 @@ TEST(SessionRun, ThePlanOption) {
 }
 
 TEST(SessionRun, AnExistingOrderIsExtended) {
-  // The order already commits 3 of group 1's 10 ships; the lines after its end are lost.
-  const std::string order = "#order Test Veltari turn 7\ng 1 #2 3\n#end\nlost line\n";
+  // The order already commits 3 of group 1's 10 ships; its end line and the line after it
+  // follow the new section.
+  const std::string order = "#order Test Veltari turn 7\ng 1 #2 3\n#end\nkept line\n";
   ScriptedRun run(Report(kBrowserGroups), "key D\nkey Esc\nkey p\nkey Enter\nkey Esc\n", order);
   EXPECT_EQ(run.result.exit_code, 0) << run.result.err;
   EXPECT_TRUE(run.result.out.ends_with("До новых встреч, ордер в филе my.ord\n")) << run.result.out;
@@ -277,7 +278,7 @@ TEST(SessionRun, AnExistingOrderIsExtended) {
             LinesEndedBy({"#order Test Veltari turn 7", "g 1 #2 3", "",
                           "#The following section by VELTAMIR(tm). Happy conquering!",
                           "#To come in one turn...", "S 1 #9 1", "S 1 #4 1", "S 1 #3 1",
-                          "#To come in 2 turns...", "S 1 #7 1", "#end"},
+                          "#To come in 2 turns...", "S 1 #7 1", "#end", "kept line"},
                          "\n"));
 }
 

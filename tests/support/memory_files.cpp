@@ -136,7 +136,7 @@ void MemoryFiles::ReleaseLocks() {
 
 void MemoryFiles::EraseFile(const std::string& name) {
   erased.insert(name);
-  files.erase(Resolve(name));
+  if (!unerasable.count(name)) files.erase(Resolve(name));
 }
 
 bool MemoryFiles::SameFile(const std::string& a, const std::string& b) {

@@ -23,6 +23,7 @@ class MemoryFiles : public FileService {
   std::set<std::string> fail_close;   // Close throws for these names
   std::set<std::string> unrenamable;  // ReplaceFile onto these names fails
   std::set<std::string> erased;       // names EraseFile was called with
+  std::set<std::string> unerasable;   // EraseFile leaves these (a folder made read-only)
   long temp_files = 0;                // temporary files made so far
   std::set<std::string> locked;       // names locked by HoldLock and not yet released
   // Files another program makes under a name just before a rename onto it: name -> bytes.

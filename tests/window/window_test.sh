@@ -448,4 +448,25 @@ wait_size 640 480
 expect start
 stop_program
 [ "$rc" = 0 ] || fail "closing the managed window ended with $rc: $(cat window.err)"
+
+# The X server gone under a running session (last: it takes the display with it) ends the run
+# as closing the window does: the temporary file this run made is removed, the order is as it
+# was, and stderr says why the run ended.
+mkdir lost
+run "$gen" --out lost/game.rep --order lost/game.ord
+cp lost/game.ord lost.ord
+cd lost
+open_window game.rep game.ord
+[ -e "$tmp_order" ] || fail "the run made no $tmp_order before its window"
+kill -KILL "$xvfb_pid"
+wait "$xvfb_pid" 2> /dev/null || true
+xvfb_pid=""
+wait_exit
+[ "$rc" = 0 ] || fail "the lost display ended the run with $rc: $(cat window.err)"
+grep -qx 'veltamir: the connection to the display was lost; nothing was written' window.err ||
+  fail "the lost display was not reported: $(cat window.err)"
+left=$(find . -maxdepth 1 \( -name "$tmp_order" -o -name '*.tmp-*' \) -print)
+[ -z "$left" ] || fail "the lost display left temporary files: $left"
+cmp -s game.ord ../lost.ord || fail "the lost display changed the order"
+cd ..
 echo "window test: passed"

@@ -219,6 +219,7 @@ void SdlBackend::Open() {
   if (!w->window) throw NoDisplay{std::string("cannot open a window: ") + sdl.SDL_GetError()};
   sdl.SDL_SetWindowMinimumSize(w->window.get(), kScreenWidth, kScreenHeight);
   SetTitles(sdl, w->window.get(), title);
+  if (display_lost_) WatchDisplayLoss(sdl, w->window.get(), display_lost_);
   win_ = std::move(w);
   if (fullscreen_) SetFullscreen(true);
   sdl.SDL_ShowWindow(win_->window.get());

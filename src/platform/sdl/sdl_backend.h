@@ -20,6 +20,10 @@ class SdlBackend : public Keyboard, public Pointer, public Display {
   // (Alt+Enter toggles it). SCREENSHOT, when not empty, is the PNG file
   // written when the screen is closed. Nothing talks to SDL before Open.
   SdlBackend(Graphics& gfx, int scale, bool fullscreen, std::string screenshot);
+  // LOST ends the run when the connection to the display breaks under an open window, where
+  // the system would otherwise end the process at once: it cleans up and leaves the process
+  // itself, never returning.
+  void SetDisplayLost(void (*lost)()) { display_lost_ = lost; }
   ~SdlBackend() override;
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
@@ -102,4 +106,5 @@ class SdlBackend : public Keyboard, public Pointer, public Display {
   int idle_waits_ = 0;                 // waits of at most a frame since something last happened
   std::uint32_t next_present_ms_ = 0;  // SDL's ticks when the next frame may be shown
   std::uint64_t frames_ = 0;
+  void (*display_lost_)() = nullptr;
 };

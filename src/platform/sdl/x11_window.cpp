@@ -5,8 +5,16 @@
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xutil.h>
 #include <dlfcn.h>
+#include <unistd.h>
 
 namespace {
+
+void (*g_display_lost)() = nullptr;
+
+extern "C" int DisplayLost(::Display*) {
+  if (g_display_lost) g_display_lost();
+  _exit(1);
+}
 
 constexpr const char* kXlib = "libX11.so.6";
 
@@ -68,8 +76,19 @@ void SetTitles(const SdlLibrary& sdl, SDL_Window* window, const std::string& utf
          reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
 }
 
+void WatchDisplayLoss(const SdlLibrary& sdl, SDL_Window* window, void (*lost)()) {
+  Display* display;
+  Window xwindow;
+  if (!X11Window(sdl, window, display, xwindow)) return;
+  auto set_handler = VELTAMIR_XLIB(XSetIOErrorHandler);
+  if (!set_handler) return;
+  g_display_lost = lost;
+  set_handler(DisplayLost);
+}
+
 #else
 
+void WatchDisplayLoss(const SdlLibrary&, SDL_Window*, void (*)()) {}
 bool WindowManagerRuns(const SdlLibrary&, SDL_Window*) {
   return true;
 }

@@ -14,3 +14,8 @@ bool WindowManagerRuns(const SdlLibrary& sdl, SDL_Window* window);
 // C locale: a Cyrillic title arrives garbled in the one, and a character that the locale
 // lacks leaves the other unset.)
 void SetTitles(const SdlLibrary& sdl, SDL_Window* window, const std::string& utf8);
+
+// Xlib ends the process at once when the connection to the display breaks (the X server gone):
+// LOST is called instead, in the place of Xlib's own handler. It must not return into Xlib;
+// when it does, the process ends with exit code 1, as Xlib would end it.
+void WatchDisplayLoss(const SdlLibrary& sdl, SDL_Window* window, void (*lost)());
