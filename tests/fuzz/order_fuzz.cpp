@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/driver.h"
+#include "platform/files/io_error.h"
 #include "report/order_check.h"
 #include "support/rig.h"
 
@@ -26,6 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       ShipsLeft(r.p, 65535, 65535);
     }
   } catch (const ExitRequest&) {
+  } catch (const IoError&) {
+    // An order the program refuses to use (a Ctrl-Z that hides commands): exit 1 in the driver.
   }
   return 0;
 }
