@@ -137,8 +137,6 @@ EndingOfRun CurrentEnding() {
   }
 }
 
-void SayNotErased(const Program& p, std::string* error);
-
 // The line for stderr about this run's temporary files that stay behind; empty when none do.
 std::string NotErasedLine(const Program& p) {
   std::string names;

@@ -22,6 +22,9 @@ void MovePlanetZero(Program& p);     // phase 12
 //   in 1 .. PlanetCount, as the candidate walk reads planets; ErrorExit 0.
 // - session/source_groups.cpp, LocationPlanet (a chosen group's location): "#" 0 ..
 //   PlanetCount + 1 checked against the table, names in 1 .. PlanetCount + 1; ErrorExit 0.
+// - galaxyng_order.cpp, RowPlanet (a group's location in GalaxyNG's cargo and fleet
+//   reckoning): any "#" number, names as PlanetNames::Find; -1, and the caller leaves the
+//   group out of that reckoning.
 
 // The planet names of PlanetTable, gathered once so that each look-up of a scan of many rows
 // costs a hash instead of a walk over the planets. Use it only while the names in PlanetTable

@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -111,11 +112,13 @@ bool GroupRow(Program& p, long group_no, FieldList& row) {
   return AllDigits(row[1]) && StrToLong(row[1]) == group_no;
 }
 
-// The planet a group stands at: "#" and a number, or a planet's name.
-long RowPlanet(Program& p, std::string_view field) {
+// The planet a group stands at: "#" and a number, or a planet's name. The names are gathered
+// at the first name met and kept by the caller for the rows after it.
+long RowPlanet(Program& p, std::string_view field, std::optional<PlanetNames>& names) {
   const std::string_view d = field.substr(0, 10);
   if (!d.empty() && d[0] == '#') return StrToLong(d.substr(1));
-  return PlanetNames(p).Find(d);
+  if (!names) names.emplace(p);
+  return names->Find(d);
 }
 
 // Rows of the table under TITLE and HEADER (blank-free), up to its first empty line.
@@ -176,6 +179,7 @@ void FollowCargo(Program& p, GalaxyNGOrderIndex& x) {
     stocks[StrToLong(f[1])] = {StrToReal(f[10]), StrToReal(f[11]), StrToReal(f[12])};
   }
   std::unordered_map<std::int32_t, CargoGroup> groups;
+  std::optional<PlanetNames> names;
   auto group = [&](long g) -> CargoGroup* {
     if (g < 0 || g > 65535) return nullptr;
     const auto [it, fresh] = groups.try_emplace(static_cast<std::int32_t>(g));
@@ -187,7 +191,7 @@ void FollowCargo(Program& p, GalaxyNGOrderIndex& x) {
         return nullptr;
       }
       s.ships = StrToLong(row[2]);
-      s.planet = RowPlanet(p, row[10]);
+      s.planet = RowPlanet(p, row[10], names);
       s.type = std::string(row[8]);
       s.load = s.first_load = StrToReal(row[9]);
       s.tech = StrToReal(row[7]);
@@ -417,11 +421,12 @@ bool NgFleetStart(Program& p, std::string_view fleet, long& planet, double& spee
       members.push_back(c.max ? p.traffic.MaxGroupNo : c.group);
   }
   bool any = false;
+  std::optional<PlanetNames> names;
   for (std::int32_t g : members) {
     FieldList row;
     if (!GroupRow(p, g, row)) continue;
     const double v = NgGroupSpeed(p, g, StrToReal(row[13]));
-    if (!any) planet = RowPlanet(p, row[10]);
+    if (!any) planet = RowPlanet(p, row[10], names);
     speed = any ? std::min(speed, v) : v;
     any = true;
   }
