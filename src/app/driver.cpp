@@ -187,9 +187,14 @@ int RunProgram(Program& p, const std::string& report_name, const std::string& or
     Complain(console, error, e.message);
     return kExitFileError;
   }
-  // A FIFO or a device is no report; reading it might never end.
+  // A FIFO or a device is no report; reading it might never end. A report that is there
+  // but cannot be read (no permission, held by another program) is no missing one either.
   if (status.kind == FileStatus::kNotRegular) {
     Complain(console, error, FileProblem("read", report_name, status));
+    return kExitFileError;
+  }
+  if (status.kind == FileStatus::kFailed) {
+    Complain(console, error, FileProblem("read the report", report_name, status));
     return kExitFileError;
   }
   if (!p.files.ReportFile) {

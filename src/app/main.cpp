@@ -54,11 +54,23 @@ void EndRunAfterLostDisplay() {
   if (g_run) EndAfterLostDisplay(*g_run);
 }
 
+#if defined(__ELF__)
+// The stop signals are caught before any code of the program or of its libraries runs, not
+// only from main on: what comes before is the system's loader alone.
+void CatchStopSignalsAtStart(int, char**, char**) {
+  CatchStopSignals();
+}
+[[gnu::used, gnu::section(".preinit_array")]] void (*const kCatchAtStart)(int, char**, char**) =
+    CatchStopSignalsAtStart;
+#else
+// Windows has no such list: as the first of the program's initializers.
+const bool kStopsCaught = (CatchStopSignals(), true);
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
   ConsoleSetup console_setup;
-  CatchStopSignals();
   Utf8CommandLine utf8(argc, argv);
   CommandLine cl;
   std::string error;
@@ -75,6 +87,9 @@ int main(int argc, char** argv) {
       break;
   }
 
+  // A stop that came before any file was touched ends the run with nothing to undo, as
+  // closing the window would.
+  if (StopSignalled()) return kExitHandled;
   DiskFiles files;
   std::vector<ScriptEvent> events;
   if (!cl.script.empty() && !LoadScript(files, cl.script, events, error)) return BadUsage(error);

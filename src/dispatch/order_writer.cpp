@@ -103,10 +103,8 @@ void CopyPlayersOrder(Program& p) {
   const std::string& order = p.order.OrderName;
   std::string bytes;
   const FileStatus status = p.io.files.ReadFile(order, bytes);
-  if (!status)
-    StopBeforeWriting(p.io.console, Cp866("Эта... Ордер ") + Cp866(order) +
-                                        Cp866(" не прочитать (") + Cp866(status.why) +
-                                        Cp866("), ничего не записано."));
+  // As an order that cannot be read at the start: one line on stderr, exit code 1.
+  if (!status) throw IoError{FileProblem("read the order", order, status) + "; nothing was written"};
   if (p.files.OrderFile && p.order.RawBytes != bytes)
     throw IoError{order + " was changed while the program ran" + Untouched(p)};
   p.files.OrderFile = std::make_unique<TextReader>(std::move(bytes));
@@ -234,9 +232,13 @@ void PutOrderInPlace(Program& p) {
     throw IoError{order + " was made by something else while the program ran" + Untouched(p) +
                   "; the new order is in " + temp};
   }
-  if (!status)
-    throw IoError{"cannot rename " + p.files.NewOrderTemp + " to " + p.order.OrderName + ": " +
-                  status.why + Untouched(p)};
+  // The finished order stays where the message says it is.
+  if (!status) {
+    const std::string temp = p.files.NewOrderTemp;
+    p.files.NewOrderTemp.clear();
+    throw IoError{"cannot rename " + temp + " to " + order + ": " + status.why + Untouched(p) +
+                  "; the new order is in " + temp};
+  }
   p.files.NewOrderTemp.clear();
 }
 
@@ -253,6 +255,15 @@ void LockOrder(Program& p) {
   const FileStatus there = files.SamePlace(order, kDefaultOrderName)
                                ? FileStatus{FileStatus::kMissing, {}}
                                : files.Probe(order);
+  // "$tmp$.ord" is the program's own (on Windows in any case of letters): a new order of
+  // that name would block the next run. (One that is there is refused as "$tmp$.ord" is.)
+  if (there.kind == FileStatus::kMissing && files.SamePlace(order, kTempOrderFile))
+    throw IoError{order + " is the name of the program's temporary file " + kTempOrderFile +
+                  ", not one for an order: give the order another name. Nothing was written"};
+  // A name that is no file (a directory, a FIFO, a link to nothing, which no file is ever
+  // written through) can be no order, to read or to make.
+  if (there.kind == FileStatus::kNotRegular)
+    throw IoError{FileProblem("write", order, there) + "; nothing was written"};
   FileStatus lock;
   if (there)
     lock = files.HoldLock(order, false);
@@ -292,6 +303,13 @@ void ClaimOutput(Program& p) {
       CannotWrite(p.io.console, kTempOrderFile, "это ордер или репа");
   } else if (SameAs(files, o.OrderName, o.ReportName)) {
     CannotWrite(p.io.console, o.OrderName, "это репа");
+  }
+  // The file the send writes over must let itself be written: an order without write
+  // permission, of another user, on a read-only disk, or held open by another program
+  // (Windows) would otherwise stop the send only after the whole session.
+  if (o.OrderExists || o.ReplacesResult) {
+    const FileStatus can = files.ProbeWrite(o.OrderName, !o.OrderExists);
+    if (can.kind == FileStatus::kFailed) CannotWrite(p.io.console, o.OrderName, can.why);
   }
   RefuseForeignTemp(p);
   NewFile out =

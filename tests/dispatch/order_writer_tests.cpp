@@ -351,8 +351,8 @@ TEST(OrderWriter, RefusesOrFailsBeforeTheOrderIsTouched) {
   } cases[] = {
       {"temporary file cannot be created", [](Rig& r) { r.files.uncreatable.insert(kTemp); }, false,
        "Эта... Файл $tmp$.ord не записать (Permission denied), ничего не записано.\n"},
-      {"order cannot be reopened", [](Rig& r) { r.files.unreadable.insert(kOrder); }, true,
-       "Эта... Ордер my.ord не прочитать (Permission denied), ничего не записано.\n"},
+      {"order cannot be written", [](Rig& r) { r.files.unwritable.insert(kOrder); }, false,
+       "Эта... Файл my.ord не записать (Permission denied), ничего не записано.\n"},
       {"order is named $tmp$.ord",
        [](Rig& r) { ExistingOrder(r.files, r.p, "#order G\r\nS 1 #2 1\r\n#end\r\n", kTemp); },
        false, "Эта... Файл $tmp$.ord не записать (это ордер или репа), ничего не записано.\n"},
@@ -385,6 +385,18 @@ TEST(OrderWriter, RefusesOrFailsBeforeTheOrderIsTouched) {
     CloseOrderFiles(r.p);
     EXPECT_EQ(r.files.files, before);
   }
+  // An order that can no longer be read when the send starts ends as one unreadable at the
+  // start: an IoError for stderr and exit code 1; the exit removes "$tmp$.ord".
+  Rig r;
+  ExistingOrder(r.files, r.p, old);
+  r.files.unreadable.insert(kOrder);
+  const auto before = r.files.files;
+  r.Script("key Esc");
+  EXPECT_EQ(IoErrorOf([&] { WriteExample(r.p, true); }),
+            "cannot read the order my.ord: Permission denied; nothing was written");
+  EXPECT_TRUE(r.p.order.TempInUse);
+  CloseOrderFiles(r.p);
+  EXPECT_EQ(r.files.files, before);
 }
 
 // "$tmp$.ord" that this run did not make may be the only complete copy of an earlier
@@ -560,7 +572,7 @@ TEST(OrderWriter, AnOrderChangedWhileTheProgramRanIsNotTouched) {
 }
 
 // A new order that cannot be renamed into place: the earlier file under its name stays as
-// it was, and the temporary file, which the message does not name, goes.
+// it was, and the temporary file with the finished order stays where the message says.
 TEST(OrderWriter, ANewOrderThatCannotBeRenamedLeavesTheEarlierFile) {
   Rig r;
   NewOrder(r.files, r.p);
@@ -573,11 +585,14 @@ TEST(OrderWriter, ANewOrderThatCannotBeRenamedLeavesTheEarlierFile) {
       IoErrorOf([&] { code = ExitCodeOf([&] { WriteExample(r.p, false); }); });
   EXPECT_EQ(error,
             "cannot rename veltam.ord.tmp1 to veltam.ord: Permission denied; veltam.ord was not "
-            "touched");
+            "touched; the new order is in veltam.ord.tmp1");
   EXPECT_EQ(code, -1);  // the IoError ends the send, no exit
   CloseOrderFiles(r.p);
   EXPECT_EQ(r.files.files[kDefaultOrderName], "an old result\r\n");
-  EXPECT_EQ(r.files.files.size(), 2u);  // the report and the earlier file
+  EXPECT_EQ(r.files.files["veltam.ord.tmp1"],
+            CrlfLines({kCreated, "#To come in one turn...", "S 12 #345 1", "S 7 #300 1",
+                       "#To come in 2 turns...", "S 12 #211 1", "#end"}));
+  EXPECT_EQ(r.files.files.size(), 3u);  // the report, the earlier file and the new order
 }
 
 // Another run's order that appears under a new order's name between the last look and the

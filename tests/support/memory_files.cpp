@@ -75,6 +75,12 @@ NewFile MemoryFiles::CreateFile(const std::string& name) {
   return f;
 }
 
+FileStatus MemoryFiles::ProbeWrite(const std::string& name, bool) {
+  if (!files.count(Resolve(name))) return {FileStatus::kMissing, "No such file or directory"};
+  if (unwritable.count(name) || unwritable.count(Resolve(name))) return kNoAccess;
+  return {};
+}
+
 NewFile MemoryFiles::CreateNewFile(const std::string& name) {
   if (files.count(Resolve(name)) || kinds.count(Resolve(name))) {
     NewFile f;

@@ -22,6 +22,7 @@ class MemoryFiles : public FileService {
   long writes = 0;  // lines written so far
   std::set<std::string> fail_close;   // Close throws for these names
   std::set<std::string> unrenamable;  // ReplaceFile onto these names fails
+  std::set<std::string> unwritable;   // ProbeWrite says these cannot be written or replaced
   std::set<std::string> erased;       // names EraseFile was called with
   std::set<std::string> unerasable;   // EraseFile leaves these (a folder made read-only)
   long temp_files = 0;                // temporary files made so far
@@ -37,6 +38,7 @@ class MemoryFiles : public FileService {
   FileStatus Probe(const std::string& name) override;
   NewFile CreateFile(const std::string& name) override;
   NewFile RewriteFile(const std::string& name) override;
+  FileStatus ProbeWrite(const std::string& name, bool replace) override;
   NewFile CreateNewFile(const std::string& name) override;
   NewFile CreateTempFile(const std::string& name) override;
   FileStatus ReplaceFile(const std::string& from, const std::string& to) override;

@@ -221,11 +221,14 @@ std::optional<Encoding> EncodingNamed(std::string_view name) {
 }
 
 Encoding DetectEncoding(std::string_view text) {
+  // The mark says UTF-8 whatever follows it: a stray byte that is no UTF-8 (in a comment,
+  // say) becomes '?' as the conversion reads it, while the mark read in another encoding
+  // would spoil the first line.
+  if (text.starts_with(kUtf8Bom)) return Encoding::kUtf8;
   const std::string lines = NonAsciiLines(text);
   if (lines.empty()) return Encoding::kCp866;
   std::size_t wide = 0, russian = 0;
-  if (ValidUtf8(lines, wide, russian) && (text.starts_with(kUtf8Bom) || russian * 2 > wide))
-    return Encoding::kUtf8;
+  if (ValidUtf8(lines, wide, russian) && russian * 2 > wide) return Encoding::kUtf8;
 
   // The tables depend on the encodings alone: made once.
   static const std::array<Letter, 128> kTables[3] = {

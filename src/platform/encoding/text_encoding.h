@@ -16,8 +16,9 @@ const char* EncodingName(Encoding e);
 // is none of the four.
 std::optional<Encoding> EncodingNamed(std::string_view name);
 
-// The encoding of TEXT: pure ASCII needs no decision and is CP866; valid UTF-8 that reads
-// as Cyrillic (or starts with a byte-order mark) is UTF-8; otherwise the detector of
+// The encoding of TEXT: a text that starts with a byte-order mark is UTF-8 (its bytes that
+// are no UTF-8 read as '?'); pure ASCII needs no decision and is CP866; valid UTF-8 that
+// reads as Cyrillic is UTF-8; otherwise the detector of
 // libuchardet and the Cyrillic letters of the text choose between CP866, KOI8-R and CP1251,
 // and CP866 is the answer whenever they leave a doubt.
 Encoding DetectEncoding(std::string_view text);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <random>
 
 #include "platform/files/io_error.h"
@@ -11,11 +10,11 @@
 namespace {
 
 std::string SystemError(const char* what, const std::string& name, int err) {
-  return std::string(what) + " " + name + ": " + std::strerror(err);
+  return std::string(what) + " " + name + ": " + os_files::Reason(err);
 }
 
 FileStatus FromErrno(int err) {
-  return {err == ENOENT ? FileStatus::kMissing : FileStatus::kFailed, std::strerror(err)};
+  return {err == ENOENT ? FileStatus::kMissing : FileStatus::kFailed, os_files::Reason(err)};
 }
 
 FileStatus NotRegular(const char* what) {
@@ -145,7 +144,7 @@ NewFile Create(const std::string& name, bool exclusive) {
   f.name = name;
   int file = -1;
   if (int err = os_files::Create(name, exclusive, file)) {
-    f.status = {err == EEXIST ? FileStatus::kExists : FileStatus::kFailed, std::strerror(err)};
+    f.status = {err == EEXIST ? FileStatus::kExists : FileStatus::kFailed, os_files::Reason(err)};
     return f;
   }
   f.writer = std::make_unique<DiskWriter>(file, name);
@@ -217,7 +216,7 @@ NewFile DiskFiles::RewriteFile(const std::string& name) {
       f.status = {FileStatus::kFailed, "it is no longer the file that was read"};
   }
   if (f.status) {
-    if (int err = os_files::Empty(file)) f.status = {FileStatus::kFailed, std::strerror(err)};
+    if (int err = os_files::Empty(file)) f.status = {FileStatus::kFailed, os_files::Reason(err)};
   }
   if (!f.status) {
     os_files::Close(file);
@@ -225,6 +224,11 @@ NewFile DiskFiles::RewriteFile(const std::string& name) {
   }
   f.writer = std::make_unique<DiskWriter>(file, name);
   return f;
+}
+
+FileStatus DiskFiles::ProbeWrite(const std::string& name, bool replace) {
+  if (int err = os_files::CheckWritable(name, replace)) return FromErrno(err);
+  return {};
 }
 
 NewFile DiskFiles::CreateNewFile(const std::string& name) {
@@ -246,13 +250,13 @@ NewFile DiskFiles::CreateTempFile(const std::string& name) {
 }
 
 FileStatus DiskFiles::ReplaceFile(const std::string& from, const std::string& to) {
-  if (int err = os_files::Replace(from, to)) return {FileStatus::kFailed, std::strerror(err)};
+  if (int err = os_files::Replace(from, to)) return {FileStatus::kFailed, os_files::Reason(err)};
   return {};
 }
 
 FileStatus DiskFiles::MoveNewFile(const std::string& from, const std::string& to) {
   if (int err = os_files::Move(from, to))
-    return {err == EEXIST ? FileStatus::kExists : FileStatus::kFailed, std::strerror(err)};
+    return {err == EEXIST ? FileStatus::kExists : FileStatus::kFailed, os_files::Reason(err)};
   return {};
 }
 
@@ -275,7 +279,7 @@ FileStatus DiskFiles::HoldLock(const std::string& name, bool make) {
     }
     if (err != 0) {
       os_files::Close(file);
-      return {err == EAGAIN ? FileStatus::kExists : FileStatus::kFailed, std::strerror(err)};
+      return {err == EAGAIN ? FileStatus::kExists : FileStatus::kFailed, os_files::Reason(err)};
     }
     locks_.push_back({name, file, make});
     return {};

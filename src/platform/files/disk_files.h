@@ -21,6 +21,7 @@ class DiskFiles : public FileService {
   ~DiskFiles() override;
   NewFile CreateFile(const std::string& name) override;
   NewFile RewriteFile(const std::string& name) override;
+  FileStatus ProbeWrite(const std::string& name, bool replace) override;
   NewFile CreateNewFile(const std::string& name) override;
   NewFile CreateTempFile(const std::string& name) override;
   FileStatus ReplaceFile(const std::string& from, const std::string& to) override;

@@ -30,6 +30,11 @@ int Create(const std::string& name, bool exclusive, int& file);
 int OpenToRewrite(const std::string& name, int& file);
 // Cuts the opened file to nothing; it stays the same file.
 int Empty(int file);
+// Whether the existing file NAME may be written anew in place now (REPLACE false), or
+// replaced by another file renamed onto its name (REPLACE true), without touching it: 0 or
+// the errno code. On Windows EBUSY says that another program holds the file open in a way
+// that keeps it from being written or replaced.
+int CheckWritable(const std::string& name, bool replace);
 // Opens NAME to hold a lock on it: with MAKE a lock file that is created when missing
 // (never through a link), else the existing file, only read. Lock then takes the system's
 // lock on it without waiting: EAGAIN when another process holds it.
@@ -79,6 +84,8 @@ inline std::string LastPart(const std::string& name) {
   const std::size_t sep = LastSeparator(name);
   return sep == std::string::npos ? name : name.substr(sep + 1);
 }
+// The reason of an errno code of these calls in the system's words, for the messages.
+std::string Reason(int err);
 // A number for seeding fresh names, different in runs at the same moment.
 unsigned ProcessNumber();
 // Memory for a file of megabytes, taken straight from the system with its pages in place;

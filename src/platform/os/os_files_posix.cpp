@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/os/os_files.h"
 
@@ -71,6 +72,14 @@ int OpenToRewrite(const std::string& name, int& file) {
 
 int Empty(int file) {
   return ::ftruncate(file, 0) != 0 ? errno : 0;
+}
+
+// Asked of the system without opening the file: an open for writing would tell a program
+// that watches the file that it was written. A replace renames another file onto the name;
+// that needs only the folder, which the temporary file made in it has shown to be writable.
+int CheckWritable(const std::string& name, bool replace) {
+  if (replace) return 0;
+  return ::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0 ? errno : 0;
 }
 
 int OpenToLock(const std::string& name, bool make, int& file) {
@@ -171,6 +180,10 @@ bool SameName(const std::string& a, const std::string& b) {
 
 std::size_t LastSeparator(const std::string& name) {
   return name.rfind('/');
+}
+
+std::string Reason(int err) {
+  return std::strerror(err);
 }
 
 unsigned ProcessNumber() {

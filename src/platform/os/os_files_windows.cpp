@@ -10,6 +10,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <cstdint>
 
 #include "platform/os/os_files.h"
@@ -27,9 +29,11 @@ int ErrnoOf(DWORD error) {
     case ERROR_INVALID_NAME:
       return ENOENT;
     case ERROR_ACCESS_DENIED:
+      return EACCES;
+    // Another program has the file open without sharing it, or has locked part of it.
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-      return EACCES;
+      return EBUSY;
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS:
       return EEXIST;
@@ -126,7 +130,9 @@ bool NameTaken(const std::string& name) {
 int OpenToRead(const std::string& name, bool, int& file) {
   // Windows has no FIFOs in its folders: nothing to keep from blocking.
   file = _wopen(Utf16(name).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
-  return file < 0 ? errno : 0;
+  if (file >= 0) return 0;
+  // The C library calls a file held open without sharing one without permission.
+  return _doserrno == ERROR_SHARING_VIOLATION || _doserrno == ERROR_LOCK_VIOLATION ? EBUSY : errno;
 }
 
 int LookOpen(int file, Kind& kind, std::uint64_t& size) {
@@ -172,6 +178,25 @@ int Empty(int file) {
   if (h == INVALID_HANDLE_VALUE) return EBADF;
   if (!SetFilePointerEx(h, start, nullptr, FILE_BEGIN) || !SetEndOfFile(h))
     return ErrnoOf(GetLastError());
+  return 0;
+}
+
+int CheckWritable(const std::string& name, bool replace) {
+  // A replace needs the file's name to be given up: no read-only mark, and every program
+  // that has it open must share its deletion. Writing in place needs every program to share
+  // writing. Opening it so tells both, and changes nothing.
+  if (replace) {
+    const DWORD attributes = GetFileAttributesW(Utf16(name).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return ErrnoOf(GetLastError());
+    if (attributes & FILE_ATTRIBUTE_READONLY) return EACCES;
+  }
+  // A rename replaces the name itself, a link too; the order is written through its links.
+  HANDLE h = CreateFileW(Utf16(name).c_str(), replace ? DELETE : GENERIC_WRITE, kShareAll, nullptr,
+                         OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL | (replace ? FILE_FLAG_OPEN_REPARSE_POINT : 0),
+                         nullptr);
+  if (h == INVALID_HANDLE_VALUE) return ErrnoOf(GetLastError());
+  CloseHandle(h);
   return 0;
 }
 
@@ -276,6 +301,11 @@ bool SameName(const std::string& a, const std::string& b) {
 
 std::size_t LastSeparator(const std::string& name) {
   return name.find_last_of("/\\");
+}
+
+std::string Reason(int err) {
+  if (err == EBUSY) return "in use by another program";
+  return std::strerror(err);
 }
 
 unsigned ProcessNumber() {
