@@ -60,8 +60,9 @@ void EndRunAfterLostDisplay() {
 void CatchStopSignalsAtStart(int, char**, char**) {
   CatchStopSignals();
 }
-[[gnu::used, gnu::section(".preinit_array")]] void (*const kCatchAtStart)(int, char**, char**) =
-    CatchStopSignalsAtStart;
+[[gnu::used,
+  gnu::section(".preinit_array")]] void (*const kCatchAtStart)(int, char**,
+                                                               char**) = CatchStopSignalsAtStart;
 #else
 // Windows has no such list: as the first of the program's initializers.
 const bool kStopsCaught = (CatchStopSignals(), true);

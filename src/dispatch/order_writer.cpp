@@ -104,7 +104,8 @@ void CopyPlayersOrder(Program& p) {
   std::string bytes;
   const FileStatus status = p.io.files.ReadFile(order, bytes);
   // As an order that cannot be read at the start: one line on stderr, exit code 1.
-  if (!status) throw IoError{FileProblem("read the order", order, status) + "; nothing was written"};
+  if (!status)
+    throw IoError{FileProblem("read the order", order, status) + "; nothing was written"};
   if (p.files.OrderFile && p.order.RawBytes != bytes)
     throw IoError{order + " was changed while the program ran" + Untouched(p)};
   p.files.OrderFile = std::make_unique<TextReader>(std::move(bytes));

@@ -180,6 +180,11 @@ TEST(Encodings, AnOrderInAnotherEncodingIsCountedTheSameAndKeepsItsBytes) {
   const std::string cp866 = Encoded(kReport, "CP866");
   const Outcome& plain = Cp866Run();
   ASSERT_EQ(plain.result.exit_code, 0) << plain.result.err;
+  // A byte that is no UTF-8 in the comment of a UTF-8 order: read as '?', kept as it is.
+  auto stray = [](std::string order) {
+    const std::string note = "; заметка";
+    return order.insert(order.find(note) + note.size(), "\xFF");
+  };
   struct Form {
     const char* name;
     std::string report;
@@ -192,6 +197,8 @@ TEST(Encodings, AnOrderInAnotherEncodingIsCountedTheSameAndKeepsItsBytes) {
        Encoded(plain.order, "CP1251", "CP866")},
       {"UTF-8 with a byte-order mark, to a UTF-8 report", kReport, " (UTF-8)", kBom + kOrder,
        " (UTF-8)", kBom + Encoded(plain.order, "UTF-8", "CP866")},
+      {"UTF-8 with a byte-order mark and a stray byte", kReport, " (UTF-8)", kBom + stray(kOrder),
+       " (UTF-8)", kBom + stray(Encoded(plain.order, "UTF-8", "CP866"))},
       {"KOI8-R, CR LF, to a CP1251 report", Encoded(kReport, "CP1251"), " (CP1251)",
        Crlf(Encoded(kOrder, "KOI8-R")), " (KOI8-R)", Crlf(Encoded(plain.order, "KOI8-R", "CP866"))},
   };

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -23,6 +24,27 @@ TEST(OrderSafety, EveryStateOfAPosixFolderBeforeARun) {
        "game.ord", 1, ForeignTemp("game.ord"), "", true},
       {"the order unreadable", [](Folder& f) { chmod(f.Path("game.ord").c_str(), 0); }, "game.ord",
        1, "veltamir: cannot read the order game.ord: Permission denied; nothing was written\n", ""},
+      // What the send would write over is checked before the window opens, not after the
+      // session.
+      {"the order read-only", [](Folder& f) { chmod(f.Path("game.ord").c_str(), 0444); },
+       "game.ord", 0, "",
+       "Эта... Файл game.ord не записать (Permission denied), ничего не записано.\n" +
+           std::string(kGeneric)},
+      {"the order of another user",
+       [](Folder& f) {
+         unlink(f.Path("game.ord").c_str());
+         WriteDiskFile(f.Path("game.ord"), ReadTestData("e2e/tiny.ord"));  // the test's user
+         chmod(f.Path("game.ord").c_str(), 0644);
+       },
+       "game.ord", 0, "",
+       "Эта... Файл game.ord не записать (Permission denied), ничего не записано.\n" +
+           std::string(kGeneric),
+       true},
+      {"the new order a link to nothing",
+       [](Folder& f) { symlink("nowhere.ord", f.Path("new.ord").c_str()); }, "new.ord", 1,
+       "veltamir: new.ord is a link to nothing, not a file; nothing was written\n", ""},
+      {"the report unreadable", [](Folder& f) { chmod(f.Path("r.rep").c_str(), 0); }, "game.ord", 1,
+       "veltamir: cannot read the report r.rep: Permission denied\n", ""},
       {"the order a FIFO",
        [](Folder& f) {
          unlink(f.Path("game.ord").c_str());
@@ -89,6 +111,100 @@ TEST(OrderSafety, StopSignalsDuringTheSessionAndOnTheResultScreen) {
           EXPECT_EQ(after, before);
         }
       }
+    }
+  }
+}
+
+// A stop signal is taken from the process's first moments on: one that arrives while the
+// libraries are still being set up, before main, ends the run as closing the window does
+// (exit code 0, nothing shown), and no file is touched.
+TEST(OrderSafety, AStopSignalBeforeMain) {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string asan_options = asan ? asan : "";
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    Folder f;
+    f.Script(kSend);
+    const auto before = f.Files();
+    setenv("VELTAMIR_STOP_AT_LOAD", std::to_string(sig).c_str(), 1);
+    setenv("LD_PRELOAD", VELTAMIR_STOP_AT_LOAD, 1);
+    // The sanitizers' library would rather be loaded first.
+    setenv("ASAN_OPTIONS", (asan_options + ":verify_asan_link_order=0").c_str(), 1);
+    RunResult r = f.Run("game.ord");
+    unsetenv("LD_PRELOAD");
+    unsetenv("VELTAMIR_STOP_AT_LOAD");
+    if (asan)
+      setenv("ASAN_OPTIONS", asan_options.c_str(), 1);
+    else
+      unsetenv("ASAN_OPTIONS");
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    EXPECT_FALSE(f.ScreenShown());
+    EXPECT_EQ(f.Files(), before);
+  }
+}
+
+// What the send needs changes during the session (the run is held while it is changed):
+// an order that can no longer be read ends with one line on stderr and exit code 1, as at
+// the start; a result that cannot be put in place leaves the finished order in the file the
+// message names. The earlier files stay as they were.
+TEST(OrderSafety, FilesChangedDuringTheSession) {
+  const std::string made_new = MadeOrder("");
+  const std::string earlier =
+      "#This order was created with VELTAMIR(tm). Happy conquering!\r\n#end\r\n";
+  struct Row {
+    const char* what;
+    std::string order;
+    std::function<void(Folder&)> change;
+    std::string err;   // stderr, up to the name of the file left (when one is)
+    std::string kept;  // the start of the name of the file left with the new order
+  };
+  const std::vector<Row> rows = {
+      {"the order made unreadable", "game.ord",
+       [](Folder& f) { chmod(f.Path("game.ord").c_str(), 0); },
+       "veltamir: cannot read the order game.ord: Permission denied; nothing was written\n", ""},
+      {"veltam.ord made a directory", "",
+       [](Folder& f) {
+         unlink(f.Path("veltam.ord").c_str());
+         mkdir(f.Path("veltam.ord").c_str(), 0777);
+       },
+       "veltamir: cannot rename veltam.ord.tmp-", "veltam.ord.tmp-"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Folder f;
+    f.Put("veltam.ord", earlier);
+    f.Script("key D\n" + BusyWait() + "key Esc\nkey p\nkey Enter\ntext nnnn\nkey Esc\n");
+    const std::string old = f.Get("game.ord");
+    StartedProgram run(VELTAMIR_EXE, f.Args(row.order), f.Dir(), f.Options());
+    ASSERT_TRUE(WaitFor(run, [&] {
+      return DiskFileExists(f.Path("$tmp$.ord")) || HasFileStartingWith(f, "veltam.ord.tmp-");
+    }));
+    run.Pause();
+    row.change(f);
+    run.Resume();
+    RunResult r = run.Wait(30);
+    chmod(f.Path("game.ord").c_str(), 0644);
+    EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+    EXPECT_EQ(r.out.find(kBye), std::string::npos) << r.out;
+    EXPECT_EQ(f.Get("game.ord"), old);
+    EXPECT_FALSE(DiskFileExists(f.Path("$tmp$.ord")));
+    std::string left;
+    for (const auto& [name, what] : f.Files())
+      if (name.starts_with("veltam.ord.tmp-")) left = name;
+    if (row.kept.empty()) {
+      EXPECT_EQ(r.err, row.err);
+      EXPECT_EQ(left, "");
+      EXPECT_EQ(f.Get("veltam.ord"), earlier);
+    } else {
+      EXPECT_TRUE(r.err.starts_with(row.err)) << r.err;
+      EXPECT_TRUE(
+          r.err.ends_with("; veltam.ord was not touched; the new order is in " + left + "\n"))
+          << r.err;
+      EXPECT_TRUE(left.starts_with(row.kept)) << left;
+      EXPECT_EQ(f.Get(left), made_new);
     }
   }
 }

@@ -42,6 +42,10 @@ TEST(OrderSafety, EveryStateOfTheFolderBeforeARun) {
       {"the default order a directory",
        [](Folder& f) { fs::create_directory(f.Path("veltam.ord")); }, "", 1,
        "veltamir: veltam.ord is a directory, not a file; nothing was written\n", ""},
+      {"a new order named like the temporary file", [](Folder&) {}, "$tmp$.ord", 1,
+       "veltamir: $tmp$.ord is the name of the program's temporary file $tmp$.ord, not one for "
+       "an order: give the order another name. Nothing was written\n",
+       ""},
   });
 }
 

@@ -137,6 +137,8 @@ TEST(TextEncoding, ClearCases) {
       {"UTF-8", names, Encoding::kUtf8},
       {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + names, Encoding::kUtf8},
       {"a byte-order mark before ASCII", "\xEF\xBB\xBF#order Game Race turn 3\n", Encoding::kUtf8},
+      {"a byte-order mark, a byte that is no UTF-8",
+       "\xEF\xBB\xBF#order Game Race turn 3\n; note \xFF\n", Encoding::kUtf8},
       {"KOI8-R", Encoded(names, "KOI8-R"), Encoding::kKoi8r},
       {"CP1251", Encoded(names, "CP1251"), Encoding::kCp1251},
       {"CP866", Encoded(names, "CP866"), Encoding::kCp866},

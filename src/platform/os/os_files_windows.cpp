@@ -10,9 +10,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <cstdint>
 
 #include "platform/os/os_files.h"
 #include "platform/os/utf16.h"
@@ -191,10 +191,9 @@ int CheckWritable(const std::string& name, bool replace) {
     if (attributes & FILE_ATTRIBUTE_READONLY) return EACCES;
   }
   // A rename replaces the name itself, a link too; the order is written through its links.
-  HANDLE h = CreateFileW(Utf16(name).c_str(), replace ? DELETE : GENERIC_WRITE, kShareAll, nullptr,
-                         OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL | (replace ? FILE_FLAG_OPEN_REPARSE_POINT : 0),
-                         nullptr);
+  HANDLE h = CreateFileW(
+      Utf16(name).c_str(), replace ? DELETE : GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+      FILE_ATTRIBUTE_NORMAL | (replace ? FILE_FLAG_OPEN_REPARSE_POINT : 0), nullptr);
   if (h == INVALID_HANDLE_VALUE) return ErrnoOf(GetLastError());
   CloseHandle(h);
   return 0;
