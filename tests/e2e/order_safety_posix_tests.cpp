@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -142,6 +144,32 @@ TEST(OrderSafety, AStopSignalBeforeMain) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
     EXPECT_FALSE(f.ScreenShown());
+    EXPECT_EQ(f.Files(), before);
+  }
+}
+
+// A hang-up or interrupt that whoever started the program ignores (nohup, a background job)
+// stays ignored: the session goes on, and a SIGTERM still ends it as the quit does.
+TEST(OrderSafety, AnIgnoredHangUpOrInterruptStaysIgnored) {
+  for (int sig : {SIGHUP, SIGINT}) {
+    SCOPED_TRACE(sig);
+    Folder f;
+    f.Script("key D\n" + BusyWait());
+    const auto before = f.Files();
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction was {};
+    sigaction(sig, &ignore, &was);
+    StartedProgram run(VELTAMIR_EXE, f.Args("game.ord"), f.Dir(), f.Options());
+    sigaction(sig, &was, nullptr);
+    ASSERT_TRUE(WaitFor(run, [&] { return DiskFileExists(f.Path("$tmp$.ord")); }));
+    run.Signal(sig);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(run.Running()) << "the ignored signal ended the run";
+    run.Signal(SIGTERM);
+    RunResult r = run.Wait(30);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(f.Files(), before);
   }
 }

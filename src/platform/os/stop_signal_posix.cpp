@@ -84,7 +84,14 @@ void CatchStopSignals() {
   sigemptyset(&note.sa_mask);
   // Calls under way go on: the note is read at the next poll.
   note.sa_flags = SA_RESTART;
-  for (int sig : kStopSignals) sigaction(sig, &note, nullptr);
+  for (int sig : kStopSignals) {
+    // A hang-up or interrupt ignored by whoever started us (nohup, a background job) stays
+    // ignored: the player asked for the run to outlive the terminal.
+    struct sigaction before {};
+    if (sig != SIGTERM && sigaction(sig, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+      continue;
+    sigaction(sig, &note, nullptr);
+  }
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
