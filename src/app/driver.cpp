@@ -137,15 +137,23 @@ EndingOfRun CurrentEnding() {
   }
 }
 
-// The line for stderr about this run's temporary files that stay behind; empty when none do.
+// The lines for stderr about this run's temporary files that stay behind, one a file, each
+// but the first after "veltamir: "; empty when none do.
 std::string NotErasedLine(const Program& p) {
-  std::string names;
-  for (const std::string& name : p.files.NotErased) names += (names.empty() ? "" : ", ") + name;
-  if (names.empty()) return names;
-  return "could not remove " + names + ", this run's temporary file; remove it by hand";
+  std::string lines;
+  for (const LeftFile& left : p.files.NotErased) {
+    if (!lines.empty()) lines += "\nveltamir: ";
+    if (left.status.kind == FileStatus::kExists)
+      lines += left.name + " is no longer this run's temporary file (" + left.status.why +
+               "); it was left as it is";
+    else
+      lines += "could not remove " + left.name + ", this run's temporary file (" + left.status.why +
+               "); remove it by hand";
+  }
+  return lines;
 }
 
-// Adds that line to ERROR, as a line of its own after the one there.
+// Adds those lines to ERROR, after the one there.
 void SayNotErased(const Program& p, std::string* error) {
   const std::string line = NotErasedLine(p);
   if (line.empty() || !error) return;

@@ -138,7 +138,8 @@ TEST(RunProgram, AWriteErrorIsExitCode1AndLeavesThePlayersOrderWhole) {
 // read-only meanwhile) is named on stderr, after the line of the ending, whatever the ending.
 TEST(RunProgram, ATemporaryFileThatCannotBeErasedIsNamed) {
   const char kNotErased[] =
-      "could not remove $tmp$.ord, this run's temporary file; remove it by hand";
+      "could not remove $tmp$.ord, this run's temporary file (Permission denied); remove it by "
+      "hand";
   struct Case {
     const char* what;
     std::string script;

@@ -97,10 +97,10 @@ class SlowFiles : public FileService {
     Wait();
     return disk_.HoldLock(name, make);
   }
-  void ReleaseLocks() override { disk_.ReleaseLocks(); }
-  void EraseFile(const std::string& name) override {
+  std::vector<LeftFile> ReleaseLocks() override { return disk_.ReleaseLocks(); }
+  FileStatus EraseFile(const std::string& name) override {
     Wait();
-    disk_.EraseFile(name);
+    return disk_.EraseFile(name);
   }
   bool SameFile(const std::string& a, const std::string& b) override {
     return disk_.SameFile(a, b);
