@@ -232,3 +232,70 @@ TEST(RunProgram, AFaultOfTheProgramLeavesTheScreenAndTheOrderInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window that fails under the program once the script has nothing more to give, as SDL's
+// own errors (or a display gone) end a window: at the next query.
+class FailingWindow : public ScriptBackend {
+ public:
+  using ScriptBackend::ScriptBackend;
+  bool KeyPressed() override { return Fail(), ScriptBackend::KeyPressed(); }
+  std::uint8_t ReadKey() override { return Fail(), ScriptBackend::ReadKey(); }
+  bool ShiftHeld() override { return Fail(), ScriptBackend::ShiftHeld(); }
+  bool AnyButton() override { return Fail(), ScriptBackend::AnyButton(); }
+
+ private:
+  void Fail() {
+    if (EventsLeft() == 0) throw DisplayLost{"the window failed: no more window"};
+  }
+};
+
+// A failed window ends the run as closing it does: this run's temporary file goes, the order
+// is as it was (or, on the result screen, in place, and the console says so), and stderr
+// says why the run ended; exit code 0.
+TEST(RunProgram, AFailedWindowEndsTheRunAsClosingItDoes) {
+  const std::string order = ReadTestData("e2e/tiny.ord");
+  struct Case {
+    const char* what;
+    std::string script;
+    std::string error;
+    bool written;
+  } cases[] = {
+      {"in the session", "key D\n", "the window failed: no more window; nothing was written",
+       false},
+      {"on the result screen", "key D\nkey Esc\nkey p\nkey Enter\ntext nnnn\n",
+       "the window failed: no more window; the order is in place", true},
+  };
+  for (const Case& c : cases) {
+    for (bool existing : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (existing ? ", an order extended" : ", a new order"));
+      Rig r;
+      FailingWindow window(r.gfx, {});
+      Services io{r.files, r.console, r.gfx, window, window, window};
+      Program q(io);
+      std::vector<ScriptEvent> events;
+      std::string parse_error;
+      ASSERT_TRUE(ParseScript(c.script, events, parse_error));
+      window.Add(events);
+      r.files.files["r.rep"] = ReadTestData("e2e/tiny.rep");
+      if (existing) r.files.files["my.ord"] = order;
+      std::string error;
+      EXPECT_EQ(RunProgram(q, "r.rep", "my.ord", &error), 0);
+      EXPECT_EQ(error, c.error);
+      EXPECT_FALSE(window.Opened());
+      EXPECT_EQ(Utf8FromCp866(r.console.text).ends_with("До новых встреч, ордер в филе my.ord\n"),
+                c.written);
+      // Only the report and the order are there: no temporary file, no lock file.
+      EXPECT_EQ(r.files.files.size(), existing || c.written ? 2u : 1u);
+      if (existing && !c.written) {
+        EXPECT_EQ(r.files.files["my.ord"], order);
+      }
+      if (c.written) {
+        EXPECT_NE(r.files.files["my.ord"], order);
+      }
+    }
+  }
+}
+
+}  // namespace
