@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/driver.h"
@@ -178,6 +180,61 @@ class TamperedTemp : public MemoryFiles {
     return MemoryFiles::ReadFile(name, bytes);
   }
 };
+
+// A disk that gives the player's order back altered once it was written anew: one byte
+// changed, or the last line missing.
+class AlteringDisk : public MemoryFiles {
+ public:
+  std::function<void(std::string&)> alter;
+  NewFile RewriteFile(const std::string& name) override {
+    rewritten = true;
+    return MemoryFiles::RewriteFile(name);
+  }
+  FileStatus ReadFile(const std::string& name, std::string& bytes) override {
+    const FileStatus status = MemoryFiles::ReadFile(name, bytes);
+    if (rewritten && name == "my.ord") alter(bytes);
+    return status;
+  }
+
+ private:
+  bool rewritten = false;
+};
+
+// The player's order that does not read back as it was written is no success: the run stops
+// with exit code 1 and keeps the complete new order in "$tmp$.ord".
+TEST(RunProgram, ARewrittenOrderThatReadsBackAlteredKeepsTheTemporaryOrder) {
+  const std::string order = ReadTestData("e2e/tiny.ord");
+  const std::vector<std::pair<const char*, std::function<void(std::string&)>>> alterations = {
+      {"one byte changed", [](std::string& b) { b[b.size() / 2] ^= 1; }},
+      {"the last line missing", [](std::string& b) { b.resize(b.rfind("#end")); }},
+  };
+  for (const auto& [what, alter] : alterations) {
+    SCOPED_TRACE(what);
+    AlteringDisk files;
+    files.alter = alter;
+    CaptureConsole console;
+    Graphics gfx;
+    ScriptBackend input{gfx, {}};
+    Services io{files, console, gfx, input, input, input};
+    Program p{io};
+    files.files["r.rep"] = ReadTestData("e2e/tiny.rep");
+    files.files["my.ord"] = order;
+    std::vector<ScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(
+        ParseScript("key D\nkey Esc\nkey p\nkey Enter\ntext nnnn\nkey Esc\n", events, error));
+    input.Add(events);
+    EXPECT_EQ(RunProgram(p, "r.rep", "my.ord", &error), 1);
+    EXPECT_EQ(
+        error,
+        "my.ord does not read back as it was written; my.ord is now incomplete: the "
+        "complete new order is kept in $tmp$.ord; copy it over my.ord, then remove $tmp$.ord");
+    ASSERT_TRUE(files.Exists("$tmp$.ord"));
+    EXPECT_NE(files.files["$tmp$.ord"], order);
+    EXPECT_EQ(files.files["$tmp$.ord"], files.files["my.ord"]);  // as written, before the disk
+    EXPECT_EQ(Utf8FromCp866(console.text).find("ордер в филе"), std::string::npos);
+  }
+}
 
 TEST(RunProgram, ATemporaryOrderChangedBeforeItIsReadBackLeavesTheOrder) {
   const std::string order = ReadTestData("e2e/tiny.ord");
