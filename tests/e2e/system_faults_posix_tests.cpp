@@ -3,8 +3,10 @@
 // C library (tests/shim/system_faults.cpp).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "order_safety_fixture.h"
@@ -55,6 +57,76 @@ TEST(SystemFaults, ASyncThatFailsLeavesTheOrderAsItWas) {
         << r.err;
     EXPECT_EQ(r.out.find(kBye), std::string::npos) << r.out;
     EXPECT_EQ(f.Files(), before);
+  }
+}
+
+// The sections a run adds to an order: a new order's first line, or an extended one's
+// heading.
+int Sections(const std::string& order) {
+  int n = 0;
+  for (const char* heading :
+       {"#This order was created with VELTAMIR(tm)", "#The following section by VELTAMIR(tm)"})
+    for (std::size_t at = order.find(heading); at != std::string::npos;
+         at = order.find(heading, at + 1))
+      ++n;
+  return n;
+}
+
+// Two runs on one order, the second started while the first is under way, with every rename
+// and every cutting of a file slowed down (the moments between a look at a name and the
+// change are when another run gets in): each run is refused at its start, or ends as it
+// would alone; the order holds one section for each run that said it wrote one, and nothing
+// else is left in either folder.
+TEST(SystemFaults, TwoRunsOnOneOrderWithSlowFileOperations) {
+  struct Row {
+    const char* what;
+    std::string order;  // in the first folder; "" for the default name
+    bool other_folder;  // the second run works in another folder
+    int after_ms;       // when the second run starts
+  };
+  const std::vector<Row> rows = {
+      {"an order extended, another folder", "game.ord", true, 20},
+      {"an order extended, another folder, the first one writing", "game.ord", true, 150},
+      {"an order extended, another folder, the first one over", "game.ord", true, 500},
+      {"a new order, the same folder", "new.ord", false, 20},
+      {"a new order, the same folder, the first one over", "new.ord", false, 500},
+      {"a new order, another folder, the first one writing", "new.ord", true, 150},
+      {"the default order, another folder", "", true, 20},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Folder f, g;
+    f.Put("s.txt", kSend);
+    g.Put("s.txt", kSend);
+    const std::string name = row.order.empty() ? "veltam.ord" : row.order;
+    const int before = DiskFileExists(f.Path(name)) ? Sections(f.Get(name)) : 0;
+    const auto files_f = f.Files(), files_g = g.Files();
+    const RunOptions slow = WithFaults(f, {"VELTAMIR_SLOW_FILES=200"});
+    StartedProgram first(VELTAMIR_EXE, f.Args(row.order), f.Dir(), slow);
+    std::this_thread::sleep_for(std::chrono::milliseconds(row.after_ms));
+    const Folder& at = row.other_folder ? g : f;
+    StartedProgram second(VELTAMIR_EXE, at.Args(row.other_folder ? f.Path(name) : row.order),
+                          at.Dir(), slow);
+    // A run after the first one ended may end with a message instead (all is flown to, or
+    // the program's own new order is no order to extend): it writes nothing.
+    int wrote = 0;
+    for (StartedProgram* run : {&first, &second}) {
+      RunResult r = run->Wait(60);
+      if (r.exit_code == 0) {
+        EXPECT_EQ(r.err, "");
+        wrote += r.out.find(kBye) != std::string::npos;
+      } else {
+        EXPECT_EQ(r.exit_code, 1) << r.out;
+        EXPECT_EQ(r.err.rfind("veltamir: another run is working on ", 0), 0u) << r.err;
+      }
+    }
+    EXPECT_EQ(Sections(f.Get(name)), before + wrote);
+    auto now_f = f.Files();
+    now_f.erase(name);
+    auto was_f = files_f;
+    was_f.erase(name);
+    EXPECT_EQ(now_f, was_f);
+    EXPECT_EQ(g.Files(), files_g);
   }
 }
 
