@@ -71,7 +71,7 @@ void RunReadingPhases(Program& p) {
 namespace {
 
 // The ways a run ends once the report is open, each by the exception that unwinds to here.
-enum class Ending { kMessage, kQuit, kScriptEnded, kNoDisplay, kFailure };
+enum class Ending { kMessage, kQuit, kScriptEnded, kNoDisplay, kDisplayLost, kFailure };
 
 struct EndingOfRun {
   Ending ending;
@@ -95,6 +95,13 @@ void QuitSequence(Program& p, Message) {
 void AfterFailure(Program& p, Message) {
   CleanUpAfterIoError(p);
 }
+// As closing the window: on the result screen the order is in place, and the console says so.
+void AfterLostDisplay(Program& p, Message) {
+  if (p.session.ScreenMode == ScreenMode::kResult)
+    RunExitSteps(p, kMessageOrderWritten);
+  else
+    RunQuitSequence(p);
+}
 
 constexpr EndingRule kEndingRules[] = {
     {Ending::kMessage, ExitSteps, kExitHandled},
@@ -102,6 +109,8 @@ constexpr EndingRule kEndingRules[] = {
     {Ending::kQuit, QuitSequence, kExitHandled},
     {Ending::kScriptEnded, QuitSequence, kExitScriptEnded},
     {Ending::kNoDisplay, QuitSequence, kExitNoDisplay},
+    // The window failed under the session (its display gone, or SDL's own error).
+    {Ending::kDisplayLost, AfterLostDisplay, kExitHandled},
     // A read or write error, or a fault of the program itself: the screen and the order
     // files are still left in order.
     {Ending::kFailure, AfterFailure, kExitFileError},
@@ -129,6 +138,8 @@ EndingOfRun CurrentEnding() {
   } catch (const NoDisplay& e) {
     return {Ending::kNoDisplay, kMessageTrouble,
             e.message.empty() ? "no graphics screen could be opened" : e.message};
+  } catch (const DisplayLost& e) {
+    return {Ending::kDisplayLost, kMessageTrouble, e.message};
   } catch (const IoError& e) {
     // From a phase, or from the screenshot written while the screen was being left.
     return {Ending::kFailure, kMessageTrouble, e.message};
@@ -137,19 +148,33 @@ EndingOfRun CurrentEnding() {
   }
 }
 
-// The line for stderr about this run's temporary files that stay behind; empty when none do.
+// The lines for stderr about this run's temporary files that stay behind, one a file, each
+// but the first after "veltamir: "; empty when none do.
 std::string NotErasedLine(const Program& p) {
-  std::string names;
-  for (const std::string& name : p.files.NotErased) names += (names.empty() ? "" : ", ") + name;
-  if (names.empty()) return names;
-  return "could not remove " + names + ", this run's temporary file; remove it by hand";
+  std::string lines;
+  for (const LeftFile& left : p.files.NotErased) {
+    if (!lines.empty()) lines += "\nveltamir: ";
+    if (left.status.kind == FileStatus::kExists)
+      lines += left.name + " is no longer this run's temporary file (" + left.status.why +
+               "); it was left as it is";
+    else
+      lines += "could not remove " + left.name + ", this run's temporary file (" + left.status.why +
+               "); remove it by hand";
+  }
+  return lines;
 }
 
-// Adds that line to ERROR, as a line of its own after the one there.
+// Adds those lines to ERROR, after the one there.
 void SayNotErased(const Program& p, std::string* error) {
   const std::string line = NotErasedLine(p);
   if (line.empty() || !error) return;
   *error = error->empty() ? line : *error + "\nveltamir: " + line;
+}
+
+// What a run that lost its window leaves, for its line on stderr.
+std::string WhatWasWritten(const Program& p) {
+  return p.session.ScreenMode == ScreenMode::kResult ? "; the order is in place"
+                                                     : "; nothing was written";
 }
 
 }  // namespace
@@ -159,8 +184,8 @@ void EndAfterLostDisplay(Program& p) {
   CloseOrderFiles(p);
   if (written) p.io.console.WriteLine(ExitMessage(p, kMessageOrderWritten));
   p.io.console.Flush();
-  std::fprintf(stderr, "veltamir: the connection to the display was lost; %s\n",
-               written ? "the order is in place" : "nothing was written");
+  std::fprintf(stderr, "veltamir: the connection to the display was lost%s\n",
+               WhatWasWritten(p).c_str());
   const std::string left = NotErasedLine(p);
   if (!left.empty()) std::fprintf(stderr, "veltamir: %s\n", left.c_str());
   std::fflush(stderr);
@@ -209,6 +234,7 @@ int RunProgram(Program& p, const std::string& report_name, const std::string& or
   } catch (...) {
     end = CurrentEnding();
   }
+  if (end.ending == Ending::kDisplayLost) end.complaint += WhatWasWritten(p);
   const EndingRule& rule = RuleOf(end.ending);
   if (!end.complaint.empty()) Complain(console, error, end.complaint);
   try {

@@ -382,9 +382,11 @@ void CloseOrderFiles(Program& p) {
     CloseQuietly(p.files.Output);
   CloseQuietly(p.files.PlayerOrder);
   FileService& files = p.io.files;
+  // Only the very files this run made go: a file that took one's name is somebody else's.
   auto erase = [&](const std::string& name) {
-    files.EraseFile(name);
-    if (files.Probe(name).kind != FileStatus::kMissing) p.files.NotErased.push_back(name);
+    const FileStatus status = files.EraseFile(name);
+    if (status.kind == FileStatus::kExists || status.kind == FileStatus::kFailed)
+      p.files.NotErased.push_back({name, status});
   };
   try {
     // TempInUse is clear while TempOrderFile is the only complete copy of the new order.
@@ -396,5 +398,5 @@ void CloseOrderFiles(Program& p) {
   }
   p.files.NewOrderTemp.clear();
   // Only now that this run's files are gone may another run take the order.
-  files.ReleaseLocks();
+  for (LeftFile& left : files.ReleaseLocks()) p.files.NotErased.push_back(std::move(left));
 }

@@ -19,6 +19,7 @@ void WriteHeading(Program& p, int turns, bool several);
 void WriteSendCommand(Program& p, std::uint16_t group_no, int planet);
 [[noreturn]] void FinishOutput(Program& p);
 // Closes the order writer's files, as the exits need it; erases TempOrderFile while
-// TempInUse is set and a new order's temporary file that was not put in place, then lets the
-// order's lock go. Never throws.
+// TempInUse is set and a new order's temporary file that was not put in place (each only
+// while it is still the file this run made), then lets the order's lock go. What it could
+// not erase, or left as somebody else's, goes into NotErased. Never throws.
 void CloseOrderFiles(Program& p);

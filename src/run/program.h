@@ -94,9 +94,10 @@ struct OpenFiles {
   std::unique_ptr<TextWriter> Output;
   std::unique_ptr<TextWriter> PlayerOrder;
   std::string NewOrderTemp;
-  // This run's temporary files that could not be erased when it ended (a folder made
-  // read-only meanwhile): the run says so on stderr.
-  std::vector<std::string> NotErased;
+  // This run's temporary files left when it ended: those that could not be erased (a folder
+  // made read-only meanwhile), and those whose names another file has taken, which are not
+  // erased. The run says so on stderr.
+  std::vector<LeftFile> NotErased;
 };
 
 // The candidate walk over the groups table.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/driver.h"
@@ -138,7 +140,8 @@ TEST(RunProgram, AWriteErrorIsExitCode1AndLeavesThePlayersOrderWhole) {
 // read-only meanwhile) is named on stderr, after the line of the ending, whatever the ending.
 TEST(RunProgram, ATemporaryFileThatCannotBeErasedIsNamed) {
   const char kNotErased[] =
-      "could not remove $tmp$.ord, this run's temporary file; remove it by hand";
+      "could not remove $tmp$.ord, this run's temporary file (Permission denied); remove it by "
+      "hand";
   struct Case {
     const char* what;
     std::string script;
@@ -177,6 +180,61 @@ class TamperedTemp : public MemoryFiles {
     return MemoryFiles::ReadFile(name, bytes);
   }
 };
+
+// A disk that gives the player's order back altered once it was written anew: one byte
+// changed, or the last line missing.
+class AlteringDisk : public MemoryFiles {
+ public:
+  std::function<void(std::string&)> alter;
+  NewFile RewriteFile(const std::string& name) override {
+    rewritten = true;
+    return MemoryFiles::RewriteFile(name);
+  }
+  FileStatus ReadFile(const std::string& name, std::string& bytes) override {
+    const FileStatus status = MemoryFiles::ReadFile(name, bytes);
+    if (rewritten && name == "my.ord") alter(bytes);
+    return status;
+  }
+
+ private:
+  bool rewritten = false;
+};
+
+// The player's order that does not read back as it was written is no success: the run stops
+// with exit code 1 and keeps the complete new order in "$tmp$.ord".
+TEST(RunProgram, ARewrittenOrderThatReadsBackAlteredKeepsTheTemporaryOrder) {
+  const std::string order = ReadTestData("e2e/tiny.ord");
+  const std::vector<std::pair<const char*, std::function<void(std::string&)>>> alterations = {
+      {"one byte changed", [](std::string& b) { b[b.size() / 2] ^= 1; }},
+      {"the last line missing", [](std::string& b) { b.resize(b.rfind("#end")); }},
+  };
+  for (const auto& [what, alter] : alterations) {
+    SCOPED_TRACE(what);
+    AlteringDisk files;
+    files.alter = alter;
+    CaptureConsole console;
+    Graphics gfx;
+    ScriptBackend input{gfx, {}};
+    Services io{files, console, gfx, input, input, input};
+    Program p{io};
+    files.files["r.rep"] = ReadTestData("e2e/tiny.rep");
+    files.files["my.ord"] = order;
+    std::vector<ScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(
+        ParseScript("key D\nkey Esc\nkey p\nkey Enter\ntext nnnn\nkey Esc\n", events, error));
+    input.Add(events);
+    EXPECT_EQ(RunProgram(p, "r.rep", "my.ord", &error), 1);
+    EXPECT_EQ(
+        error,
+        "my.ord does not read back as it was written; my.ord is now incomplete: the "
+        "complete new order is kept in $tmp$.ord; copy it over my.ord, then remove $tmp$.ord");
+    ASSERT_TRUE(files.Exists("$tmp$.ord"));
+    EXPECT_NE(files.files["$tmp$.ord"], order);
+    EXPECT_EQ(files.files["$tmp$.ord"], files.files["my.ord"]);  // as written, before the disk
+    EXPECT_EQ(Utf8FromCp866(console.text).find("ордер в филе"), std::string::npos);
+  }
+}
 
 TEST(RunProgram, ATemporaryOrderChangedBeforeItIsReadBackLeavesTheOrder) {
   const std::string order = ReadTestData("e2e/tiny.ord");
@@ -228,6 +286,73 @@ TEST(RunProgram, AFaultOfTheProgramLeavesTheScreenAndTheOrderInOrder) {
   EXPECT_EQ(files.files["my.ord"], order);
   EXPECT_FALSE(files.Exists("$tmp$.ord"));
   EXPECT_EQ(files.files.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// A window that fails under the program once the script has nothing more to give, as SDL's
+// own errors (or a display gone) end a window: at the next query.
+class FailingWindow : public ScriptBackend {
+ public:
+  using ScriptBackend::ScriptBackend;
+  bool KeyPressed() override { return Fail(), ScriptBackend::KeyPressed(); }
+  std::uint8_t ReadKey() override { return Fail(), ScriptBackend::ReadKey(); }
+  bool ShiftHeld() override { return Fail(), ScriptBackend::ShiftHeld(); }
+  bool AnyButton() override { return Fail(), ScriptBackend::AnyButton(); }
+
+ private:
+  void Fail() {
+    if (EventsLeft() == 0) throw DisplayLost{"the window failed: no more window"};
+  }
+};
+
+// A failed window ends the run as closing it does: this run's temporary file goes, the order
+// is as it was (or, on the result screen, in place, and the console says so), and stderr
+// says why the run ended; exit code 0.
+TEST(RunProgram, AFailedWindowEndsTheRunAsClosingItDoes) {
+  const std::string order = ReadTestData("e2e/tiny.ord");
+  struct Case {
+    const char* what;
+    std::string script;
+    std::string error;
+    bool written;
+  } cases[] = {
+      {"in the session", "key D\n", "the window failed: no more window; nothing was written",
+       false},
+      {"on the result screen", "key D\nkey Esc\nkey p\nkey Enter\ntext nnnn\n",
+       "the window failed: no more window; the order is in place", true},
+  };
+  for (const Case& c : cases) {
+    for (bool existing : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (existing ? ", an order extended" : ", a new order"));
+      Rig r;
+      FailingWindow window(r.gfx, {});
+      Services io{r.files, r.console, r.gfx, window, window, window};
+      Program q(io);
+      std::vector<ScriptEvent> events;
+      std::string parse_error;
+      ASSERT_TRUE(ParseScript(c.script, events, parse_error));
+      window.Add(events);
+      r.files.files["r.rep"] = ReadTestData("e2e/tiny.rep");
+      if (existing) r.files.files["my.ord"] = order;
+      std::string error;
+      EXPECT_EQ(RunProgram(q, "r.rep", "my.ord", &error), 0);
+      EXPECT_EQ(error, c.error);
+      EXPECT_FALSE(window.Opened());
+      EXPECT_EQ(Utf8FromCp866(r.console.text).ends_with("До новых встреч, ордер в филе my.ord\n"),
+                c.written);
+      // Only the report and the order are there: no temporary file, no lock file.
+      EXPECT_EQ(r.files.files.size(), existing || c.written ? 2u : 1u);
+      if (existing && !c.written) {
+        EXPECT_EQ(r.files.files["my.ord"], order);
+      }
+      if (c.written) {
+        EXPECT_NE(r.files.files["my.ord"], order);
+      }
+    }
+  }
 }
 
 }  // namespace

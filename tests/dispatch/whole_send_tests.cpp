@@ -101,6 +101,31 @@ TEST(WholeSend, OneGroupNothingInReachMakesANewOrder) {
   SavePng(r.gfx, ::testing::TempDir() + "whole_send_nothing_in_reach.png");  // for a look
 }
 
+// The strip counts each drone under the turn it arrives in, the fourth and later ones under
+// "позже", and takes every planet out of the count it was in before.
+TEST(WholeSend, DronesOfTheFourthPassAndLaterCountAsLater) {
+  Rig r;
+  SendScreen(r);
+  // Speed 4 from (10, 10): planet 3 in 2 turns, 7 and 12 in 4, 5 in 8; 8 (due in 4) is far.
+  r.p.order.OrderName = kDefaultOrderName;
+  SetGroups(r.p, {Group(5, 10, 10, 4, 10)});
+  r.p.session.MaxTurns = 8;
+  r.Script("key Esc");
+  EXPECT_EQ(RunSend(r), 255);
+  EXPECT_EQ(
+      Lines(r.files.files[kDefaultOrderName]),
+      (std::vector<std::string>{
+          "#This order was created with VELTAMIR(tm). Happy conquering!", "#To come in one turn...",
+          "#To come in 2 turns...", "S 5 #3 1", "#To come in 3 turns...", "#To come in 4 turns...",
+          "S 5 #12 1", "S 5 #7 1", "#To come in 5 turns...", "#To come in 6 turns...",
+          "#To come in 7 turns...", "#To come in 8 turns...", "S 5 #5 1", "#end"}));
+  EXPECT_EQ(r.p.traffic.UnvisitedCount, 2);
+  EXPECT_EQ(r.p.traffic.VisitCount[1], 1);
+  EXPECT_EQ(r.p.traffic.VisitCount[2], 1);
+  EXPECT_EQ(r.p.traffic.VisitCount[3], 0);
+  EXPECT_EQ(r.p.traffic.VisitCount[4], 4);
+}
+
 TEST(WholeSend, SortDialog) {
   struct Case {
     const char* name;

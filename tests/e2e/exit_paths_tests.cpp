@@ -191,8 +191,8 @@ TEST_F(ExitPaths, TheEdgesOfTheProgram) {
 TEST_F(ExitPaths, AClosedConsoleLosesOnlyItsText) {
   Put("my.ord", ReadTestData("e2e/tiny.ord"));
   Put("send.script", "key D\nkey Esc\nkey p\nkey Enter\ntext nnnn\nkey Esc\n");
-  RunResult r =
-      RunVeltamir({"--script", "send.script", "r.rep", "my.ord"}, dir_, 60, RunOptions{true, -1});
+  RunResult r = RunVeltamir({"--script", "send.script", "r.rep", "my.ord"}, dir_, 60,
+                            RunOptions{true, -1, {}});
   EXPECT_EQ(r.signal, 0);
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.err, "");

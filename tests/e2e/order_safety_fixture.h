@@ -83,7 +83,7 @@ class Folder {
     if (!order.empty()) args.push_back(order);
     return args;
   }
-  RunOptions Options() const { return {false, Root() ? kNobody : -1}; }
+  RunOptions Options() const { return {false, Root() ? kNobody : -1, {}}; }
   RunResult Run(const std::string& order) const {
     return RunVeltamir(Args(order), work_.Dir(), 30, Options());
   }

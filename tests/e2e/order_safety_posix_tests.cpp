@@ -335,3 +335,89 @@ TEST(OrderSafety, OneRunAtATimePerOrder) {
 }
 
 }  // namespace
+
+// What has a temporary file's name when the run ends is erased only when it is the very file
+// the run made: a file that another program put there stays, and one that cannot be erased
+// (its folder made read-only during the run) is named on stderr. Either way the run ends as
+// it would have, with its exit code.
+TEST(OrderSafety, OnlyTheRunsOwnTemporaryFilesAreErased) {
+  const std::string made = MadeOrder();
+  const std::string old = ReadTestData("e2e/tiny.ord");
+  const std::string other = "#order of another run\r\n";
+  const std::string none = "<none>";
+  using Meddle = std::function<void(Folder&, const std::string&)>;
+  const Meddle replace = [&](Folder& f, const std::string& name) {
+    unlink(f.Path(name).c_str());
+    f.Put(name, other);
+  };
+  const Meddle read_only = [](Folder& f, const std::string&) { chmod(f.Dir().c_str(), 0555); };
+  struct Row {
+    const char* what;
+    std::string order;  // the order given
+    bool send;          // the script sends, or a stop signal ends the session
+    Meddle meddle;      // with the temporary file, while the run is under way
+    int code;
+    std::string err;        // TMP stands for the new order's temporary file
+    std::string order_now;  // what the order holds afterwards
+    std::string temp_now;   // what the temporary file's name holds afterwards
+  };
+  const std::string replaced =
+      " is no longer this run's temporary file (another file took its name while the program "
+      "ran); it was left as it is\n";
+  const std::string denied = ", this run's temporary file (Permission denied); remove it by hand\n";
+  const std::vector<Row> rows = {
+      {"$tmp$.ord replaced, the session stopped", "game.ord", false, replace, 0,
+       "veltamir: $tmp$.ord" + replaced, old, other},
+      {"$tmp$.ord replaced, the order written", "game.ord", true, replace, 1,
+       "veltamir: $tmp$.ord does not read back as it was written; game.ord was not touched\n"
+       "veltamir: $tmp$.ord" +
+           replaced,
+       old, other},
+      {"the new order's file replaced, the session stopped", "new.ord", false, replace, 0,
+       "veltamir: TMP" + replaced, none, other},
+      {"the folder made read-only, the session stopped", "game.ord", false, read_only, 0,
+       "veltamir: could not remove $tmp$.ord" + denied, old, ""},
+      {"the folder made read-only, the order written", "game.ord", true, read_only, 0,
+       "veltamir: could not remove $tmp$.ord" + denied, made, made},
+      {"the folder made read-only, a new order", "new.ord", false, read_only, 0,
+       "veltamir: could not remove TMP" + denied + "veltamir: could not remove new.ord.lock" +
+           denied,
+       none, ""},
+  };
+  // Pictures that take a while before the send, kept out of the folder made read-only.
+  ScratchDir pictures;
+  chmod(pictures.Dir().c_str(), 0777);
+  std::string delay;
+  for (int i = 0; i < 20; ++i) delay += "snap " + pictures.Path("delay.png") + "\n";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Folder f;
+    f.Script(row.send ? delay + kSend : "key D\n" + BusyWait());
+    StartedProgram run(VELTAMIR_EXE, f.Args(row.order), f.Dir(), f.Options());
+    std::string temp;
+    ASSERT_TRUE(WaitFor(run, [&] {
+      for (const auto& [name, what] : f.Files())
+        if (name == "$tmp$.ord" || name.rfind(row.order + ".tmp-", 0) == 0) temp = name;
+      return !temp.empty();
+    }));
+    run.Pause();
+    row.meddle(f, temp);
+    run.Resume();
+    if (!row.send) {
+      ASSERT_TRUE(WaitFor(run, [&] { return f.ScreenShown(); }));
+      run.Signal(SIGTERM);
+    }
+    RunResult r = run.Wait(30);
+    chmod(f.Dir().c_str(), 0777);
+    EXPECT_EQ(r.exit_code, row.code) << r.out;
+    std::string err = r.err;
+    for (std::size_t at; temp != "$tmp$.ord" && (at = err.find(temp)) != std::string::npos;)
+      err.replace(at, temp.size(), "TMP");
+    EXPECT_EQ(err, row.err);
+    auto now = [&](const std::string& name) {
+      return DiskFileExists(f.Path(name)) ? f.Get(name) : none;
+    };
+    EXPECT_EQ(now(row.order), row.order_now);
+    EXPECT_EQ(now(temp), row.temp_now);
+  }
+}

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "disk_files_fixture.h"
 #include "platform/files/disk_files.h"
@@ -201,11 +204,70 @@ TEST_F(DiskFilesTest, ALockIsHeldByOneServiceAtATime) {
   EXPECT_FALSE(Exists("new.ord.lock"));
 }
 
-TEST_F(DiskFilesTest, EraseRemovesTheFileAndIgnoresAMissingOne) {
-  Put("$tmp$.ord", "x");
-  files.EraseFile(Path("$tmp$.ord"));
-  EXPECT_FALSE(Exists("$tmp$.ord"));
-  files.EraseFile(Path("$tmp$.ord"));  // nothing to erase: no failure
+// Only the very file the service made is erased, under the name it has then (a file renamed
+// into place is known by its new name): a file that another program put under its name
+// stays, and so does a file the service never made.
+TEST_F(DiskFilesTest, EraseTakesOnlyTheFileTheServiceMade) {
+  struct Case {
+    const char* what;
+    std::function<std::string(DiskFiles&)> make;  // returns the name to erase
+    FileStatus::Kind kind;
+    std::string left;  // what the name holds afterwards ("" for nothing)
+  };
+  auto made = [this](DiskFiles& files) {
+    NewFile f = files.CreateNewFile(Path("$tmp$.ord"));
+    f.writer->WriteLine("mine");
+    f.writer->Close();
+    return f.name;
+  };
+  const std::vector<Case> cases = {
+      {"the file made", made, FileStatus::kOk, ""},
+      {"the file made, renamed into place",
+       [this](DiskFiles& files) {
+         NewFile f = files.CreateTempFile(Path("new.ord"));
+         f.writer->Close();
+         EXPECT_TRUE(files.MoveNewFile(f.name, Path("new.ord")));
+         return Path("new.ord");
+       },
+       FileStatus::kOk, ""},
+      {"replaced by another program's file",
+       [&](DiskFiles& files) {
+         const std::string name = made(files);
+         std::filesystem::remove(name);
+         Put("$tmp$.ord", "another run's");
+         return name;
+       },
+       FileStatus::kExists, "another run's"},
+      {"renamed over by another program's file",
+       [&](DiskFiles& files) {
+         const std::string name = made(files);
+         Put("other.tmp", "another run's");
+         std::filesystem::rename(Path("other.tmp"), name);
+         return name;
+       },
+       FileStatus::kExists, "another run's"},
+      {"gone already",
+       [&](DiskFiles& files) {
+         const std::string name = made(files);
+         std::filesystem::remove(name);
+         return name;
+       },
+       FileStatus::kMissing, ""},
+      {"a file the service never made",
+       [this](DiskFiles&) {
+         Put("$tmp$.ord", "the player's");
+         return Path("$tmp$.ord");
+       },
+       FileStatus::kExists, "the player's"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DiskFiles fresh;
+    const std::string name = c.make(fresh);
+    EXPECT_EQ(fresh.EraseFile(name).kind, c.kind);
+    EXPECT_EQ(DiskFileExists(name) ? ReadDiskFile(name) : "", c.left);
+    std::filesystem::remove(name);
+  }
 }
 
 TEST_F(DiskFilesTest, SameFileSeesThroughHardLinks) {

@@ -136,13 +136,16 @@ FileStatus MemoryFiles::HoldLock(const std::string& name, bool) {
   return {};
 }
 
-void MemoryFiles::ReleaseLocks() {
+std::vector<LeftFile> MemoryFiles::ReleaseLocks() {
   locked.clear();
+  return {};
 }
 
-void MemoryFiles::EraseFile(const std::string& name) {
+FileStatus MemoryFiles::EraseFile(const std::string& name) {
   erased.insert(name);
-  if (!unerasable.count(name)) files.erase(Resolve(name));
+  if (unerasable.count(name)) return {FileStatus::kFailed, "Permission denied"};
+  if (!files.erase(Resolve(name))) return {FileStatus::kMissing, "No such file or directory"};
+  return {};
 }
 
 bool MemoryFiles::SameFile(const std::string& a, const std::string& b) {

@@ -44,8 +44,8 @@ class MemoryFiles : public FileService {
   FileStatus ReplaceFile(const std::string& from, const std::string& to) override;
   FileStatus MoveNewFile(const std::string& from, const std::string& to) override;
   FileStatus HoldLock(const std::string& name, bool make) override;
-  void ReleaseLocks() override;
-  void EraseFile(const std::string& name) override;
+  std::vector<LeftFile> ReleaseLocks() override;
+  FileStatus EraseFile(const std::string& name) override;
   bool SameFile(const std::string& a, const std::string& b) override;
   bool SamePlace(const std::string& a, const std::string& b) override;
 };

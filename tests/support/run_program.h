@@ -15,6 +15,8 @@ struct RunResult {
 struct RunOptions {
   bool stdout_closed = false;  // standard output is a pipe whose reader has gone
   int as_user = -1;            // user and group id to run under (needs root); -1: as we are
+  // NAME=VALUE settings added to the environment (POSIX only).
+  std::vector<std::string> environment;
 };
 
 // A program started in WORK_DIR and not yet waited for; one that is still running when the

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <string_view>
 
 #include "support/run_program.h"
 
@@ -34,6 +35,18 @@ StartedProgram::StartedProgram(const std::string& exe, const std::vector<std::st
   std::vector<char*> argv;
   for (std::string& a : argv_store) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // The settings given replace those of the same name.
+  std::vector<std::string> env_store = options.environment;
+  for (char** e = environ; *e; ++e) {
+    const std::string_view entry(*e);
+    bool replaced = false;
+    for (const std::string& given : options.environment)
+      replaced |= entry.substr(0, entry.find('=') + 1) == given.substr(0, given.find('=') + 1);
+    if (!replaced) env_store.push_back(*e);
+  }
+  std::vector<char*> envp;
+  for (std::string& e : env_store) envp.push_back(e.data());
+  envp.push_back(nullptr);
 
   c.pid = fork();
   if (c.pid == 0) {
@@ -47,7 +60,7 @@ StartedProgram::StartedProgram(const std::string& exe, const std::vector<std::st
       if (setgroups(0, nullptr) != 0 || setgid(id) != 0 || setuid(id) != 0) _exit(126);
     }
     if (!work_dir.empty() && chdir(work_dir.c_str()) != 0) _exit(127);
-    execv(exe.c_str(), argv.data());
+    execve(exe.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   close(out_pipe[1]);

@@ -19,6 +19,7 @@
 
 #include "platform/io/input.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_library.h"
 #include "support/environment.h"
 #include "window/sdl_ticks.h"
 
@@ -284,6 +285,70 @@ TEST_F(SdlBackendTest, ReadingAKeyWithoutAWindowEndsTheRun) {
   b.Close();
   EXPECT_FALSE(b.KeyPressed());
   EXPECT_THROW(b.ReadKey(), WindowClosed);
+}
+
+// SDL failing to draw the window: a failure that SDL gets over is tried again a frame later;
+// a window that keeps failing ends the run with SDL's reason, as a lost display does.
+TEST_F(SdlBackendTest, AWindowThatSdlCannotDrawEndsTheRun) {
+  Quiet();
+  static int failures;  // the next draws that fail
+  struct Failing {
+    SdlLibrary& sdl = SdlTable();
+    decltype(sdl.SDL_UpdateWindowSurface) update = sdl.SDL_UpdateWindowSurface;
+    decltype(sdl.SDL_GetWindowSurface) surface = sdl.SDL_GetWindowSurface;
+    ~Failing() {
+      sdl.SDL_UpdateWindowSurface = update;
+      sdl.SDL_GetWindowSurface = surface;
+    }
+  } failing;
+  struct Case {
+    const char* what;
+    int failures;
+    bool surface;  // SDL_GetWindowSurface fails, else SDL_UpdateWindowSurface
+    bool ends;
+  } cases[] = {
+      {"a draw failing once", 1, false, false},
+      {"the window's surface missing once", 1, true, false},
+      {"every draw failing", 1000, false, true},
+      {"the window's surface always missing", 1000, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    failures = c.failures;
+    failing.sdl.SDL_UpdateWindowSurface = failing.update;
+    failing.sdl.SDL_GetWindowSurface = failing.surface;
+    if (c.surface) {
+      failing.sdl.SDL_GetWindowSurface = [](SDL_Window* w) -> SDL_Surface* {
+        if (failures <= 0) return SDL_GetWindowSurface(w);
+        --failures;
+        SDL_SetError("the test's missing surface");
+        return nullptr;
+      };
+    } else {
+      failing.sdl.SDL_UpdateWindowSurface = [](SDL_Window* w) {
+        if (failures <= 0) return SDL_UpdateWindowSurface(w);
+        --failures;
+        return SDL_SetError("the test's failure");
+      };
+    }
+    const std::uint64_t frames = b.FramesPresented();
+    std::string lost;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0;
+         std::chrono::steady_clock::now() - start < std::chrono::milliseconds(300) && lost.empty();
+         ++i) {
+      gfx.PutPixel(i % kScreenWidth, 1, 1 + i % 15);
+      try {
+        b.KeyPressed();
+      } catch (const DisplayLost& e) {
+        lost = e.message;
+      }
+    }
+    EXPECT_EQ(lost, c.ends ? std::string("the window failed: ") +
+                                 (c.surface ? "the test's missing surface" : "the test's failure")
+                           : "");
+    EXPECT_EQ(b.FramesPresented() > frames, !c.ends);
+  }
 }
 
 // How often frames are shown. Where time is measured, the bounds leave room for a loaded

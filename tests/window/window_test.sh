@@ -449,24 +449,43 @@ expect start
 stop_program
 [ "$rc" = 0 ] || fail "closing the managed window ended with $rc: $(cat window.err)"
 
-# The X server gone under a running session (last: it takes the display with it) ends the run
-# as closing the window does: the temporary file this run made is removed, the order is as it
-# was, and stderr says why the run ended.
-mkdir lost
-run "$gen" --out lost/game.rep --order lost/game.ord
-cp lost/game.ord lost.ord
-cd lost
-open_window game.rep game.ord
-[ -e "$tmp_order" ] || fail "the run made no $tmp_order before its window"
-kill -KILL "$xvfb_pid"
-wait "$xvfb_pid" 2> /dev/null || true
-xvfb_pid=""
-wait_exit
-[ "$rc" = 0 ] || fail "the lost display ended the run with $rc: $(cat window.err)"
-grep -qx 'veltamir: the connection to the display was lost; nothing was written' window.err ||
-  fail "the lost display was not reported: $(cat window.err)"
-left=$(find . -maxdepth 1 \( -name "$tmp_order" -o -name '*.tmp-*' \) -print)
-[ -z "$left" ] || fail "the lost display left temporary files: $left"
-cmp -s game.ord ../lost.ord || fail "the lost display changed the order"
-cd ..
+# The X server gone under a running session ends the run as closing the window does: the
+# temporary files this run made are removed (the extended order's $tmp$.ord; the new order's
+# temporary file and its lock file), the order is as it was (a new one is not there), and
+# stderr says why the run ended. Each run has an X server of its own, killed under it.
+lose_display() {
+  local order=$1 lost_pid lost_display
+  rm -rf lost && mkdir lost
+  run "$gen" --out lost/game.rep --order lost/game.ord
+  cp lost/game.ord lost.ord
+  cd lost
+  exec 3> display.txt
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp > ../xvfb-lost.log 2>&1 &
+  lost_pid=$!
+  exec 3>&-
+  for _ in $(seq 100); do [ -s display.txt ] && break; sleep 0.1; done
+  [ -s display.txt ] || fail "the second Xvfb did not start: $(cat ../xvfb-lost.log)"
+  lost_display=$(head -1 display.txt)
+  rm display.txt
+  DISPLAY=":$lost_display" open_window game.rep "$order"
+  if [ "$order" = game.ord ]; then
+    [ -e "$tmp_order" ] || fail "the run made no $tmp_order before its window"
+  else
+    [ -n "$(find . -maxdepth 1 -name "$order.tmp-*")" ] && [ -e "$order.lock" ] ||
+      fail "the run made no temporary file and lock file for $order before its window"
+  fi
+  kill -KILL "$lost_pid"
+  wait "$lost_pid" 2> /dev/null || true
+  wait_exit
+  [ "$rc" = 0 ] || fail "the lost display ended the run on $order with $rc: $(cat window.err)"
+  grep -qx 'veltamir: the connection to the display was lost; nothing was written' window.err ||
+    fail "the lost display was not reported: $(cat window.err)"
+  left=$(find . -maxdepth 1 \( -name "$tmp_order" -o -name '*.tmp-*' -o -name '*.lock' \) -print)
+  [ -z "$left" ] || fail "the lost display left temporary files: $left"
+  cmp -s game.ord ../lost.ord || fail "the lost display changed the order"
+  [ "$order" = game.ord ] || [ ! -e "$order" ] || fail "the lost display wrote $order"
+  cd ..
+}
+lose_display game.ord
+lose_display new.ord
 echo "window test: passed"

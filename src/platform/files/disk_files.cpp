@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <iterator>
 #include <random>
 
 #include "platform/files/io_error.h"
@@ -139,13 +141,25 @@ FileStatus Load(const std::string& name, FileBytes& bytes, bool stream) {
   return {};
 }
 
-NewFile Create(const std::string& name, bool exclusive) {
+// ID, when given, gets the identity of the file made, and KEPT the handle that keeps it.
+NewFile Create(const std::string& name, bool exclusive, os_files::FileId* id = nullptr,
+               int* kept = nullptr) {
   NewFile f;
   f.name = name;
   int file = -1;
   if (int err = os_files::Create(name, exclusive, file)) {
     f.status = {err == EEXIST ? FileStatus::kExists : FileStatus::kFailed, os_files::Reason(err)};
     return f;
+  }
+  if (id) {
+    if (int err = os_files::IdOfOpen(file, *id)) {
+      // A file that cannot be told from others could not be erased safely: it goes now.
+      os_files::Close(file);
+      os_files::EraseIfSame(name, *id);
+      f.status = {FileStatus::kFailed, os_files::Reason(err)};
+      return f;
+    }
+    *kept = os_files::Keep(file);
   }
   f.writer = std::make_unique<DiskWriter>(file, name);
   return f;
@@ -165,6 +179,8 @@ std::string Reached(const std::string& name) {
 
 DiskFiles::~DiskFiles() {
   ReleaseLocks();
+  for (const MadeFile& m : made_)
+    if (m.kept >= 0) os_files::Close(m.kept);
 }
 
 FileStatus DiskFiles::ReadFile(const std::string& name, std::string& bytes) {
@@ -231,8 +247,21 @@ FileStatus DiskFiles::ProbeWrite(const std::string& name, bool replace) {
   return {};
 }
 
+NewFile DiskFiles::Make(const std::string& name) {
+  os_files::FileId id;
+  int kept = -1;
+  NewFile f = Create(name, true, &id, &kept);
+  if (f.writer) made_.push_back({name, id.device, id.number, kept});
+  return f;
+}
+
+void DiskFiles::Renamed(const std::string& from, const std::string& to) {
+  for (MadeFile& m : made_)
+    if (m.name == from) m.name = to;
+}
+
 NewFile DiskFiles::CreateNewFile(const std::string& name) {
-  return Create(name, true);
+  return Make(name);
 }
 
 NewFile DiskFiles::CreateTempFile(const std::string& name) {
@@ -243,7 +272,7 @@ NewFile DiskFiles::CreateTempFile(const std::string& name) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string temp = name + ".tmp-";
     for (int i = 0; i < 6; ++i) temp += kLetters[pick() % (sizeof kLetters - 1)];
-    f = Create(temp, true);
+    f = Make(temp);
     if (f.status.kind != FileStatus::kExists) return f;
   }
   return f;
@@ -251,12 +280,14 @@ NewFile DiskFiles::CreateTempFile(const std::string& name) {
 
 FileStatus DiskFiles::ReplaceFile(const std::string& from, const std::string& to) {
   if (int err = os_files::Replace(from, to)) return {FileStatus::kFailed, os_files::Reason(err)};
+  Renamed(from, to);
   return {};
 }
 
 FileStatus DiskFiles::MoveNewFile(const std::string& from, const std::string& to) {
   if (int err = os_files::Move(from, to))
     return {err == EEXIST ? FileStatus::kExists : FileStatus::kFailed, os_files::Reason(err)};
+  Renamed(from, to);
   return {};
 }
 
@@ -287,22 +318,42 @@ FileStatus DiskFiles::HoldLock(const std::string& name, bool make) {
   return {FileStatus::kFailed, "the lock file keeps being replaced"};
 }
 
-void DiskFiles::ReleaseLocks() {
+std::vector<LeftFile> DiskFiles::ReleaseLocks() {
+  std::vector<LeftFile> left;
   for (const HeldLock& held : locks_) {
     // The lock file goes while it is locked still, and only while it is the one this run
     // made and left empty.
     os_files::Kind kind{};
     std::uint64_t size = 0;
-    if (held.made && os_files::NameIsOpen(held.name, held.file) &&
-        os_files::LookOpen(held.file, kind, size) == 0 && size == 0)
-      os_files::Erase(held.name);
+    os_files::FileId id;
+    if (held.made && os_files::LookOpen(held.file, kind, size) == 0 && size == 0 &&
+        os_files::IdOfOpen(held.file, id) == 0) {
+      const int err = os_files::EraseIfSame(held.name, id);
+      if (err != 0 && err != ENOENT && err != EEXIST)
+        left.push_back({held.name, {FileStatus::kFailed, os_files::Reason(err)}});
+    }
     os_files::Close(held.file);
   }
   locks_.clear();
+  return left;
 }
 
-void DiskFiles::EraseFile(const std::string& name) {
-  os_files::Erase(name);
+FileStatus DiskFiles::EraseFile(const std::string& name) {
+  // The latest file made under the name is the one it may still reach.
+  for (auto m = made_.rbegin(); m != made_.rend(); ++m) {
+    if (m->name != name) continue;
+    const int err = os_files::EraseIfSame(name, {m->device, m->number});
+    if (err == 0 || err == ENOENT) {
+      if (m->kept >= 0) os_files::Close(m->kept);
+      made_.erase(std::next(m).base());
+    }
+    if (err == 0) return {};
+    if (err == ENOENT) return FromErrno(err);
+    if (err == EEXIST)
+      return {FileStatus::kExists, "another file took its name while the program ran"};
+    return {FileStatus::kFailed, os_files::Reason(err)};
+  }
+  return {FileStatus::kExists, "this run made no file of that name"};
 }
 
 bool DiskFiles::SameFile(const std::string& a, const std::string& b) {

@@ -4,6 +4,7 @@
 // syncs it, so a full disk is reported before the program counts a file as written. The
 // operating system's calls are in os_files_posix.cpp and os_files_windows.cpp.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/files/text_file.h"
@@ -27,8 +28,8 @@ class DiskFiles : public FileService {
   FileStatus ReplaceFile(const std::string& from, const std::string& to) override;
   FileStatus MoveNewFile(const std::string& from, const std::string& to) override;
   FileStatus HoldLock(const std::string& name, bool make) override;
-  void ReleaseLocks() override;
-  void EraseFile(const std::string& name) override;
+  std::vector<LeftFile> ReleaseLocks() override;
+  FileStatus EraseFile(const std::string& name) override;
   bool SameFile(const std::string& a, const std::string& b) override;
   bool SamePlace(const std::string& a, const std::string& b) override;
 
@@ -39,4 +40,15 @@ class DiskFiles : public FileService {
     bool made;
   };
   std::vector<HeldLock> locks_;
+  // The files this service made to be erased or renamed later, by the name they have now and
+  // their identity, taken when they were made: what has the name at the end may be another
+  // program's file.
+  struct MadeFile {
+    std::string name;
+    std::uint64_t device, number;
+    int kept;  // os_files::Keep's handle, or -1
+  };
+  std::vector<MadeFile> made_;
+  NewFile Make(const std::string& name);
+  void Renamed(const std::string& from, const std::string& to);
 };

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/files/file_bytes.h"
 
@@ -76,6 +77,12 @@ struct FileStatus {
   explicit operator bool() const { return kind == kOk; }
 };
 
+// A file of the run's own that is left when the run ends, and why (FileService::EraseFile).
+struct LeftFile {
+  std::string name;
+  FileStatus status;
+};
+
 // A file being created: its writer, or why there is none; NAME is the name it got.
 struct NewFile {
   std::unique_ptr<TextWriter> writer;
@@ -127,9 +134,13 @@ class FileService {
   // by ReleaseLocks; otherwise NAME is an existing file, only read. Locks are let go when
   // the process ends, however it ends.
   virtual FileStatus HoldLock(const std::string& name, bool make) = 0;
-  virtual void ReleaseLocks() = 0;
-  // Deletes the file; the outcome is not reported.
-  virtual void EraseFile(const std::string& name) = 0;
+  // Lets the locks go; the lock files that were made but cannot be erased are returned.
+  virtual std::vector<LeftFile> ReleaseLocks() = 0;
+  // Erases NAME, a file this service made (CreateNewFile, CreateTempFile, and the name it was
+  // renamed to), only while the name still reaches that very file: kOk when erased, kMissing
+  // when nothing has the name, kExists when another file has it (or it is none of the
+  // service's files), kFailed with the system's reason when it cannot be erased.
+  virtual FileStatus EraseFile(const std::string& name) = 0;
   // True when both names reach the same existing file (the same name, or a link).
   virtual bool SameFile(const std::string& a, const std::string& b) = 0;
   // True when writing A would write B: the same existing file, or the same name in the

@@ -26,8 +26,8 @@
 //   window or a stop signal came, ScriptEnded when a script has nothing more to give while
 //   the program waits for input (a script that would only be polled for ever ends the same
 //   way). Both unwind to the driver, which ends the run as the main menu's quit does
-//   (ScriptEnded with exit code 3). Open throws NoDisplay when no screen can be opened. All
-//   three are below.
+//   (ScriptEnded with exit code 3). Open throws NoDisplay when no screen can be opened, and
+//   any query DisplayLost when the window fails under the program. All four are below.
 #include <cstdint>
 #include <string>
 
@@ -41,6 +41,12 @@ struct WindowClosed {};
 
 // No graphics screen could be opened (no display): one line on stderr, exit code 4.
 struct NoDisplay {
+  std::string message;
+};
+
+// The window failed under the program (SDL can no longer show the picture): the run ends as
+// closing the window does, with MESSAGE on stderr.
+struct DisplayLost {
   std::string message;
 };
 

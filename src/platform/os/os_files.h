@@ -12,6 +12,12 @@ namespace os_files {
 
 enum class Kind { kRegular, kDirectory, kFifo, kDevice, kSocket, kOther };
 
+// What makes a file itself, whatever its names: its device (volume) and its number there.
+struct FileId {
+  std::uint64_t device = 0;
+  std::uint64_t number = 0;
+};
+
 // What NAME is, following links.
 int Look(const std::string& name, Kind& kind);
 // True when the folder holds the name at all, also as a link to nothing (which creating the
@@ -44,6 +50,13 @@ int Lock(int file);
 // not through a link.
 bool SameOpen(int a, int b);
 bool NameIsOpen(const std::string& name, int file);
+// The identity of the open file.
+int IdOfOpen(int file, FileId& id);
+// A second handle on the open file, to be let go with Close, that keeps its identity its own
+// meanwhile: a file erased on POSIX gives its number to the next file made, unless it is held
+// open. -1 where identities are never given again (Windows: the file's number carries a count
+// of its uses).
+int Keep(int file);
 // The text of the link NAME, when NAME is a symbolic link whose text can be read.
 bool LinkTarget(const std::string& name, std::string& target);
 // Bytes read (0 at the end) or -errno; an interrupted call is repeated.
@@ -66,7 +79,10 @@ int Close(int file);
 int Replace(const std::string& from, const std::string& to);
 // The same, but only while no file has TO's name (EEXIST otherwise), in one step.
 int Move(const std::string& from, const std::string& to);
-void Erase(const std::string& name);
+// Erases NAME itself (never what a link of that name reaches) only while it is the file ID:
+// 0 when erased, ENOENT when nothing has the name, EEXIST when another file has it, or the
+// system's reason why it could not be erased.
+int EraseIfSame(const std::string& name, const FileId& id);
 // True when both names reach the same existing file or folder.
 bool Same(const std::string& a, const std::string& b);
 // True when the two names are one name to the file system, whether or not it is there:

@@ -110,6 +110,17 @@ bool NameIsOpen(const std::string& name, int file) {
   return sn.st_dev == sf.st_dev && sn.st_ino == sf.st_ino;
 }
 
+int IdOfOpen(int file, FileId& id) {
+  struct stat st {};
+  if (::fstat(file, &st) != 0) return errno;
+  id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  return 0;
+}
+
+int Keep(int file) {
+  return ::fcntl(file, F_DUPFD_CLOEXEC, 0);
+}
+
 bool LinkTarget(const std::string& name, std::string& target) {
   char text[4096];
   const ssize_t n = ::readlink(name.c_str(), text, sizeof text);
@@ -163,8 +174,15 @@ int Move(const std::string& from, const std::string& to) {
   return 0;
 }
 
-void Erase(const std::string& name) {
-  ::unlink(name.c_str());
+int EraseIfSame(const std::string& name, const FileId& id) {
+  // POSIX erases only by name: between the look and the unlink another program could still
+  // swap the file, a window of two system calls.
+  struct stat st {};
+  if (::lstat(name.c_str(), &st) != 0) return errno;
+  if (static_cast<std::uint64_t>(st.st_dev) != id.device ||
+      static_cast<std::uint64_t>(st.st_ino) != id.number)
+    return EEXIST;
+  return ::unlink(name.c_str()) != 0 ? errno : 0;
 }
 
 bool Same(const std::string& a, const std::string& b) {

@@ -243,6 +243,18 @@ bool NameIsOpen(const std::string& name, int file) {
   return same;
 }
 
+int IdOfOpen(int file, FileId& id) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!IdentityOfHandle(HandleOf(file), info)) return ErrnoOf(GetLastError());
+  id = {info.dwVolumeSerialNumber,
+        (std::uint64_t{info.nFileIndexHigh} << 32) | std::uint64_t{info.nFileIndexLow}};
+  return 0;
+}
+
+int Keep(int) {
+  return -1;
+}
+
 // Where a link of Windows points is not looked up: no file is ever written through one
 // (Create refuses it), so a picture named by a link fails when it is written instead.
 bool LinkTarget(const std::string&, std::string&) {
@@ -285,8 +297,29 @@ int Move(const std::string& from, const std::string& to) {
   return 0;
 }
 
-void Erase(const std::string& name) {
-  _wunlink(Utf16(name).c_str());
+int EraseIfSame(const std::string& name, const FileId& id) {
+  // The file is opened by its name (a link itself, not what it reaches), its identity looked
+  // at through the handle, and it is erased through the same handle: nothing can come
+  // between the look and the erasing.
+  HANDLE h = CreateFileW(Utf16(name).c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                         nullptr);
+  if (h == INVALID_HANDLE_VALUE) return ErrnoOf(GetLastError());
+  BY_HANDLE_FILE_INFORMATION info{};
+  int err = 0;
+  if (!IdentityOfHandle(h, info)) {
+    err = ErrnoOf(GetLastError());
+  } else if (info.dwVolumeSerialNumber != id.device ||
+             ((std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow) != id.number) {
+    err = EEXIST;
+  } else {
+    FILE_DISPOSITION_INFO erase{};
+    erase.DeleteFile = TRUE;
+    if (!SetFileInformationByHandle(h, FileDispositionInfo, &erase, sizeof erase))
+      err = ErrnoOf(GetLastError());
+  }
+  CloseHandle(h);
+  return err;
 }
 
 bool Same(const std::string& a, const std::string& b) {

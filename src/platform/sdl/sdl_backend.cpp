@@ -409,14 +409,15 @@ void SdlBackend::Present(bool force) {
                          ? next_present_ms_ + kPresentIntervalMs
                          : now + kPresentIntervalMs;
   SDL_Surface* surface = sdl.SDL_GetWindowSurface(win_->window.get());
-  if (!surface || surface->w <= 0 || surface->h <= 0) return;  // tried again next frame
+  if (!surface) return PresentFailed();
+  if (surface->w <= 0 || surface->h <= 0) return;  // tried again next frame
   win_->pixel_w = surface->w;
   win_->pixel_h = surface->h;
   win_->fit = FitScreen(surface->w, surface->h);
   const ScreenFit& fit = win_->fit;
   const std::uint32_t format = surface->format->format;
   if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
-    if (SDL_MUSTLOCK(surface) && sdl.SDL_LockSurface(surface) != 0) return;
+    if (SDL_MUSTLOCK(surface) && sdl.SDL_LockSurface(surface) != 0) return PresentFailed();
     ScaleScreen(gfx_, fit, static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h,
                 surface->pitch / 4, win_->scratch);
     if (SDL_MUSTLOCK(surface)) sdl.SDL_UnlockSurface(surface);
@@ -424,15 +425,23 @@ void SdlBackend::Present(bool force) {
     std::vector<std::uint32_t>& picture = win_->converted;
     picture.resize(static_cast<std::size_t>(surface->w) * surface->h);
     ScaleScreen(gfx_, fit, picture.data(), surface->w, surface->h, surface->w, win_->scratch);
-    if (SDL_MUSTLOCK(surface) && sdl.SDL_LockSurface(surface) != 0) return;
+    if (SDL_MUSTLOCK(surface) && sdl.SDL_LockSurface(surface) != 0) return PresentFailed();
     sdl.SDL_ConvertPixels(surface->w, surface->h, SDL_PIXELFORMAT_RGB888, picture.data(),
                           surface->w * 4, format, surface->pixels, surface->pitch);
     if (SDL_MUSTLOCK(surface)) sdl.SDL_UnlockSurface(surface);
   }
-  sdl.SDL_UpdateWindowSurface(win_->window.get());
+  if (sdl.SDL_UpdateWindowSurface(win_->window.get()) != 0) return PresentFailed();
   shown_changes_ = gfx_.ChangeCount();
   redraw_ = false;
+  failed_presents_ = 0;
   ++frames_;
+}
+
+void SdlBackend::PresentFailed() {
+  // Tried again a frame later: only a window that keeps failing is given up.
+  redraw_ = true;
+  if (++failed_presents_ < kFailedPresentsToGiveUp) return;
+  throw DisplayLost{std::string("the window failed: ") + Sdl().SDL_GetError()};
 }
 
 void SdlBackend::CheckClosed() {

@@ -29,7 +29,8 @@ class SdlBackend : public Keyboard, public Pointer, public Display {
   SdlBackend& operator=(const SdlBackend&) = delete;
 
   // Input polls present the screen when it changed; one that found nothing to do waits for the
-  // next event (IdleWait). Closing the window, or a stop signal, throws WindowClosed.
+  // next event (IdleWait). Closing the window, or a stop signal, throws WindowClosed; a window
+  // that SDL can no longer draw, DisplayLost.
   bool KeyPressed() override;
   std::uint8_t ReadKey() override;
   bool ShiftHeld() override;
@@ -56,8 +57,12 @@ class SdlBackend : public Keyboard, public Pointer, public Display {
  private:
   // Takes the pending SDL events and presents when due; true when any came or it presented.
   bool Pump();
-  void Present(bool force);  // draws and shows the framebuffer when it changed
-  bool PictureDue() const;   // the window does not show the picture yet
+  // Draws and shows the framebuffer when it changed. A window that SDL keeps failing to draw
+  // (a few frames in a row) throws DisplayLost with SDL's reason.
+  void Present(bool force);
+  void PresentFailed();
+  static constexpr int kFailedPresentsToGiveUp = 3;
+  bool PictureDue() const;  // the window does not show the picture yet
   // A poll that did nothing waits, unless queued input waits for another query (an earlier
   // poll took in its events): until the next frame is due when a picture is to be shown;
   // else at most a frame for the first few polls after something happened (input came or a
@@ -106,5 +111,6 @@ class SdlBackend : public Keyboard, public Pointer, public Display {
   int idle_waits_ = 0;                 // waits of at most a frame since something last happened
   std::uint32_t next_present_ms_ = 0;  // SDL's ticks when the next frame may be shown
   std::uint64_t frames_ = 0;
+  int failed_presents_ = 0;  // in a row
   void (*display_lost_)() = nullptr;
 };

@@ -59,3 +59,6 @@ struct SdlLibrary {
 // Loads SDL on the first call and keeps it until the program ends. Throws NoDisplay naming
 // what is missing when the library or one of its functions cannot be had.
 const SdlLibrary& Sdl();
+// The same table, to be changed: the backend's tests put a failing function in its place to
+// see what a failure of SDL does.
+SdlLibrary& SdlTable();

@@ -35,8 +35,12 @@ Loaded Load() {
 
 }  // namespace
 
-const SdlLibrary& Sdl() {
-  static const Loaded loaded = Load();
+SdlLibrary& SdlTable() {
+  static Loaded loaded = Load();
   if (!loaded.error.empty()) throw NoDisplay{loaded.error};
   return loaded.functions;
+}
+
+const SdlLibrary& Sdl() {
+  return SdlTable();
 }

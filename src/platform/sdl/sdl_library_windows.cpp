@@ -20,7 +20,11 @@ SdlLibrary Linked() {
 
 }  // namespace
 
-const SdlLibrary& Sdl() {
-  static const SdlLibrary linked = Linked();
+SdlLibrary& SdlTable() {
+  static SdlLibrary linked = Linked();
   return linked;
+}
+
+const SdlLibrary& Sdl() {
+  return SdlTable();
 }
