@@ -247,7 +247,9 @@ int IdOfOpen(int file, FileId& id) {
   BY_HANDLE_FILE_INFORMATION info{};
   if (!IdentityOfHandle(HandleOf(file), info)) return ErrnoOf(GetLastError());
   id = {info.dwVolumeSerialNumber,
-        (std::uint64_t{info.nFileIndexHigh} << 32) | std::uint64_t{info.nFileIndexLow}};
+        (std::uint64_t{info.nFileIndexHigh} << 32) | std::uint64_t{info.nFileIndexLow},
+        (std::uint64_t{info.ftCreationTime.dwHighDateTime} << 32) |
+            std::uint64_t{info.ftCreationTime.dwLowDateTime}};
   return 0;
 }
 
@@ -310,7 +312,9 @@ int EraseIfSame(const std::string& name, const FileId& id) {
   if (!IdentityOfHandle(h, info)) {
     err = ErrnoOf(GetLastError());
   } else if (info.dwVolumeSerialNumber != id.device ||
-             ((std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow) != id.number) {
+             ((std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow) != id.number ||
+             ((std::uint64_t{info.ftCreationTime.dwHighDateTime} << 32) |
+              info.ftCreationTime.dwLowDateTime) != id.made) {
     err = EEXIST;
   } else {
     FILE_DISPOSITION_INFO erase{};
