@@ -75,6 +75,8 @@ int main(int argc, char** argv) {
       break;
   }
 
+  console_setup.WorkBesideDroppedReport(cl.report, cl.order);
+
   DiskFiles files;
   std::vector<ScriptEvent> events;
   if (!cl.script.empty() && !LoadScript(files, cl.script, events, error)) return BadUsage(error);
