@@ -63,6 +63,13 @@ grep -qF 'Щас проверим типа, што эта за репа така
   fail "shared: no Cyrillic line reads right: $(cat shared.screen)"
 ! grep -qF "$wait_line" shared.screen || fail "shared: a console of cmd's waited for a key"
 
+# A line on standard error names a file with Cyrillic letters: it reads right there too.
+mkdir "game/ход.rep"
+run "$console_run" shared "$(windows_name "$work/game")" "$(windows_name "$exe")" ход.rep \
+  >error.txt || fail "error line: $(cat error.txt)"
+grep -qxF 'veltamir: ход.rep is a directory, not a file' error.txt ||
+  fail "the error line does not read right: $(cat error.txt)"
+
 # A console of its own, each way of ending: the last line asks for the key, and the rest is
 # what the pipe gets.
 own() {

@@ -93,6 +93,10 @@ ConsoleSetup::ConsoleSetup() {
   _setmode(_fileno(stderr), _O_BINARY);
   // A pipe or a file gets the text in large pieces, written at the program's flushes.
   std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+  // The C library writes an unbuffered stream a character at a time, and a console shows
+  // each byte of a letter as one: standard error, when it is a console, is buffered too,
+  // and flushed after the program's lines there (most stand at its end, which flushes).
+  if (IsConsole(STD_ERROR_HANDLE)) std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16);
   saved_output_page_ = GetConsoleOutputCP();
   SetConsoleOutputCP(CP_UTF8);
   own_console_ = OwnConsole();
