@@ -8,6 +8,7 @@
 #
 #   console.sh CONSOLE_RUN VELTAMIR RUNNER PREFIX
 set -euo pipefail
+examples=$(cd "$(dirname "$0")/../../examples" && pwd)
 console_run=$1
 exe=$2
 runner=$3
@@ -39,7 +40,7 @@ export DISPLAY=":$(cat "$work/display")"
 
 cd "$work"
 mkdir game
-cp "$(dirname "$0")/../../examples/example.rep" "$(dirname "$0")/../../examples/example.ord" game/
+cp "$examples/example.rep" "$examples/example.ord" game/
 printf 'key D\nkey Esc\nkey p\nkey Enter\ntext yyyyyyyyyyyyyyyyyyyyyyyyyyyyyy\nkey Esc\n' >game/run.script
 cp game/example.ord kept.ord
 wait_line='Жмите любую клавишу, и окно закроется.'
