@@ -14,6 +14,22 @@ void AddCut(std::vector<std::string>& lines, const std::string& text, std::size_
   for (std::size_t at = 0; at < text.size(); at += width) lines.push_back(text.substr(at, width));
 }
 
+// TEXT in lines of WIDTH characters at most, each broken at a blank in its second half
+// where there is one (the blank is the break), else where the line is full.
+void AddWrapped(std::vector<std::string>& lines, std::string text, std::size_t width) {
+  while (text.size() > width) {
+    const std::size_t blank = text.rfind(' ', width);
+    if (blank != std::string::npos && blank >= width / 2) {
+      lines.push_back(text.substr(0, blank));
+      text.erase(0, blank + 1);
+    } else {
+      lines.push_back(text.substr(0, width));
+      text.erase(0, width);
+    }
+  }
+  if (!text.empty()) lines.push_back(text);
+}
+
 // The folder part (its last separator included) on two lines at most.
 void AddFolder(std::vector<std::string>& lines, const std::string& folder, std::size_t width) {
   if (folder.size() <= width) {
@@ -56,6 +72,6 @@ std::vector<std::string> NameLines(const std::string& label, const std::string& 
   AddCut(lines, alone, width);
   const std::size_t sep = os_files::LastSeparator(name);
   if (sep != std::string::npos) AddFolder(lines, name.substr(0, sep + 1), width);
-  AddCut(lines, sep == std::string::npos ? name : name.substr(sep + 1), width);
+  AddWrapped(lines, sep == std::string::npos ? name : name.substr(sep + 1), width);
   return lines;
 }

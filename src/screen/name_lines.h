@@ -8,6 +8,6 @@
 // line when they fit. Otherwise the label stands alone, then the folder part of the name,
 // on two lines at most (broken after a separator where it can be) and shortened in the
 // middle with "..." when it needs more, then the file's own name, always whole, on as many
-// lines as it takes.
+// lines as it takes (broken at a blank where it can be).
 std::vector<std::string> NameLines(const std::string& label, const std::string& name,
                                    std::size_t width);

@@ -34,6 +34,9 @@ TEST(NameLines, FitTheWidthAndKeepTheFileNameWhole) {
        {"In:", "/g/", x30.substr(0, 22), x30.substr(22) + "-" + x30.substr(0, 13),
         x30.substr(13) + ".ord"}},
       {x30 + ".ord", {"In:", x30.substr(0, 22), x30.substr(22) + ".ord"}},
+      // It breaks at a blank in the second half of a line, the blank being the break.
+      {"/g/turn 12 of the long game.ord", {"In:", "/g/", "turn 12 of the long", "game.ord"}},
+      {"/g/a " + x30 + ".ord", {"In:", "/g/", "a " + x30.substr(0, 20), x30.substr(20) + ".ord"}},
       {"/", {"In: /"}},
   };
   for (const auto& c : cases) {
