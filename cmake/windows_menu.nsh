@@ -2,10 +2,11 @@
 ;
 ; The program in the Start menu: a console in the user's documents folder where "veltamir"
 ; runs the program, which first shows its usage (started without a report it would only
-; say that it needs one).
+; say that it needs one). No quotes: cmd takes a folder with blanks whole up to the "&",
+; and so does set its value.
 !macro VeltamirMenuCreate
   CreateShortCut "$SMPROGRAMS\$STARTMENU_FOLDER\Veltamir.lnk" "$SYSDIR\cmd.exe" \
-    '/k "cd /d "%USERPROFILE%\Documents" & set "PATH=$INSTDIR;%PATH%" & veltamir --help"' \
+    "/k cd /d %USERPROFILE%\Documents& set PATH=$INSTDIR;%PATH%& veltamir --help" \
     "$INSTDIR\veltamir.exe" 0
 !macroend
 

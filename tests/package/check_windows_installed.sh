@@ -75,9 +75,14 @@ icon=$(run reg query "$uninstall_key" /v DisplayIcon 2>&1) || fail "no uninstall
 grep -qF 'C:\Program Files\Veltamir\veltamir.exe' <<<"$icon" || fail "DisplayIcon is no exe: $icon"
 menu=$(find "$prefix/drive_c" -path '*Start Menu*' -name 'Veltamir.lnk' | head -1)
 [ -n "$menu" ] || fail "the installer made no Start-menu entry for the program"
-link=$(strings -a -el "$menu"; strings -a "$menu")
-grep -qi 'cmd.exe' <<<"$link" && grep -qF 'veltamir --help' <<<"$link" ||
-  fail "the Start-menu entry opens no console for the program: $link"
+# It opens cmd with a command line that goes to the documents folder and runs the program
+# there: the same command line, run to its end (/c for /k), shows the program's usage.
+link=$(strings -a -el "$menu")
+grep -qi 'cmd.exe' <<<"$link" || fail "the Start-menu entry opens no console: $link"
+command=$(grep -m1 -o '/k .*' <<<"$link") || fail "the Start-menu entry runs no command: $link"
+shown=$(run cmd.exe /c "${command#/k }& cd" 2>&1) || true
+grep -q '^Usage: veltamir' <<<"$shown" && grep -q 'Documents' <<<"$shown" ||
+  fail "the Start-menu entry's console does not run the program in the documents folder: $shown"
 # The key the uninstaller must remove with its vendor's.
 run reg query 'HKLM\Software\Veltamir developers\Veltamir' >/dev/null 2>&1 ||
   fail "the installer wrote no key of its own"
