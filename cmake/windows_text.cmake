@@ -1,21 +1,25 @@
-# Writes the texts that go with the Windows program, as Windows shows text files: UTF-8 with
-# CR LF line ends. Run by the build in script mode:
+# Writes the texts that go with the Windows program, as Notepad shows text files right: UTF-8
+# with a byte-order mark and CR LF line ends. Run by the build in script mode:
 #
 #   cmake -DSOURCE=<checkout> -DOUT=<folder> -DDEPS=<windows-deps folder> -P windows_text.cmake
 #
-# README.txt is the README; veltamir.txt the man page as plain text; NOTICES.txt the
-# licences of what is built into veltamir.exe.
+# README.txt is the players' guide for Windows (docs/windows/README.txt); veltamir.txt the
+# man page as plain text, in its Windows wording; NOTICES.txt the licences of what is built
+# into veltamir.exe.
 function(write_text name text)
   string(REPLACE "\r\n" "\n" text "${text}")
   string(REPLACE "\n" "\r\n" text "${text}")
-  file(WRITE ${OUT}/${name} "${text}")
+  string(ASCII 239 187 191 bom)
+  file(WRITE ${OUT}/${name} "${bom}${text}")
 endfunction()
 
+file(READ ${SOURCE}/docs/windows/README.txt guide)
+write_text(README.txt "${guide}")
 file(READ ${SOURCE}/README.md readme)
-write_text(README.txt "${readme}")
 
-# The man page through groff as plain text: no overstrike, no escapes.
-execute_process(COMMAND groff -man -Tutf8 -P-cbou ${SOURCE}/docs/veltamir.1
+# The man page through groff as plain text: no overstrike, no escapes; register W selects
+# the Windows wording.
+execute_process(COMMAND groff -man -Tutf8 -P-cbou -rW1 ${SOURCE}/docs/veltamir.1
   OUTPUT_VARIABLE manual RESULT_VARIABLE failed ERROR_QUIET)
 if(failed)
   message(FATAL_ERROR "groff cannot format docs/veltamir.1")

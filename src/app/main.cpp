@@ -91,6 +91,9 @@ int main(int argc, char** argv) {
   // A stop that came before any file was touched ends the run with nothing to undo, as
   // closing the window would.
   if (StopSignalled()) return kExitHandled;
+
+  console_setup.WorkBesideDroppedReport(cl.report, cl.order);
+
   DiskFiles files;
   std::vector<ScriptEvent> events;
   if (!cl.script.empty() && !LoadScript(files, cl.script, events, error)) return BadUsage(error);

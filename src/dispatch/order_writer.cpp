@@ -12,9 +12,13 @@
 #include "screen/commands.h"
 #include "screen/labels.h"
 #include "screen/layout.h"
+#include "screen/name_lines.h"
 #include "text/fields.h"
 
 namespace {
+
+// The characters of the 8 x 8 font that fit the panel's width, centred on x 545.
+constexpr std::size_t kResultLineWidth = 22;
 
 // Keeps every byte that goes into the file, so that what the disk gives back can be
 // compared with it whole before the player's order is replaced.
@@ -357,9 +361,15 @@ void FinishOutput(Program& p) {
 
   DrawLabel(g, 545, 100, kTriplexFont, 0, kHighlightColor, 1, 1, 1, 1, Cp866("Все"));
   DrawLabel(g, 545, 120, kTriplexFont, 0, kHighlightColor, 1, 1, 1, 1, Cp866("посланы!"));
-  // The order name is a name of the system (UTF-8), shown as the exit message shows it.
-  DrawLabel(g, 470, 150, kDefaultFont, 0, kTextColor, 1, 1, 1, 1,
-            Cp866("Результат в ") + Cp866(p.order.OrderName));
+  // The order name is a name of the system (UTF-8), shown as the exit message shows it,
+  // centred in the panel over as many lines as it needs; none reaches "Жмите ESC".
+  int y = 150;
+  for (const std::string& line :
+       NameLines(Cp866("Результат в "), Cp866(p.order.OrderName), kResultLineWidth)) {
+    if (y > 370) break;
+    DrawLabel(g, 545, y, kDefaultFont, 0, kTextColor, 1, 1, 1, 1, line);
+    y += 10;
+  }
   DrawLabel(g, 545, 400, kTriplexFont, 0, kRed, 1, 1, 1, 1, Cp866("Жмите ESC"));
   p.session.ScreenMode = ScreenMode::kResult;
   // The order is in place already: closing the window (or a stop signal) here ends the

@@ -6,6 +6,7 @@
 
 #include "dispatch/order_writer.h"
 #include "send_fixture.h"
+#include "support/golden.h"
 #include "support/text.h"
 
 namespace {
@@ -315,27 +316,52 @@ TEST(OrderWriter, ClosedDuringTheSendLeavesTheEarlierFile) {
   }
 }
 
+// The result screen: the old panel text gone, the closing words centred on x 545 above
+// their baselines, and the order's name in the panel below "Все посланы!", centred, on as
+// many lines of 10 pixels from y 150 as it takes, never over the map.
 TEST(OrderWriter, ResultScreen) {
-  Rig r;
-  NewOrder(r.files, r.p, "result.ord");
-  r.gfx.InitGraph();
-  r.gfx.SetFillStyle(kSolidFill, 1);
-  r.gfx.Bar(451, 0, 639, 479);
-  r.gfx.SetColor(6);
-  r.gfx.OutTextXY(460, 100, "left over from the menu");
-  r.Script("key Esc");
-  EXPECT_EQ(ExitCodeOf([&] { WriteExample(r.p, false); }), 255);
-  SavePng(r.gfx, ::testing::TempDir() + "order_writer_result_screen.png");  // for a look
-  const Screen& s = r.gfx.Pixels();
-  // The old panel text is gone; the closing words stand centred on x 545 above their
-  // baselines, the file name line starts near x 470 at y 150.
-  EXPECT_EQ(CountColorInRect(s, 6, 455, 70, 639, 130), 0);
-  EXPECT_GT(CountColorInRect(s, 5, 500, 80, 590, 100), 20);
-  EXPECT_GT(CountColorInRect(s, 5, 480, 100, 610, 120), 20);
-  EXPECT_EQ(CountColorInRect(s, 5, 455, 121, 639, 450), 0);
-  EXPECT_GT(CountColorInRect(s, 6, 380, 135, 560, 150), 20);
-  EXPECT_GT(CountColorInRect(s, 12, 480, 380, 610, 400), 20);
-  EXPECT_EQ(CountColorInRect(s, 12, 455, 401, 639, 450), 0);
+  const struct {
+    std::string name;
+    int lines;
+    const char* golden;  // the whole screen, where it is compared with a picture
+  } cases[] = {
+      {"veltam.ord", 1, nullptr},
+      {"result.ord", 1, nullptr},
+      {"turn12.ord", 1, nullptr},
+      {"example.ord", 2, nullptr},
+      {"C:\\Users\\Ivan\\Documents\\Galaxy\\turn12.ord", 0, nullptr},
+      {"/home/ivan/games/galaxy/" + std::string(120, 'x') + "/turn 12 of the long game.ord", 5,
+       "golden/result-long-name"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig r;
+    NewOrder(r.files, r.p, c.name);
+    r.gfx.InitGraph();
+    r.gfx.SetFillStyle(kSolidFill, 1);
+    r.gfx.Bar(451, 0, 639, 479);
+    r.gfx.SetColor(6);
+    r.gfx.OutTextXY(460, 100, "left over from the menu");
+    r.Script("key Esc");
+    EXPECT_EQ(ExitCodeOf([&] { WriteExample(r.p, false); }), 255);
+    const Screen& s = r.gfx.Pixels();
+    EXPECT_EQ(CountColorInRect(s, 6, 455, 70, 639, 130), 0);
+    EXPECT_GT(CountColorInRect(s, 5, 500, 80, 590, 100), 20);
+    EXPECT_GT(CountColorInRect(s, 5, 480, 100, 610, 120), 20);
+    EXPECT_EQ(CountColorInRect(s, 5, 455, 121, 639, 450), 0);
+    EXPECT_GT(CountColorInRect(s, 12, 480, 380, 610, 400), 20);
+    EXPECT_EQ(CountColorInRect(s, 12, 455, 401, 639, 450), 0);
+    // Every line of the name stays in the panel, inside a margin of its own.
+    EXPECT_EQ(CountColorInRect(s, 6, 0, 0, 456, 479), 0);
+    EXPECT_EQ(CountColorInRect(s, 6, 634, 0, 639, 479), 0);
+    EXPECT_GT(CountColorInRect(s, 6, 455, 143, 639, 150), 10);
+    if (c.lines > 0) {
+      const int last = 150 + 10 * (c.lines - 1);
+      EXPECT_GT(CountColorInRect(s, 6, 455, last - 7, 639, last), 5);
+      EXPECT_EQ(CountColorInRect(s, 6, 455, last + 1, 639, 379), 0);
+    }
+    if (c.golden) ExpectGolden(r.gfx, c.golden);
+  }
 }
 
 // Failures before anything of the player's order could be lost: one line that says what

@@ -26,7 +26,9 @@ class Utf8CommandLine {
 };
 
 // While it lives, standard output and error pass bytes unchanged and the console shows them as
-// UTF-8; the console is left as it was found.
+// UTF-8; the console is left as it was found. A console that Windows made for the program
+// alone (a report dropped on it, a double click, a shortcut) would close with the program and
+// take its last lines along: there the end waits for a key, with a line that says so.
 class ConsoleSetup {
  public:
   ConsoleSetup();
@@ -34,7 +36,15 @@ class ConsoleSetup {
   ConsoleSetup(const ConsoleSetup&) = delete;
   ConsoleSetup& operator=(const ConsoleSetup&) = delete;
 
+  // In a console of its own, with REPORT and ORDER (when given) named by whole paths, as a
+  // drop names them, the report's folder becomes the current folder, so that the new order
+  // and the temporary file go beside the report rather than where Windows started the
+  // program (Program Files, say). Nothing happens anywhere else.
+  void WorkBesideDroppedReport(const std::string& report, const std::string& order) const;
+
  private:
   // The console's output code page before the program set UTF-8 (Windows only).
   [[maybe_unused]] unsigned saved_output_page_ = 0;
+  // The console was made for the program alone (Windows only).
+  [[maybe_unused]] bool own_console_ = false;
 };

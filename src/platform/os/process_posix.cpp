@@ -7,3 +7,5 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) {
 
 ConsoleSetup::ConsoleSetup() = default;
 ConsoleSetup::~ConsoleSetup() = default;
+
+void ConsoleSetup::WorkBesideDroppedReport(const std::string&, const std::string&) const {}

@@ -205,10 +205,12 @@ void SdlBackend::Open() {
     scale = fits > 0 ? std::min(fits, kMaxDefaultScale) : 1;
   } else if (fits > 0 && scale > fits) {
     // Full screen, the window's size is seen only after Alt+Enter: no need to say so.
-    if (!fullscreen_)
+    if (!fullscreen_) {
       std::fprintf(stderr,
                    "veltamir: --scale %d does not fit the screen (%d x %d free), using %d\n", scale,
                    desk.w, desk.h, fits);
+      std::fflush(stderr);
+    }
     scale = fits;
   }
   // Hidden until it is set up, so that it appears at once as it should be.
