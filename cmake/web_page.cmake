@@ -23,3 +23,11 @@ foreach(f IN LISTS web_files)
   get_filename_component(name ${f} NAME)
   configure_file(${f} ${page}/${name} COPYONLY)
 endforeach()
+
+# The same program for node, on this machine's own files, for the tests: the end-to-end
+# runs of tests/web/node_runs.sh compare it with the Linux build. Script mode never waits,
+# so it needs no Asyncify (which in emscripten 3.1.6 breaks fsync on node's files).
+add_executable(veltamir_node src/app/main.cpp)
+target_link_libraries(veltamir_node PRIVATE veltamir_app veltamir_warnings)
+target_link_options(veltamir_node PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1
+  -sALLOW_MEMORY_GROWTH=1)
