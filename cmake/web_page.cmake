@@ -23,6 +23,10 @@ foreach(f IN LISTS web_files)
   get_filename_component(name ${f} NAME)
   configure_file(${f} ${page}/${name} COPYONLY)
 endforeach()
+# The example, for the page's button that tries it.
+foreach(f example.rep example.ord)
+  configure_file(${PROJECT_SOURCE_DIR}/examples/${f} ${page}/examples/${f} COPYONLY)
+endforeach()
 
 # The same program for node, on this machine's own files, for the tests: the end-to-end
 # runs of tests/web/node_runs.sh compare it with the Linux build. Script mode never waits,

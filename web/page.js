@@ -426,6 +426,14 @@
       start(await readPicked(files));
     });
   }
+  // The example that comes with the page.
+  $('example').addEventListener('click', async () => {
+    const files = await Promise.all(['example.rep', 'example.ord'].map(async (name) => ({
+      name, bytes: new Uint8Array(await (await fetch('examples/' + name)).arrayBuffer()),
+      handle: null,
+    })));
+    start(files);
+  });
   // Files dropped anywhere on the page.
   document.addEventListener('dragover', (e) => {
     e.preventDefault();
