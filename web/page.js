@@ -242,9 +242,14 @@
   });
 
   // The program, compiled once when the page loads; every run instantiates it afresh.
-  const compiled = (WebAssembly.compileStreaming
-    ? WebAssembly.compileStreaming(fetch('veltamir.wasm'))
-    : fetch('veltamir.wasm').then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)));
+  // (A server that does not call it application/wasm still serves it: compiled from bytes.)
+  const compiled = fetch('veltamir.wasm').then((response) => {
+    if (!response.ok) throw new Error('veltamir.wasm: ' + response.status);
+    const fromBytes = (r) => r.arrayBuffer().then((b) => WebAssembly.compile(b));
+    if (!WebAssembly.compileStreaming) return fromBytes(response);
+    const copy = response.clone();
+    return WebAssembly.compileStreaming(response).catch(() => fromBytes(copy));
+  });
 
   function sameBytes(a, b) {
     if (a.length !== b.length) return false;

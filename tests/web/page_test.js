@@ -3,7 +3,8 @@
 // the screen (scaled twice), then a file that is no report picked with the file input. Each
 // is compared with the native program's script-mode run on the same events: the console
 // lines, the canvas pixel for pixel with its PNGs, the downloaded order byte for byte, the
-// exit code. Every request the page makes must be for the page's own files.
+// exit code. Then the page's own example, stopped with its button. Every request the page
+// makes must be for the page's own files.
 //
 //   node page_test.js PAGE_DIR NATIVE_PROGRAM EXAMPLES_DIR WORK_DIR
 'use strict';
@@ -291,6 +292,17 @@ async function main() {
     assert.equal(await page.$eval('#console', (e) => e.textContent), refused.stdout + refused.stderr,
       'the message for a file that is no report');
     assert.equal(await page.$$eval('#results a', (a) => a.length), 0, 'nothing to download');
+
+    // The example the page brings, left with the stop button while the group browser waits:
+    // as closing the window, the run ends as the menu's quit does, the order untouched.
+    await page.click('#example');
+    await page.waitForFunction(() => document.body.dataset.state === 'running' &&
+      document.body.classList.contains('screen'), { timeout: 30000 });
+    await waitForPicture(page, path.join(nativeDir, 'first.png'));
+    await page.click('#stop');
+    await waitState(page, 'ended');
+    assert.equal(await page.evaluate(() => document.body.dataset.exitCode), '0');
+    assert.equal(await page.$$eval('#results a', (a) => a.length), 0, 'no file changed');
 
     assert.deepEqual(outside, [], 'requests outside the page');
     assert.deepEqual(problems, [], 'errors in the page');
