@@ -9,7 +9,7 @@ target_link_options(veltamir PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sMO
   -sEXPORT_NAME=createVeltamir -sENVIRONMENT=web -sINVOKE_RUN=0 -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_FUNCTIONS=_main,_malloc,_fflush
   -sEXPORTED_RUNTIME_METHODS=ccall,FS,stringToUTF8,lengthBytesUTF8,setValue
-  -sINCOMING_MODULE_JS_API=preRun,instantiateWasm)
+  -sINCOMING_MODULE_JS_API=preRun,instantiateWasm,printErr)
 
 # The font generator runs at build time under node, on the real files of this machine
 # (node 20's fetch would take the .wasm beside it for an address).

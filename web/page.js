@@ -305,6 +305,8 @@
         page: run.screen,
         preRun: [() => settings.FS.init(() => null, (b) => out.byte(b, false),
           (b) => out.byte(b, true))],
+        // What the runtime itself has to say (a program that failed, say).
+        printErr: (text) => out.line(text, true),
         instantiateWasm(imports, done) {
           WebAssembly.instantiate(wasm, imports).then((instance) => done(instance, wasm));
           return {};
@@ -459,6 +461,11 @@
     }));
     start(await readPicked(entries.filter((f) => f.file)));
   });
+
+  // Nothing the page meets goes unsaid.
+  window.addEventListener('error', (e) => makeConsole().line('The page: ' + e.message, true));
+  window.addEventListener('unhandledrejection', (e) => makeConsole().line('The page: ' +
+    (e.reason && e.reason.message ? e.reason.message : e.reason), true));
 
   compiled.then(() => setState('ready'), (e) => {
     makeConsole().line('The program cannot be loaded: ' + (e && e.message ? e.message : e), true);

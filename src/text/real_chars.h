@@ -3,6 +3,7 @@
 // build's (libc++ 14) lacks them, and there the C library converts instead: it knows no other
 // locale than "C", so the decimal point is always a point, and its printf rounds exactly as
 // to_chars does.
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -15,10 +16,14 @@ inline std::from_chars_result RealFromChars(const char* first, const char* last,
 #else
   const std::string text(first, last);
   char* end = nullptr;
+  errno = 0;
   const double v = std::strtod(text.c_str(), &end);
   if (end == text.c_str()) return {first, std::errc::invalid_argument};
+  const char* ptr = first + (end - text.c_str());
+  // As from_chars: a number too large or too small for a double leaves VALUE as it was.
+  if (errno == ERANGE) return {ptr, std::errc::result_out_of_range};
   value = v;
-  return {first + (end - text.c_str()), std::errc()};
+  return {ptr, std::errc()};
 #endif
 }
 
