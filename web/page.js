@@ -164,7 +164,7 @@
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     const width = Math.max(1, $('screen').clientWidth);
-    const height = Math.max(1, window.innerHeight - 16);
+    const height = Math.max(1, window.innerHeight - (document.fullscreenElement ? 0 : 16));
     let factor = Math.min((width * ratio) / 640, (height * ratio) / 480);
     const sharp = factor >= 1;
     if (sharp) factor = Math.floor(factor);
@@ -190,6 +190,13 @@
   canvas.addEventListener('keydown', (e) => {
     if (!run || !run.screen.isOpen()) return;
     run.screen.setShift(e.shiftKey);
+    // Alt+Enter: full screen and back, as in the window.
+    if (e.altKey && e.key === 'Enter' && !e.repeat) {
+      e.preventDefault();
+      if (document.fullscreenElement) document.exitFullscreen();
+      else $('screen').requestFullscreen().catch(() => {});
+      return;
+    }
     // Shortcuts of the browser and the system stay theirs.
     if (e.ctrlKey || e.metaKey || e.altKey) return;
     if (keyNames[e.key]) {
