@@ -35,3 +35,7 @@ add_executable(veltamir_node src/app/main.cpp)
 target_link_libraries(veltamir_node PRIVATE veltamir_app veltamir_warnings)
 target_link_options(veltamir_node PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1
   -sALLOW_MEMORY_GROWTH=1)
+
+if(EXISTS /usr/src/googletest/googletest/CMakeLists.txt)
+  include(cmake/web_tests.cmake)
+endif()
