@@ -54,10 +54,15 @@ report_only() {
   printf "$session" >send.script
 }
 letter() { printf 'Dear player,\r\nthis is no report.\r\n' >letter.txt; }
-# The example in KOI8-R (uchardet tells it), and as a UTF-8 e-mail in base64 (the program's
-# own e-mail reader).
+# The example in KOI8-R (uchardet tells it), in CP1251 as the option says, and as a UTF-8
+# e-mail in base64 (the program's own e-mail reader).
 koi8() {
   iconv -f CP866 -t KOI8-R "$examples/example.rep" >turn.rep
+  cp "$examples/example.ord" turn.ord
+  printf "$session" >send.script
+}
+cp1251() {
+  iconv -f CP866 -t CP1251 "$examples/example.rep" >turn.rep
   cp "$examples/example.ord" turn.ord
   printf "$session" >send.script
 }
@@ -95,6 +100,7 @@ run_case session example --script send.script --screenshot end.png example.rep e
 run_case new-order report_only --script send.script --screenshot end.png example.rep
 run_case not-a-report letter letter.txt
 run_case koi8-r koi8 --script send.script --screenshot end.png turn.rep turn.ord
+run_case cp1251 cp1251 --encoding cp1251 --script send.script --screenshot end.png turn.rep turn.ord
 run_case e-mail mail --script send.script --screenshot end.png turn.eml turn.ord
 run_case galaxyng galaxyng --script send.script --screenshot end.png --server galaxyng small.rep
 run_case tiny tiny --script send.script tiny.rep tiny.ord
