@@ -16,9 +16,17 @@
 #include "platform/raster/graphics.h"
 #include "platform/script/script_backend.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/web/web_backend.h"
 #include "run/program.h"
 
 namespace {
+
+// In the browser the page's canvas is the window.
+#if defined(__EMSCRIPTEN__)
+using WindowBackend = WebBackend;
+#else
+using WindowBackend = SdlBackend;
+#endif
 
 int BadUsage(const std::string& error) {
   std::fprintf(stderr, "veltamir: %s\n%s", error.c_str(), UsageText().c_str());
@@ -103,7 +111,7 @@ int main(int argc, char** argv) {
   Graphics gfx;
   // Script mode replaces the window; both are the keyboard, the pointer and the display.
   std::unique_ptr<ScriptBackend> script;
-  std::unique_ptr<SdlBackend> window;
+  std::unique_ptr<WindowBackend> window;
   Keyboard* keyboard;
   Pointer* pointer;
   Display* display;
@@ -114,7 +122,7 @@ int main(int argc, char** argv) {
     pointer = script.get();
     display = script.get();
   } else {
-    window = std::make_unique<SdlBackend>(gfx, cl.scale, cl.fullscreen, cl.screenshot);
+    window = std::make_unique<WindowBackend>(gfx, cl.scale, cl.fullscreen, cl.screenshot);
     window->SetDisplayLost(EndRunAfterLostDisplay);
     keyboard = window.get();
     pointer = window.get();

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "text/real_chars.h"
+
 double WrapDistance(double galaxy_size, double ax, double ay, double bx, double by) {
   double dx = WrapOffset(galaxy_size, ax, bx);
   double dy = WrapOffset(galaxy_size, ay, by);
@@ -47,11 +49,10 @@ double ServerDistance(double distance) {
   if (distance == 0.0 || !std::isfinite(distance)) return distance;
   // The decimal rounding itself, not a power of ten that is only near it.
   char text[40];
-  const auto put =
-      std::to_chars(text, text + sizeof text, distance, std::chars_format::scientific, 5);
+  const auto put = RealToScientific(text, text + sizeof text, distance, 5);
   if (put.ec != std::errc()) return distance;
   double rounded = distance;
-  std::from_chars(text, put.ptr, rounded);
+  RealFromChars(text, put.ptr, rounded);
   return rounded;
 }
 

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "text/real_chars.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -250,7 +252,7 @@ double StrToReal(std::string_view s) {
   std::size_t from = start;
   if (s[from] == '+') ++from;
   double v = 0.0;
-  auto r = std::from_chars(s.data() + from, s.data() + s.size(), v);
+  auto r = RealFromChars(s.data() + from, s.data() + s.size(), v);
   if (r.ec != std::errc() || !std::isfinite(v) || std::fabs(v) > kMaxReal) return 0.0;
   return v;
 }

@@ -163,6 +163,12 @@ int Replace(const std::string& from, const std::string& to) {
 }
 
 int Move(const std::string& from, const std::string& to) {
+#if defined(__EMSCRIPTEN__)
+  // The browser's files are the page's alone and the program its only thread: nothing can
+  // take the name between the look and the rename.
+  if (NameTaken(to)) return EEXIST;
+  if (std::rename(from.c_str(), to.c_str()) != 0) return errno;
+#else
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
     // A file system without the flag: a second name made only where there is none, then
     // the first one dropped.
@@ -170,6 +176,7 @@ int Move(const std::string& from, const std::string& to) {
     if (::link(from.c_str(), to.c_str()) != 0) return errno;
     ::unlink(from.c_str());
   }
+#endif
   SyncFolderOf(to);
   return 0;
 }

@@ -1,0 +1,13 @@
+# The browser build, with Debian's emscripten:
+#
+#   emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
+#     -DVELTAMIR_WEB_DEPS="$(scripts/web-deps)"
+#
+# (NODE_PATH=/usr/share/nodejs: emcc's optimiser needs Debian's acorn.) The tests are the
+# Linux build's; the browser's own are in tests/web (scripts/test web).
+set(VELTAMIR_TESTS OFF)
+set(VELTAMIR_WEB_DEPS "" CACHE PATH "uchardet built with emscripten (scripts/web-deps)")
+# The program's exit (ErrorExit) is an exception. emscripten's JavaScript-based exceptions,
+# since its wasm exceptions do not build together with Asyncify here.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)

@@ -1,0 +1,155 @@
+// Benchmarks of the page (figures, not checks): the sizes of what a player loads, page load
+// to the first picture on the example and on a real-size generated report, the console phase
+// in the page against the native program's, and the renderer's CPU while a dialog waits.
+//
+//   node page_bench.js PAGE_DIR NATIVE_PROGRAM GENERATOR WORK_DIR [RUNS]
+'use strict';
+
+const childProcess = require('node:child_process');
+const fs = require('node:fs');
+const http = require('node:http');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const puppeteer = require('puppeteer-core');
+
+if (process.argv.length < 6) {
+  console.error('usage: node page_bench.js PAGE_DIR NATIVE_PROGRAM GENERATOR WORK_DIR [RUNS]');
+  process.exit(2);
+}
+const [pageDir, native, generator, work] = process.argv.slice(2, 6).map((a) => path.resolve(a));
+const runs = Number(process.argv[6] || 7);
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+
+function serve() {
+  const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
+    '.css': 'text/css', '.wasm': 'application/wasm' };
+  const server = http.createServer((req, res) => {
+    const name = path.join(pageDir, decodeURIComponent(new URL(req.url, 'http://x').pathname));
+    if (!fs.existsSync(name) || !fs.statSync(name).isFile()) return res.writeHead(404).end();
+    res.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream',
+      'Cache-Control': 'no-store' });
+    res.end(fs.readFileSync(name));
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// CPU seconds (user and system) of the processes PIDS so far.
+function cpuSeconds(pids) {
+  const tick = 100;  // USER_HZ
+  let sum = 0;
+  for (const pid of pids) {
+    try {
+      const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+      sum += (Number(fields[11]) + Number(fields[12])) / tick;
+    } catch (e) { /* gone */ }
+  }
+  return sum;
+}
+// The renderer processes of the browser whose process is ROOT.
+function renderers(root) {
+  const parent = (p) => Number(fs.readFileSync(`/proc/${p}/stat`, 'utf8').split(') ')[1].split(' ')[1]);
+  const under = (p) => {
+    for (let q = Number(p); q > 1; q = parent(q)) if (q === root) return true;
+    return false;
+  };
+  return fs.readdirSync('/proc').filter((p) => /^\d+$/.test(p)).filter((p) => {
+    try {
+      return fs.readFileSync(`/proc/${p}/cmdline`, 'utf8').includes('--type=renderer') && under(p);
+    } catch (e) {
+      return false;
+    }
+  });
+}
+
+// One page load and drop of FILES: times from the navigation's start, in ms.
+async function loadAndDrop(browser, origin, files) {
+  const page = await browser.newPage();
+  await page.goto(origin + '/index.html');
+  await page.waitForFunction(() => document.body.dataset.state === 'ready');
+  const client = await page.createCDPSession();
+  for (const type of ['dragEnter', 'dragOver', 'drop'])
+    await client.send('Input.dispatchDragEvent', {
+      type, x: 300, y: 60, data: { items: [], files, dragOperationsMask: 1 },
+    });
+  await page.waitForFunction(() => performance.getEntriesByName('veltamir-first-picture').length,
+    { timeout: 60000 });
+  const t = await page.evaluate(() => {
+    const at = (n) => performance.getEntriesByName(n)[0].startTime;
+    return { ready: at('veltamir-ready'), running: at('veltamir-running'),
+      picture: at('veltamir-first-picture') };
+  });
+  return { page, t };
+}
+
+async function main() {
+  fs.rmSync(work, { recursive: true, force: true });
+  fs.mkdirSync(work, { recursive: true });
+  for (const f of ['veltamir.wasm', 'veltamir.js', 'page.js']) {
+    const bytes = fs.readFileSync(path.join(pageDir, f));
+    console.log(`${f}: ${bytes.length} bytes, ${zlib.gzipSync(bytes, { level: 9 }).length} gzipped`);
+  }
+  childProcess.execFileSync(generator, ['--out', path.join(work, 'big.rep'), '--order',
+    path.join(work, 'big.ord'), '--planets', '6000', '--own', '300', '--races', '60', '--wars',
+    '10', '--size', '800', '--groups', '40000', '--flights', '2000', '--foreign-groups', '30000',
+    '--order-lines', '1500', '--sends', '1000']);
+  const examples = path.resolve(pageDir, 'examples');
+  const reports = {
+    example: [path.join(examples, 'example.rep'), path.join(examples, 'example.ord')],
+    'real-size': [path.join(work, 'big.rep'), path.join(work, 'big.ord')],
+  };
+
+  const server = await serve();
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const args = ['--disable-gpu', '--no-first-run', `--user-data-dir=${work}/profile`];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args,
+  });
+  try {
+    for (const [name, files] of Object.entries(reports)) {
+      const load = [], phase = [];
+      for (let i = 0; i < runs; ++i) {
+        const { page, t } = await loadAndDrop(browser, origin, files);
+        load.push(t.picture - t.running + t.ready);
+        phase.push(t.picture - t.running);
+        await page.close();
+      }
+      // The native console phase: a script with no events ends at the screen's first key read.
+      const empty = path.join(work, 'empty.script');
+      fs.writeFileSync(empty, '');
+      const nativeMs = [];
+      for (let i = 0; i < runs; ++i) {
+        const dir = fs.mkdtempSync(path.join(work, 'native-'));
+        for (const f of files) fs.copyFileSync(f, path.join(dir, path.basename(f)));
+        const t0 = process.hrtime.bigint();
+        childProcess.spawnSync(native, ['--script', empty, ...files.map((f) => path.basename(f))],
+          { cwd: dir });
+        nativeMs.push(Number(process.hrtime.bigint() - t0) / 1e6);
+      }
+      console.log(`${name}: page load to first picture ${median(load).toFixed(0)} ms (ready ` +
+        `and then drop to picture); drop to first picture ${median(phase).toFixed(0)} ms, ` +
+        `native console phase ${median(nativeMs).toFixed(1)} ms: ` +
+        `${(median(phase) / median(nativeMs)).toFixed(1)} x (median of ${runs})`);
+    }
+    // A dialog that waits: the group browser of the example, for ten seconds.
+    const { page } = await loadAndDrop(browser, origin, reports.example);
+    await pause(1000);
+    const pids = renderers(browser.process().pid);
+    const c0 = cpuSeconds(pids), t0 = Date.now();
+    await pause(10000);
+    const share = (cpuSeconds(pids) - c0) / ((Date.now() - t0) / 1000);
+    console.log(`renderer CPU while the group browser waits: ${(share * 100).toFixed(2)} % of a ` +
+      `core over 10 s (${pids.length} renderer process${pids.length === 1 ? '' : 'es'}; ` +
+      'target at most 0.3 %)');
+    await page.close();
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
