@@ -250,7 +250,7 @@ NewFile DiskFiles::Make(const std::string& name) {
   os_files::FileId id;
   int kept = -1;
   NewFile f = Create(name, true, &id, &kept);
-  if (f.writer) made_.push_back({name, id.device, id.number, id.made, kept});
+  if (f.writer) made_.push_back({name, id.device, id.number, kept});
   return f;
 }
 
@@ -341,7 +341,7 @@ FileStatus DiskFiles::EraseFile(const std::string& name) {
   // The latest file made under the name is the one it may still reach.
   for (auto m = made_.rbegin(); m != made_.rend(); ++m) {
     if (m->name != name) continue;
-    const int err = os_files::EraseIfSame(name, {m->device, m->number, m->made});
+    const int err = os_files::EraseIfSame(name, {m->device, m->number});
     if (err == 0 || err == ENOENT) {
       if (m->kept >= 0) os_files::Close(m->kept);
       made_.erase(std::next(m).base());

@@ -45,7 +45,7 @@ class DiskFiles : public FileService {
   // program's file.
   struct MadeFile {
     std::string name;
-    std::uint64_t device, number, made;
+    std::uint64_t device, number;
     int kept;  // os_files::Keep's handle, or -1
   };
   std::vector<MadeFile> made_;

@@ -16,9 +16,6 @@ enum class Kind { kRegular, kDirectory, kFifo, kDevice, kSocket, kOther };
 struct FileId {
   std::uint64_t device = 0;
   std::uint64_t number = 0;
-  // When it was made, where the number alone may be given again to a later file (Windows,
-  // whose numbers come from the host's inodes under wine); 0 elsewhere.
-  std::uint64_t made = 0;
 };
 
 // What NAME is, following links.

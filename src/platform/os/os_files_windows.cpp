@@ -247,9 +247,7 @@ int IdOfOpen(int file, FileId& id) {
   BY_HANDLE_FILE_INFORMATION info{};
   if (!IdentityOfHandle(HandleOf(file), info)) return ErrnoOf(GetLastError());
   id = {info.dwVolumeSerialNumber,
-        (std::uint64_t{info.nFileIndexHigh} << 32) | std::uint64_t{info.nFileIndexLow},
-        (std::uint64_t{info.ftCreationTime.dwHighDateTime} << 32) |
-            std::uint64_t{info.ftCreationTime.dwLowDateTime}};
+        (std::uint64_t{info.nFileIndexHigh} << 32) | std::uint64_t{info.nFileIndexLow}};
   return 0;
 }
 
@@ -312,9 +310,7 @@ int EraseIfSame(const std::string& name, const FileId& id) {
   if (!IdentityOfHandle(h, info)) {
     err = ErrnoOf(GetLastError());
   } else if (info.dwVolumeSerialNumber != id.device ||
-             ((std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow) != id.number ||
-             ((std::uint64_t{info.ftCreationTime.dwHighDateTime} << 32) |
-              info.ftCreationTime.dwLowDateTime) != id.made) {
+             ((std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow) != id.number) {
     err = EEXIST;
   } else {
     FILE_DISPOSITION_INFO erase{};
