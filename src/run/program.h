@@ -132,8 +132,15 @@ struct Session {
 // The statistics strip under the map (screen/statistics_strip.h): the room its second line
 // leaves for each of its first three counts, in characters. 0 is the first layout, with room
 // for three; the strip widens it when a count would not fit, and never narrows it again.
+// While the send phase changes the counts faster than a screen shows them, the strip is held:
+// it keeps the counts and the room that its pixels still show, and is drawn once when the
+// picture can next be seen.
 struct StatisticsStrip {
   int CountRoom = 0;
+  bool Held = false;
+  int ShownRoom = 0;
+  std::int16_t ShownUnvisited = 0;
+  std::int16_t ShownVisit[5] = {};
 };
 
 // Look-ups built once per run: the rows of the groups table (report/groups.cpp) and the
