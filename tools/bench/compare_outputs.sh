@@ -34,6 +34,9 @@ g --seed 14 --planets 6000 --own 300 --races 60 --wars 10 --groups 8000 --flight
   --foreign-groups 3000 --order-lines 1500 --sends 300 --out big14.rep --order big14.ord
 g --seed 15 --planets 5000 --own 20 --drive 30 --size 150 --groups 200 --out far15.rep --order far15.ord
 g --seed 16 --planets 400 --groups 30 --order-lines 20000 --sends 5000 --out long16.rep --order long16.ord
+g --seed 18 --size 1000 --planets 32000 --own 300 --drive 12 --groups 14 --flights 0 \
+  --ships 4000 --uninhabited 1000 --foreign 1000 --out send18.rep --order send18.ord
+g --seed 19 --size 500 --planets 20000 --own 5000 --groups 300 --out own19.rep --order own19.ord
 g --seed 17 --planets 300 --groups 30 --cover --bad-destination --out cov17.rep --order cov17.ord
 
 printf 'snap a.png\nkey D\nsnap b.png\nkey Esc\nsnap c.png\nkey p\nkey Enter\ntext yyyyyyyy\nsnap d.png\nkey Esc\n' > send.scr
