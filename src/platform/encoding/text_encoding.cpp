@@ -68,6 +68,13 @@ constexpr double kLetterFrequency[33] = {80.1, 15.9, 45.4, 17.0, 29.8, 84.5,  9.
                                          19.0, 17.4, 3.2,  6.4,  20.1, 1.0};
 // The weight of a byte that is no Russian letter, and of a small letter followed by two
 // capitals within a word: both are rare in real text.
+// The log of each letter's frequency, worked out once: the same numbers as taking the log
+// at every letter.
+const std::array<double, 33> kLetterLog = [] {
+  std::array<double, 33> logs{};
+  for (std::size_t i = 0; i < logs.size(); ++i) logs[i] = std::log(kLetterFrequency[i] / 1000.0);
+  return logs;
+}();
 const double kNotALetter = std::log(0.0005);
 const double kCaseBreak = std::log(0.01);
 
@@ -123,7 +130,7 @@ void ReadPiece(const unsigned char* p, std::size_t len, const std::array<Letter,
       ++r.faults;
       continue;
     }
-    r.score += std::log(kLetterFrequency[l.index] / 1000.0);
+    r.score += kLetterLog[static_cast<std::size_t>(l.index)];
     // A small letter before two capitals: what a word in capitals and small letters turns
     // into when read with the cases swapped ("пРИВЕТ"); names joined in one word
     // ("НьюВасюки") do not look so.
@@ -231,11 +238,14 @@ Encoding DetectEncoding(std::string_view text) {
   static const std::array<Letter, 128> kTables[3] = {
       LetterTable(kSingleByte[0]), LetterTable(kSingleByte[1]), LetterTable(kSingleByte[2])};
   Reading reading[3];
-  for (int i = 0; i < 3; ++i) reading[i] = Read(lines, kTables[i]);
+  reading[0] = Read(lines, kTables[0]);
   // CP866 is left only when its reading is plainly wrong (faults), the candidate's reading
-  // has at most a quarter of those faults, and its letters are far more likely (by e^10).
+  // has at most a quarter of those faults, and its letters are far more likely (by e^10):
+  // a reading with fewer than two faults is kept without reading the others.
   constexpr double kMargin = 10;
   const Reading& cp866 = reading[0];
+  if (cp866.faults < 2) return Encoding::kCp866;
+  for (int i = 1; i < 3; ++i) reading[i] = Read(lines, kTables[i]);
   bool beats[3] = {false, false, false};
   for (int i = 1; i < 3; ++i)
     beats[i] = cp866.faults >= 2 && reading[i].faults * 4 <= cp866.faults &&
