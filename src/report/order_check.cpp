@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/encoding/cp866.h"
+#include "platform/encoding/text_encoding.h"
 #include "platform/files/io_error.h"
 #include "report/galaxy.h"
 #include "report/galaxyng_order.h"
@@ -145,10 +146,14 @@ void CheckOrder(Program& p) {
   if (!status)
     throw IoError{FileProblem("read the order", o.OrderName, status) + "; nothing was written"};
   // The order writer copies the order's lines from the file itself, so they keep their own
-  // bytes; the text read here has the same lines in CP866.
-  o.RawBytes = bytes;
-  p.files.OrderFile = DecodePlayerText(FileBytes(std::move(bytes)), false, p.encodings.Requested,
-                                       p.encodings.Order);
+  // bytes; the text read here has the same lines in CP866. The bytes are kept apart only
+  // when they are converted; a CP866 order's text is its bytes (RawBytes stays empty).
+  const std::string_view text = std::string_view(bytes).substr(0, bytes.find('\x1a'));
+  const Encoding encoding = p.encodings.Requested ? *p.encodings.Requested : DetectEncoding(text);
+  o.RawBytes.clear();
+  if (encoding != Encoding::kCp866) o.RawBytes = bytes;
+  p.files.OrderFile =
+      DecodePlayerText(FileBytes(std::move(bytes)), false, encoding, p.encodings.Order);
   TextReader& order = *p.files.OrderFile;
   p.io.console.WriteLine(Cp866("Типа эта... Щас проверим ваш ордер...") +
                          OriginNote(p.encodings.Order));
@@ -209,7 +214,8 @@ void CheckOrder(Program& p) {
     p.order_index = std::move(index);
   }
   order.Seek(after_end);
-  if (!UpperEquals(first, "#END")) RefuseHiddenCommands(o.OrderName, o.RawBytes);
+  if (!UpperEquals(first, "#END"))
+    RefuseHiddenCommands(o.OrderName, o.RawBytes.empty() ? order.Bytes() : o.RawBytes);
   o.EndLine = n;
   o.OrderExists = true;
 }
@@ -261,6 +267,9 @@ void OrderTraffic(Program& p) {
       line = order.ReadLine();
       if (!galaxyng && CommandKind(NthWord(line, 1)) != 'S') continue;
     }
+    // The dots up to this line are out before it is looked at (a report it stops on says so
+    // after them).
+    show_dots();
     if (galaxyng) {
       // The server skips messages and whatever follows a semicolon.
       const FieldList first = SplitFields(line);

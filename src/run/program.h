@@ -57,12 +57,6 @@ struct OrderState {
   bool OrderExists = false;
   int HeaderLine = 0;  // line numbers from 1
   int EndLine = 0;
-  // Found by the order check's walk for the later ones, in the reader SendLinesFrom: the S
-  // commands before the end line (the line's number after the header, counted from 0, and
-  // where it starts), and where the end line starts.
-  std::vector<std::pair<int, std::size_t>> SendLines;
-  std::size_t EndLineStart = 0;
-  ReaderStamp SendLinesFrom;
   // Set while this run owns "$tmp$.ord" and the player's order does not depend on it: the
   // exits erase it then. Clear while it holds the only complete copy of the new order.
   bool TempInUse = false;
@@ -81,6 +75,12 @@ struct OrderState {
   // when they start with the end line, that line ends the section.
   std::size_t KeptFrom = 0;
   bool KeptFromEndLine = false;
+  // Found by the order check's walk for the later ones, in the reader SendLinesFrom: the S
+  // commands before the end line (the line's number after the header, counted from 0, and
+  // where it starts), and where the end line starts.
+  std::vector<std::pair<int, std::size_t>> SendLines{};
+  std::size_t EndLineStart = 0;
+  ReaderStamp SendLinesFrom{};
 };
 
 // How the report and the order are read: the encoding the player named (empty: found for

@@ -48,8 +48,13 @@ constexpr int kWidestCount = 6;
 static_assert(LineFor(kWidestCount).count_x[4] + kCharWidth * kWidestCount <= kScreenWidth);
 static_assert(LineFor(0).count_x[1] == 5 + kCharWidth * (Characters(kVisitLabels[1]) - 1));
 
+// The characters of std::to_string(COUNT), counted without making it: the send asks for
+// every drone.
 int Length(int count) {
-  return static_cast<int>(std::to_string(count).size());
+  long long v = count;
+  int n = v < 0 ? 2 : 1;
+  for (v = v < 0 ? -v : v; v >= 10; v /= 10) ++n;
+  return n;
 }
 
 // Count I ends a column or more before the next label; the last one inside the screen.
