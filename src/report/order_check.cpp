@@ -58,7 +58,9 @@ struct OrderCommandIndex {
   // The walk that takes the index, a line at a time: line N (from 0, after the header) has
   // just been read from ORDER; true once the walk has ended (at an end line or the file's
   // end, the line not taken).
-  bool Take(std::size_t n, std::string_view line, const TextReader& order);
+  // FIRST is the line's first word when the caller has cut it already.
+  bool Take(std::size_t n, std::string_view line, const TextReader& order,
+            const std::string_view* first = nullptr);
   void Add(std::int32_t group, std::size_t line, std::int32_t count) {
     const int at = static_cast<int>(commands.size());
     commands.push_back({line, count});
@@ -140,20 +142,20 @@ void CheckOrder(Program& p) {
   }
   // Only a missing file means that there is no order yet. An order that is there but cannot
   // be read is never taken for none: that would replace it by the new section alone.
-  std::string bytes;
-  const FileStatus status = files.ReadFile(o.OrderName, bytes);
+  FileBytes bytes;
+  const FileStatus status = files.LoadFile(o.OrderName, bytes);
   if (status.kind == FileStatus::kMissing) return;
   if (!status)
     throw IoError{FileProblem("read the order", o.OrderName, status) + "; nothing was written"};
   // The order writer copies the order's lines from the file itself, so they keep their own
   // bytes; the text read here has the same lines in CP866. The bytes are kept apart only
   // when they are converted; a CP866 order's text is its bytes (RawBytes stays empty).
-  const std::string_view text = std::string_view(bytes).substr(0, bytes.find('\x1a'));
+  const std::string_view all = bytes.View();
+  const std::string_view text = all.substr(0, all.find('\x1a'));
   const Encoding encoding = p.encodings.Requested ? *p.encodings.Requested : DetectEncoding(text);
   o.RawBytes.clear();
-  if (encoding != Encoding::kCp866) o.RawBytes = bytes;
-  p.files.OrderFile =
-      DecodePlayerText(FileBytes(std::move(bytes)), false, encoding, p.encodings.Order);
+  if (encoding != Encoding::kCp866) o.RawBytes = all;
+  p.files.OrderFile = DecodePlayerText(std::move(bytes), false, encoding, p.encodings.Order);
   TextReader& order = *p.files.OrderFile;
   p.io.console.WriteLine(Cp866("Типа эта... Щас проверим ваш ордер...") +
                          OriginNote(p.encodings.Order));
@@ -199,7 +201,7 @@ void CheckOrder(Program& p) {
     const std::string_view line = order.ReadLine();
     FirstWords(line, &first, 1);
     if (CommandKind(first) == 'S') o.SendLines.push_back({i, start});
-    if (!indexed) indexed = index->Take(static_cast<std::size_t>(i), line, order);
+    if (!indexed) indexed = index->Take(static_cast<std::size_t>(i), line, order, &first);
     ++n;
     if (UpperEquals(first, "#END") || order.AtEnd()) break;
   }
@@ -362,13 +364,17 @@ bool AskedAs(std::string_view s, std::int32_t& number) {
 
 }  // namespace
 
-bool OrderCommandIndex::Take(std::size_t n, std::string_view line, const TextReader& order) {
+bool OrderCommandIndex::Take(std::size_t n, std::string_view line, const TextReader& order,
+                             const std::string_view* first) {
   if (n > 0 && (EndsCommands(line) || order.AtEnd())) {
     end_pos = order.Position();
     return true;
   }
   std::string_view w[4];
-  FirstWords(line, w, 1);
+  if (first)
+    w[0] = *first;
+  else
+    FirstWords(line, w, 1);
   const char kind = CommandKind(w[0]);
   if (!MayCommit(kind)) return false;
   // Only the group and the count are needed: the words are cut as SplitFields cuts them.
