@@ -8,7 +8,8 @@
 # checkout) with small.orders, and reports made by GENREPORT in several sizes, seeds and
 # dialects, with their orders; each run with and without its order and with several scripts
 # (a whole send with pictures taken on the way, marking and removing groups, quit, an
-# immediate end, the choice by number), under both plans and, for the GalaxyNG reports, both
+# immediate end, the choice by number, scripts ending inside each kind of dialog), under both
+# plans and, for the GalaxyNG reports, both
 # servers. Prints each case that differs and a summary; exits 1 when any differs.
 set -uo pipefail
 old=$(realpath "$1") new=$(realpath "$2") gen=$(realpath "$3")
@@ -47,6 +48,14 @@ printf 'key Esc\n' > quit.scr
 printf 'snap a.png\n' > end.scr
 printf 'key U\ntext 1\nkey Enter\nsnap a.png\nkey U\ntext 99999\nkey Enter\nsnap b.png\nkey Esc\nkey J\n' > num.scr
 printf 'click 500 80\nsnap a.png\nclick 500 80\nclick 5 5\nsnap b.png\n' > click.scr
+# Scripts that end inside each kind of dialog: the sort choice, the tolerance field, a question
+# during the send, a refusal, a held button, Shift held.
+printf 'key p\n' > end_sort.scr
+printf 'key p\nkey Enter\n' > end_field.scr
+printf 'key p\nkey Enter\nkey Enter\n' > end_send.scr
+printf 'key E\nkey P\n' > end_refusal.scr
+printf 'click 520 140\n' > end_click.scr
+printf 'shift down\nkey D\nshift down\n' > end_shift.scr
 
 cases=()
 for rep in *.rep; do
@@ -56,7 +65,8 @@ for rep in *.rep; do
     small.rep) ord=small.orders ;;
     *) [ -f "${rep%.rep}.ord" ] && ord=${rep%.rep}.ord ;;
   esac
-  for scr in send.scr send9.scr send5.scr more.scr quit.scr end.scr num.scr click.scr; do
+  for scr in send.scr send9.scr send5.scr more.scr quit.scr end.scr num.scr click.scr \
+    end_sort.scr end_field.scr end_send.scr end_refusal.scr end_click.scr end_shift.scr; do
     cases+=("$rep|$ord|$scr||")
     [ -n "$ord" ] && cases+=("$rep||$scr|new.ord|")
   done
