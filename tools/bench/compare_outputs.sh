@@ -38,6 +38,10 @@ g --seed 16 --planets 400 --groups 30 --order-lines 20000 --sends 5000 --out lon
 g --seed 18 --size 1000 --planets 32000 --own 300 --drive 12 --groups 14 --flights 0 \
   --ships 4000 --uninhabited 1000 --foreign 1000 --out send18.rep --order send18.ord
 g --seed 19 --size 500 --planets 20000 --own 5000 --groups 300 --out own19.rep --order own19.ord
+# The Cyrillic report and order in the other encodings the program finds for itself.
+for e in KOI8-R CP1251 UTF-8; do
+  iconv -f CP866 -t $e c9.rep >c9-$e.rep 2>/dev/null && iconv -f CP866 -t $e c9.ord >c9-$e.ord
+done
 g --seed 17 --planets 300 --groups 30 --cover --bad-destination --out cov17.rep --order cov17.ord
 
 printf 'snap a.png\nkey D\nsnap b.png\nkey Esc\nsnap c.png\nkey p\nkey Enter\ntext yyyyyyyy\nsnap d.png\nkey Esc\n' > send.scr
