@@ -205,14 +205,16 @@ void Graphics::Segment(long long x1, long long y1, long long x2, long long y2, i
     ++changes_;
     return;
   }
+  // Lines within a billion pixels (all but wild ones) need no 128-bit division.
+  const bool narrow = major < (1LL << 30) && minor < (1LL << 30);
   for (long long i = first; i <= last; ++i) {
     if (!((pattern >> (15 - i % 16)) & 1)) continue;
     // The minor axis steps at the nearest pixel to the true line, halves away from the start;
     // 128 bits, since coordinates far off the screen may come in.
-    long long m = major == 0
-                      ? 0
-                      : static_cast<long long>((static_cast<__int128>(2) * i * minor + major) /
-                                               (static_cast<__int128>(2) * major));
+    long long m = major == 0 ? 0
+                  : narrow   ? (2 * i * minor + major) / (2 * major)
+                           : static_cast<long long>((static_cast<__int128>(2) * i * minor + major) /
+                                                    (static_cast<__int128>(2) * major));
     long long px = steep ? minor_start + minor_step * m : start + i;
     long long py = steep ? start + i : minor_start + minor_step * m;
     if (px < b.x1 || px > b.x2 || py < b.y1 || py > b.y2) continue;
