@@ -208,6 +208,7 @@ int RunProgram(Program& p, const std::string& report_name, const std::string& or
   try {
     p.files.ReportFile = OpenPlayerText(p.io.files, report_name, true, p.encodings.Requested,
                                         p.encodings.Report, &status);
+    if (p.files.ReportFile) p.files.ReportFile->KeepUntilExit();
   } catch (const IoError& e) {
     Complain(console, error, e.message);
     return kExitFileError;

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/encoding/cp866.h"
 #include "platform/files/io_error.h"
@@ -20,22 +23,72 @@ namespace {
 // The characters of the 8 x 8 font that fit the panel's width, centred on x 545.
 constexpr std::size_t kResultLineWidth = 22;
 
-// Keeps every byte that goes into the file, so that what the disk gives back can be
-// compared with it whole before the player's order is replaced.
+// Writes a long piece of text in parts, so that no buffer on the way holds the whole of it.
+void WriteInParts(TextWriter& out, std::string_view text) {
+  constexpr std::size_t kPart = 1 << 16;
+  for (std::size_t at = 0; at < text.size(); at += kPart) out.Write(text.substr(at, kPart), {});
+}
+
+// Keeps what goes into the file, so that what the disk gives back can be compared with it
+// whole before the player's order is replaced. The lines copied from the player's order are
+// kept as places in its bytes (which stay loaded until the end), not copied: a large order
+// is then in memory once, however often it is compared.
 class RecordingWriter : public TextWriter {
  public:
   explicit RecordingWriter(std::unique_ptr<TextWriter> file) : file_(std::move(file)) {}
+  // Bytes that written text may be taken from, loaded until the recording is let go.
+  void SetSource(std::string_view source) { source_ = source; }
   void Write(std::string_view line, std::string_view end) override {
     file_->Write(line, end);
-    bytes_ += line;
-    bytes_ += end;
+    Keep(line);
+    Keep(end);
   }
   void Close() override { file_->Close(); }
-  const std::string& Bytes() const { return bytes_; }
+
+  std::size_t Size() const { return size_; }
+  // Calls F with each piece of the recorded bytes in turn.
+  template <typename F>
+  void ForEachPiece(F f) const {
+    for (const Piece& piece : pieces_)
+      f((piece.own ? std::string_view(own_) : source_).substr(piece.at, piece.size));
+  }
+  bool Matches(std::string_view bytes) const {
+    if (bytes.size() != size_) return false;
+    std::size_t at = 0;
+    bool same = true;
+    ForEachPiece([&](std::string_view piece) {
+      same = same && bytes.compare(at, piece.size(), piece) == 0;
+      at += piece.size();
+    });
+    return same;
+  }
 
  private:
+  struct Piece {
+    bool own;  // in own_, else in source_
+    std::size_t at, size;
+  };
+  void Keep(std::string_view text) {
+    if (text.empty()) return;
+    size_ += text.size();
+    const char* from = source_.data();
+    const bool in_source = !source_.empty() && std::less_equal<>()(from, text.data()) &&
+                           std::less_equal<>()(text.data() + text.size(), from + source_.size());
+    const std::size_t at = in_source ? static_cast<std::size_t>(text.data() - from) : own_.size();
+    if (!in_source) own_ += text;
+    if (!pieces_.empty() && pieces_.back().own == !in_source &&
+        pieces_.back().at + pieces_.back().size == at) {
+      pieces_.back().size += text.size();
+      return;
+    }
+    pieces_.push_back({!in_source, at, text.size()});
+  }
+
   std::unique_ptr<TextWriter> file_;
-  std::string bytes_;
+  std::string_view source_;
+  std::string own_;
+  std::vector<Piece> pieces_;
+  std::size_t size_ = 0;
 };
 
 // The file the new order is being written into.
@@ -110,10 +163,15 @@ void CopyPlayersOrder(Program& p) {
   // As an order that cannot be read at the start: one line on stderr, exit code 1.
   if (!status)
     throw IoError{FileProblem("read the order", order, status) + "; nothing was written"};
-  if (p.files.OrderFile && p.order.RawBytes != bytes)
+  // The order check keeps the bytes it read apart only when it read them converted; else
+  // they are the checked text's own.
+  if (p.files.OrderFile &&
+      (p.order.RawBytes.empty() ? p.files.OrderFile->Bytes() : p.order.RawBytes) != bytes)
     throw IoError{order + " was changed while the program ran" + Untouched(p)};
   p.files.OrderFile = std::make_unique<TextReader>(std::move(bytes));
   TextReader& old = *p.files.OrderFile;
+  if (auto* recording = dynamic_cast<RecordingWriter*>(p.files.Output.get()))
+    recording->SetSource(old.Bytes());
   old.Rewind();
   // The end marker counts only after the header line: a note such as "#end of last turn"
   // above the header would otherwise drop the header and every command. Lines are copied
@@ -150,22 +208,21 @@ void WriteEnd(Program& p) {
   if (!p.order.OrderExists || !p.order.KeptFromEndLine) Write(p, "#end");
   if (kept.empty()) return;
   try {
-    p.files.Output->Write(kept, {});
+    WriteInParts(*p.files.Output, kept);
   } catch (const IoError& e) {
     throw IoError{e.message + Untouched(p)};
   }
 }
 
 // Closes the output and reads it back: it must hold exactly what was written.
-void CheckOutputOnDisk(Program& p, const std::string& written) {
+void CheckOutputOnDisk(Program& p, TextWriter& output, const RecordingWriter& written) {
   const std::string name = OutputName(p);
   try {
-    p.files.Output->Close();
-    p.files.Output.reset();
+    output.Close();
     std::string back;
     const FileStatus status = p.io.files.ReadFile(name, back);
     if (!status) throw IoError{FileProblem("read back", name, status)};
-    if (back != written) throw IoError{name + " does not read back as it was written"};
+    if (!written.Matches(back)) throw IoError{name + " does not read back as it was written"};
   } catch (const IoError& e) {
     throw IoError{e.message + Untouched(p)};
   }
@@ -174,38 +231,45 @@ void CheckOutputOnDisk(Program& p, const std::string& written) {
 // Copies the checked new order over the player's order. The order keeps being the same
 // file (its links and permissions); while it is rewritten TempInUse is clear, so that no
 // exit erases "$tmp$.ord", the one complete copy, and the message says where it is.
-void RewritePlayersOrder(Program& p, const std::string& written) {
+void RewritePlayersOrder(Program& p, const RecordingWriter& written) {
   const std::string& order = p.order.OrderName;
   const std::string kept = std::string(": the complete new order is kept in ") + kTempOrderFile +
                            "; copy it over " + order + ", then remove " + kTempOrderFile;
   const std::string made =
       std::string("; the new order, made from its earlier text, is in ") + kTempOrderFile;
   p.order.TempInUse = false;
-  std::string now;
-  const FileStatus before = p.io.files.ReadFile(order, now);
-  if (!before) throw IoError{FileProblem("read", order, before) + " again" + Untouched(p) + made};
-  if (!p.files.OrderFile || now != p.files.OrderFile->Bytes())
-    throw IoError{order + " was changed while the program ran" + Untouched(p) + made};
+  {
+    std::string now;
+    const FileStatus before = p.io.files.ReadFile(order, now);
+    if (!before) throw IoError{FileProblem("read", order, before) + " again" + Untouched(p) + made};
+    if (!p.files.OrderFile || now != p.files.OrderFile->Bytes())
+      throw IoError{order + " was changed while the program ran" + Untouched(p) + made};
+  }
   NewFile out = p.io.files.RewriteFile(order);
   if (!out.writer)
     throw IoError{FileProblem("rewrite", order, out.status) + "; it was not touched" + kept};
   try {
     p.files.PlayerOrder = std::move(out.writer);
     // Line by line, but not through a text reader: that would stop at a Ctrl-Z the order
-    // keeps.
-    const std::string_view all = written;
-    for (std::size_t at = 0; at < all.size();) {
-      std::size_t stop = all.find_first_of("\r\n", at);
-      if (stop == std::string_view::npos) stop = all.size();
-      std::size_t next = stop;
-      if (next < all.size()) next += all.compare(next, 2, "\r\n") == 0 ? 2 : 1;
-      p.files.PlayerOrder->Write(all.substr(at, stop - at), all.substr(stop, next - stop));
-      at = next;
+    // keeps. The text is put together for this only and let go before it is read back.
+    {
+      std::string text;
+      text.reserve(written.Size());
+      written.ForEachPiece([&](std::string_view piece) { text += piece; });
+      const std::string_view all = text;
+      for (std::size_t at = 0; at < all.size();) {
+        std::size_t stop = all.find_first_of("\r\n", at);
+        if (stop == std::string_view::npos) stop = all.size();
+        std::size_t next = stop;
+        if (next < all.size()) next += all.compare(next, 2, "\r\n") == 0 ? 2 : 1;
+        p.files.PlayerOrder->Write(all.substr(at, stop - at), all.substr(stop, next - stop));
+        at = next;
+      }
     }
     p.files.PlayerOrder->Close();
     p.files.PlayerOrder.reset();
     std::string back;
-    if (!p.io.files.ReadFile(order, back) || back != written)
+    if (!p.io.files.ReadFile(order, back) || !written.Matches(back))
       throw IoError{order + " does not read back as it was written"};
   } catch (const IoError& e) {
     throw IoError{e.message + "; " + order + " is now incomplete" + kept};
@@ -216,9 +280,14 @@ void RewritePlayersOrder(Program& p, const std::string& written) {
 // Puts the finished order in place, before the result screen says where it is. Until
 // here a closed window, a stop signal or a failure leaves the player's files as they were.
 void PutOrderInPlace(Program& p) {
-  const auto* recording = dynamic_cast<const RecordingWriter*>(p.files.Output.get());
-  const std::string written = recording ? recording->Bytes() : std::string();
-  CheckOutputOnDisk(p, written);
+  // The output is let go when this ends; what it recorded is compared until then. It is
+  // always a recording; an empty one stands in should it not be.
+  const std::unique_ptr<TextWriter> output = std::move(p.files.Output);
+  if (!output) throw IoError{"the order output is not open" + Untouched(p)};
+  static const RecordingWriter kNothing(nullptr);
+  const auto* recording = dynamic_cast<const RecordingWriter*>(output.get());
+  const RecordingWriter& written = recording ? *recording : kNothing;
+  CheckOutputOnDisk(p, *output, written);
   p.io.display.CheckClosed();
   if (p.order.OrderExists) {
     RewritePlayersOrder(p, written);

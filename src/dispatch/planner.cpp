@@ -16,34 +16,35 @@
 
 namespace {
 
-// Moves the planet REC (of kind KIND before the drone) into the counter of arrival K and shows it.
+// Moves the planet REC (of kind KIND before the drone) into the counter of arrival K and shows
+// it on the map; the strip shows it when the picture can next be seen.
 void CountDrone(Program& p, const PlanetRecord& rec, int kind, int k) {
   Traffic& tr = p.traffic;
+  HoldCounts(p);
   if (kind == kKindUnvisited) {
-    DrawUnvisitedCount(p, kPanelColor);
-    DrawVisitCounts(p, kPanelColor);
     --tr.UnvisitedCount;
     ++tr.VisitCount[k];
-    MakeRoomForVisitCounts(p);
-    DrawUnvisitedCount(p, kHighlightColor);
-    DrawVisitCounts(p, kHighlightColor);
     MapPos at = MapPoint(p, rec.X, rec.Y);
     p.io.gfx.PutPixel(Pix(at.x), Pix(at.y), kDueColor);
   } else {
     int n = kind - kKindDue;
-    DrawVisitCounts(p, kPanelColor);
     --tr.VisitCount[n > 4 ? 4 : n];
     ++tr.VisitCount[k];
-    MakeRoomForVisitCounts(p);
-    DrawUnvisitedCount(p, kHighlightColor);
-    DrawVisitCounts(p, kHighlightColor);
   }
+  ChooseVisitLayout(p);
 }
+
+// Shows the held strip however the passes end (an error while writing the order included).
+struct ShowStripAtEnd {
+  Program& p;
+  ~ShowStripAtEnd() { ShowHeldCounts(p); }
+};
 
 // Something is due at PLANET (of kind 71..79) later than a drone would get there in TURNS:
 // asks the player whether to send one anyway.
 bool AskToSend(Program& p, int planet, int kind, int turns) {
   Graphics& g = p.io.gfx;
+  ShowHeldCounts(p);
   int n = kind % 10;
   DrawText(g, kPanelLeft, 240, kTextColor,
            Cp866("На #") + LongToStr(planet) + Cp866(" что-то уже"));
@@ -178,6 +179,7 @@ void SendDrones(Program& p, int group_index, int turns, BestPlan* plan) {
 
 void RunPasses(Program& p, BestPlan* plan) {
   const int n = GroupCount(p);
+  ShowStripAtEnd shown{p};
   for (int t = 1; t <= p.session.MaxTurns; ++t) {
     WriteHeading(p, t, n >= 2);
     for (int g = 1; g <= n; ++g) SendDrones(p, g, t, plan);

@@ -9,7 +9,9 @@
 void RunPasses(Program& p, BestPlan* plan);
 // One group's turn in one pass. Without a plan the group sends to every planet nothing flies
 // to that it reaches; with one, only to the planets the plan gives it for this pass, and it
-// asks about planets something flies to only with the drones the plan leaves over.
+// asks about planets something flies to only with the drones the plan leaves over. The
+// statistics strip is held while it counts (ShowHeldCounts draws it; RunPasses does at its
+// end, and a question before it is asked).
 void SendDrones(Program& p, int group_index, int turns, BestPlan* plan = nullptr);
 
 // How the source groups are put in order before the passes.

@@ -43,6 +43,13 @@ bool NextCandidateGroup(Program& p) {
     double speed = 0.0;
     double mass = 0.0;
     do {
+      // Only a group in orbit can be a candidate: a row without the word anywhere is passed
+      // over unsplit.
+      if (line.find("In_Orbit") == std::string_view::npos) {
+        n = 1;
+        line = file.ReadLine();
+        continue;
+      }
       f = SplitFields(line);
       g = StrToLong(f[1]);
       n = StrToLong(f[2]);

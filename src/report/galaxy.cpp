@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/encoding/cp866.h"
+#include "report/own_reach.h"
 #include "report/travel_geometry.h"
 #include "run/exit.h"
 #include "text/fields.h"
@@ -68,64 +69,15 @@ void ReadPlanetRows(Program& p, TextReader& report, int base_kind, OwnRows* own)
   }
 }
 
-// The own planets' positions sorted by x, so that a reach test looks only at the own
-// planets whose x lies near the planet's (directly or across one wrap). A row of the
-// unidentified table that overwrites an own planet's entry gathers them anew, so the tests
-// always see the table as it stands.
-class OwnPositions {
- public:
-  explicit OwnPositions(const Galaxy& g) : galaxy_(g), is_own_(g.PlanetTable.size(), 0) {
-    for (int n : g.OwnList) is_own_[n] = 1;
-    Gather();
-  }
-  bool IsOwn(long n) const { return is_own_[n] != 0; }
-
-  void Gather() {
-    points_.clear();
-    for (int n : galaxy_.OwnList)
-      points_.push_back({galaxy_.PlanetTable[n].X, galaxy_.PlanetTable[n].Y});
-    std::sort(points_.begin(), points_.end());
-  }
-
-  // True when some own planet lies closer than REACH to (x, y).
-  bool InReach(double x, double y, double reach) const {
-    const Galaxy& g = galaxy_;
-    const double size = g.GalaxySize;
-    // The exact test below decides; the windows only need to hold every own planet whose x
-    // offset can be below REACH, so they are widened beyond any rounding.
-    const double slack = 1e-9 * (std::fabs(x) + std::fabs(size) + std::fabs(reach)) + 1e-9;
-    // Across wrapping edges an own planet near the other side is near too.
-    const int windows = g.Wraps ? 3 : 1;
-    const double centres[3] = {x, x - size, x + size};
-    for (int w = 0; w < windows; ++w) {
-      const double centre = centres[w];
-      auto it = std::lower_bound(points_.begin(), points_.end(),
-                                 Point{centre - reach - slack, -HUGE_VAL});
-      for (; it != points_.end() && it->first <= centre + reach + slack; ++it) {
-        // The y offset first: the window already keeps the x offsets near REACH.
-        if (AxisOffset(g, it->second, y) >= reach || AxisOffset(g, it->first, x) >= reach) continue;
-        if (reach > GalaxyDistance(g, it->first, it->second, x, y)) return true;
-      }
-    }
-    return false;
-  }
-
- private:
-  using Point = std::pair<double, double>;
-  const Galaxy& galaxy_;
-  std::vector<char> is_own_;  // by planet number
-  std::vector<Point> points_;
-};
-
 // A planet the player has not seen yet, planet number N, is a drone target: in reach when
 // some own planet lies closer than ReachRadius (0: everything is in reach).
-void StoreTarget(Galaxy& g, OwnPositions& own, long n, PlanetRecord& planet, const FieldList& f,
+void StoreTarget(Galaxy& g, OwnReach& own, long n, PlanetRecord& planet, const FieldList& f,
                  std::string_view name) {
   planet.X = StrToReal(f[2]);
   planet.Y = StrToReal(f[3]);
   planet.Name = name;
   planet.PlanetKind = kKindUnvisited;
-  if (own.IsOwn(n)) own.Gather();
+  if (own.IsOwn(n)) own.Moved(n);
   if (g.ReachRadius == 0.0) return;
   planet.PlanetKind = own.InReach(planet.X, planet.Y, g.ReachRadius) ? kKindUnvisited : kKindFar;
 }
@@ -134,7 +86,7 @@ void StoreTarget(Galaxy& g, OwnPositions& own, long n, PlanetRecord& planet, con
 void ReadUnidentifiedRows(Program& p, TextReader& report) {
   Galaxy& g = p.galaxy;
   std::int16_t& unvisited = p.traffic.UnvisitedCount;
-  OwnPositions own(g);
+  OwnReach own(g);
   for (std::string_view line = report.ReadLine(); !EndOfTable(line); line = report.ReadLine()) {
     FieldList f = SplitFields(line);
     std::int32_t n = StrToLong(f[1]);
@@ -156,7 +108,7 @@ bool NeverSeen(const FieldList& f) {
 // targets like unidentified ones, under their own names. Returns how many there are.
 int ReadUninhabitedRows(Program& p, TextReader& report) {
   Galaxy& g = p.galaxy;
-  OwnPositions own(g);
+  OwnReach own(g);
   int unseen = 0;
   for (std::string_view line = report.ReadLine(); !EndOfTable(line); line = report.ReadLine()) {
     FieldList f = SplitFields(line);
@@ -168,7 +120,7 @@ int ReadUninhabitedRows(Program& p, TextReader& report) {
       StoreTarget(g, own, n, *planet, f, f[4].substr(0, kPlanetNameLength));
     } else {
       StorePlanetRow(*planet, f, kKindUninhabited);
-      if (own.IsOwn(n)) own.Gather();
+      if (own.IsOwn(n)) own.Moved(n);
     }
   }
   return unseen;

@@ -106,7 +106,9 @@ std::unique_ptr<GroupTableIndex> WalkGroupTable(Program& p, TextReader& file, bo
   x.row_start.push_back(file.Position());
   std::string_view row = file.ReadLine();
   for (std::size_t i = 0;; ++i) {
-    const std::int32_t g = StrToLong(NthWord(row, 1));
+    std::string_view first;
+    FirstWords(row, &first, 1);
+    const std::int32_t g = StrToLong(first);
     if (g >= 0 && g <= 65535) {
       std::uint32_t& first = x.first_row16[static_cast<std::size_t>(g)];
       if (first == GroupTableIndex::kNoRow) first = static_cast<std::uint32_t>(i);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/encoding/cp866.h"
+#include "platform/encoding/text_encoding.h"
 #include "platform/files/io_error.h"
 #include "report/galaxy.h"
 #include "report/galaxyng_order.h"
@@ -25,22 +27,61 @@ struct OrderCommandIndex {
   ReaderStamp taken_from;
   int header_line = -1;
   std::size_t end_pos = 0;  // position after the walk's last read
-  // One entry per G, X, S or K line of the walk: its place and its ship count.
+  // One entry per G, X, S or K line of the walk: its place and its ship count, and the next
+  // entry of the same group (-1: none).
   struct Command {
     std::size_t line;
     std::int32_t count;  // 0: the whole group
+    int next = -1;
   };
-  std::unordered_map<std::string, std::vector<Command>> by_group;  // field 2 as written
-  std::vector<Command> max_alias;                                  // field 2 is "MAX" in any case
+  std::vector<Command> commands;
+  // Each group's first and last entry, by the group number field 2 is written as
+  // (LongToStr's spelling; any other is never asked for): the usual numbers in a table, any
+  // other in a map.
+  struct Chain {
+    int first = -1, last = -1;
+  };
+  static constexpr std::int32_t kTableGroups = 1 << 16;
+  std::vector<Chain> small_groups = std::vector<Chain>(kTableGroups);
+  std::unordered_map<std::int32_t, Chain> other_groups;
+  std::vector<Command> max_alias;  // field 2 is "MAX" in any case
+
+  Chain& ChainOf(std::int32_t group) {
+    return group >= 0 && group < kTableGroups ? small_groups[static_cast<std::size_t>(group)]
+                                              : other_groups[group];
+  }
+  const Chain* Find(std::int32_t group) const {
+    if (group >= 0 && group < kTableGroups) return &small_groups[static_cast<std::size_t>(group)];
+    const auto found = other_groups.find(group);
+    return found == other_groups.end() ? nullptr : &found->second;
+  }
+  // The walk that takes the index, a line at a time: line N (from 0, after the header) has
+  // just been read from ORDER; true once the walk has ended (at an end line or the file's
+  // end, the line not taken).
+  // FIRST is the line's first word when the caller has cut it already.
+  bool Take(std::size_t n, std::string_view line, const TextReader& order,
+            const std::string_view* first = nullptr);
+  void Add(std::int32_t group, std::size_t line, std::int32_t count) {
+    const int at = static_cast<int>(commands.size());
+    commands.push_back({line, count});
+    Chain& c = ChainOf(group);
+    if (c.last >= 0) commands[static_cast<std::size_t>(c.last)].next = at;
+    if (c.first < 0) c.first = at;
+    c.last = at;
+  }
 };
 
 namespace {
 
 // The kind of an order command: the first letter of its first word, upper-cased.
-char CommandKind(const FieldList& f) {
-  if (f[1].empty()) return 0;
-  const char c = f[1][0];
+char CommandKind(std::string_view first_word) {
+  if (first_word.empty()) return 0;
+  const char c = first_word[0];
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+char CommandKind(const FieldList& f) {
+  return CommandKind(f[1]);
 }
 
 // A group number as a GalaxyNG order writes it; any other word names a fleet.
@@ -101,16 +142,20 @@ void CheckOrder(Program& p) {
   }
   // Only a missing file means that there is no order yet. An order that is there but cannot
   // be read is never taken for none: that would replace it by the new section alone.
-  std::string bytes;
-  const FileStatus status = files.ReadFile(o.OrderName, bytes);
+  FileBytes bytes;
+  const FileStatus status = files.LoadFile(o.OrderName, bytes);
   if (status.kind == FileStatus::kMissing) return;
   if (!status)
     throw IoError{FileProblem("read the order", o.OrderName, status) + "; nothing was written"};
   // The order writer copies the order's lines from the file itself, so they keep their own
-  // bytes; the text read here has the same lines in CP866.
-  o.RawBytes = bytes;
-  p.files.OrderFile = DecodePlayerText(FileBytes(std::move(bytes)), false, p.encodings.Requested,
-                                       p.encodings.Order);
+  // bytes; the text read here has the same lines in CP866. The bytes are kept apart only
+  // when they are converted; a CP866 order's text is its bytes (RawBytes stays empty).
+  const std::string_view all = bytes.View();
+  const std::string_view text = all.substr(0, all.find('\x1a'));
+  const Encoding encoding = p.encodings.Requested ? *p.encodings.Requested : DetectEncoding(text);
+  o.RawBytes.clear();
+  if (encoding != Encoding::kCp866) o.RawBytes = all;
+  p.files.OrderFile = DecodePlayerText(std::move(bytes), false, encoding, p.encodings.Order);
   TextReader& order = *p.files.OrderFile;
   p.io.console.WriteLine(Cp866("Типа эта... Щас проверим ваш ордер...") +
                          OriginNote(p.encodings.Order));
@@ -143,11 +188,36 @@ void CheckOrder(Program& p) {
   if (!plus && !galaxyng && f[3].substr(0, 20) != p.header.RaceName) ErrorExit(kMessageOtherRace);
   o.HeaderLine = n;
 
-  do {
-    f = SplitFields(order.ReadLine());
+  // One walk for the later ones too: only the first word of each line is needed to find the
+  // end line; the S commands are noted for the order's traffic, and the index of the ships
+  // the order commits is taken on the way (its walk may go on past the end line).
+  std::string_view first;
+  o.SendLines.clear();
+  auto index = p.header.GalaxyNG ? nullptr : std::make_shared<OrderCommandIndex>();
+  bool indexed = !index;
+  std::size_t start = 0;
+  for (int i = 0;; ++i) {
+    start = order.Position();
+    const std::string_view line = order.ReadLine();
+    FirstWords(line, &first, 1);
+    if (CommandKind(first) == 'S') o.SendLines.push_back({i, start});
+    if (!indexed) indexed = index->Take(static_cast<std::size_t>(i), line, order, &first);
     ++n;
-  } while (!UpperEquals(f[1], "#END") && !order.AtEnd());
-  if (!UpperEquals(f[1], "#END")) RefuseHiddenCommands(o.OrderName, o.RawBytes);
+    if (UpperEquals(first, "#END") || order.AtEnd()) break;
+  }
+  o.EndLineStart = start;
+  o.SendLinesFrom = ReaderStamp::Of(order);
+  const std::size_t after_end = order.Position();
+  for (std::size_t i = static_cast<std::size_t>(n - o.HeaderLine); !indexed; ++i)
+    indexed = index->Take(i, order.ReadLine(), order);
+  if (index) {
+    index->taken_from = ReaderStamp::Of(order);
+    index->header_line = o.HeaderLine;
+    p.order_index = std::move(index);
+  }
+  order.Seek(after_end);
+  if (!UpperEquals(first, "#END"))
+    RefuseHiddenCommands(o.OrderName, o.RawBytes.empty() ? order.Bytes() : o.RawBytes);
   o.EndLine = n;
   o.OrderExists = true;
 }
@@ -169,10 +239,39 @@ void OrderTraffic(Program& p) {
   };
   const bool galaxyng = p.header.GalaxyNG;
   bool message = false;  // GalaxyNG: inside the text of a message
-  for (int i = 0; i < commands; ++i) {
-    console.Write(".");
+  // One dot per line, written a few at a time: the same text, without a call per line.
+  int dots = 0;
+  auto show_dots = [&] {
+    if (dots == 0) return;
+    console.Write(std::string(static_cast<std::size_t>(dots), '.'));
     console.FlushProgress();
-    std::string_view line = order.ReadLine();
+    dots = 0;
+  };
+  // A Galaxy Plus command other than S sends nothing: the walk goes from S line to S line
+  // when the order check noted them in this reader.
+  const bool noted = !galaxyng && p.order.SendLinesFrom.Fits(order);
+  std::size_t next_send = 0;
+  for (int i = 0; i < commands; ++i) {
+    std::string_view line;
+    if (noted) {
+      const auto& sends = p.order.SendLines;
+      if (next_send == sends.size() || sends[next_send].first >= commands) {
+        dots += commands - i;
+        order.Seek(p.order.EndLineStart);
+        break;
+      }
+      dots += sends[next_send].first - i + 1;
+      i = sends[next_send].first;
+      order.Seek(sends[next_send++].second);
+      line = order.ReadLine();
+    } else {
+      if (++dots == 64) show_dots();
+      line = order.ReadLine();
+      if (!galaxyng && CommandKind(NthWord(line, 1)) != 'S') continue;
+    }
+    // The dots up to this line are out before it is looked at (a report it stops on says so
+    // after them).
+    show_dots();
     if (galaxyng) {
       // The server skips messages and whatever follows a semicolon.
       const FieldList first = SplitFields(line);
@@ -205,6 +304,7 @@ void OrderTraffic(Program& p) {
     const std::int32_t turns = ArrivalTurns(p.galaxy, distance, speed);
     if (turns <= 9) MarkDue(p, dest, turns);
   }
+  show_dots();
 }
 
 double GroupSpeedAfterOrder(Program& p, long group_no, double row_speed) {
@@ -228,25 +328,66 @@ std::int16_t ClampShips(std::int64_t left) {
   return static_cast<std::int16_t>(std::clamp<std::int64_t>(left, 0, 32767));
 }
 
-// The ship count of a command that commits ships, or false for a line that commits none.
-bool CommittedCount(const FieldList& f, std::int32_t& count) {
-  const char c = CommandKind(f);
-  if (c == 'G' || c == 'X' || c == 'S') {
-    count = StrToLong(f[4]);
-    return true;
+// The line without its blanks and control bytes is "#END" in any case; no copy is made.
+bool EndsCommands(std::string_view line) {
+  constexpr std::string_view kEnd = "#END";
+  std::size_t k = 0;
+  for (char c : line) {
+    if (static_cast<unsigned char>(c) <= 32) continue;
+    if (k == kEnd.size()) return false;
+    const char u = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    if (u != kEnd[k++]) return false;
   }
-  if (c == 'K') {
-    count = StrToLong(f[3]);
-    return true;
-  }
-  return false;
+  return k == kEnd.size();
 }
 
-bool EndsCommands(std::string_view line) {
-  return UpperEquals(StripControl(line), "#END");
+// G, X, S and K commit ships; a line of any other kind is not split.
+bool MayCommit(char kind) {
+  return kind == 'G' || kind == 'X' || kind == 'S' || kind == 'K';
+}
+
+// The number a group's field must be written as to be asked for: ShipsLeft asks for
+// LongToStr of a 32-bit number, so any other spelling is never asked for.
+bool AskedAs(std::string_view s, std::int32_t& number) {
+  std::size_t i = s.size() > 0 && s[0] == '-' ? 1 : 0;
+  if (i == s.size() || s.size() > i + 10 || (s[i] == '0' && s.size() > i + 1)) return false;
+  std::int64_t v = 0;
+  for (std::size_t k = i; k < s.size(); ++k) {
+    if (s[k] < '0' || s[k] > '9') return false;
+    v = v * 10 + (s[k] - '0');
+  }
+  if (i == 1) v = -v;
+  if (v < INT32_MIN || v > INT32_MAX || (i == 1 && v == 0)) return false;
+  number = static_cast<std::int32_t>(v);
+  return true;
 }
 
 }  // namespace
+
+bool OrderCommandIndex::Take(std::size_t n, std::string_view line, const TextReader& order,
+                             const std::string_view* first) {
+  if (n > 0 && (EndsCommands(line) || order.AtEnd())) {
+    end_pos = order.Position();
+    return true;
+  }
+  std::string_view w[4];
+  if (first)
+    w[0] = *first;
+  else
+    FirstWords(line, w, 1);
+  const char kind = CommandKind(w[0]);
+  if (!MayCommit(kind)) return false;
+  // Only the group and the count are needed: the words are cut as SplitFields cuts them.
+  FirstWords(line, w, 4);
+  const std::int32_t count = StrToLong(w[kind == 'K' ? 2 : 3]);
+  std::int32_t group = 0;
+  if (UpperEquals(w[1], "MAX")) {
+    max_alias.push_back({n, count, -1});
+  } else if (AskedAs(w[1], group)) {
+    Add(group, n, count);
+  }
+  return false;
+}
 
 std::int16_t ShipsLeft(Program& p, long group_no, long ships) {
   // A GalaxyNG order is counted as that server carries it out.
@@ -259,35 +400,24 @@ std::int16_t ShipsLeft(Program& p, long group_no, long ships) {
   if (!x.taken_from.Fits(order) || x.header_line != p.order.HeaderLine) {
     x = OrderCommandIndex{};
     SkipOrderHeader(order, p.order.HeaderLine);
-    std::string_view line = order.ReadLine();
-    for (std::size_t n = 0;; ++n) {
-      const FieldList f = SplitFields(line);
-      std::int32_t count = 0;
-      if (CommittedCount(f, count)) {
-        if (UpperEquals(f[2], "MAX")) {
-          x.max_alias.push_back({n, count});
-        } else {
-          x.by_group[std::string(f[2])].push_back({n, count});
-        }
-      }
-      line = order.ReadLine();
-      if (EndsCommands(line) || order.AtEnd()) break;
+    for (std::size_t n = 0; !x.Take(n, order.ReadLine(), order); ++n) {
     }
     x.taken_from = ReaderStamp::Of(order);
     x.header_line = p.order.HeaderLine;
-    x.end_pos = order.Position();
   }
 
+  const OrderCommandIndex::Chain* chain = x.Find(static_cast<std::int32_t>(group_no));
+  int own = chain ? chain->first : -1;
   static const std::vector<OrderCommandIndex::Command> kNone;
-  const auto found = x.by_group.find(LongToStr(static_cast<std::int32_t>(group_no)));
-  const auto& own = found == x.by_group.end() ? kNone : found->second;
   const auto& alias = group_no == p.traffic.MaxGroupNo ? x.max_alias : kNone;
   // The commands of both lists in the order's line order.
-  std::size_t i = 0;
   std::size_t j = 0;
-  while (i < own.size() || j < alias.size()) {
-    if (j == alias.size() || (i < own.size() && own[i].line < alias[j].line)) {
-      Commit(left, own[i++].count);
+  while (own >= 0 || j < alias.size()) {
+    const OrderCommandIndex::Command* c =
+        own >= 0 ? &x.commands[static_cast<std::size_t>(own)] : nullptr;
+    if (j == alias.size() || (c && c->line < alias[j].line)) {
+      Commit(left, c->count);
+      own = c->next;
     } else {
       Commit(left, alias[j++].count);
     }

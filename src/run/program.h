@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/encoding/text_loading.h"
@@ -74,6 +75,12 @@ struct OrderState {
   // when they start with the end line, that line ends the section.
   std::size_t KeptFrom = 0;
   bool KeptFromEndLine = false;
+  // Found by the order check's walk for the later ones, in the reader SendLinesFrom: the S
+  // commands before the end line (the line's number after the header, counted from 0, and
+  // where it starts), and where the end line starts.
+  std::vector<std::pair<int, std::size_t>> SendLines{};
+  std::size_t EndLineStart = 0;
+  ReaderStamp SendLinesFrom{};
 };
 
 // How the report and the order are read: the encoding the player named (empty: found for
@@ -133,8 +140,15 @@ struct Session {
 // The statistics strip under the map (screen/statistics_strip.h): the room its second line
 // leaves for each of its first three counts, in characters. 0 is the first layout, with room
 // for three; the strip widens it when a count would not fit, and never narrows it again.
+// While the send phase changes the counts faster than a screen shows them, the strip is held:
+// it keeps the counts and the room that its pixels still show, and is drawn once when the
+// picture can next be seen.
 struct StatisticsStrip {
   int CountRoom = 0;
+  bool Held = false;
+  int ShownRoom = 0;
+  std::int16_t ShownUnvisited = 0;
+  std::int16_t ShownVisit[5] = {};
 };
 
 // Look-ups built once per run: the rows of the groups table (report/groups.cpp) and the

@@ -6,6 +6,7 @@
 
 #include "platform/encoding/cp866.h"
 #include "screen/labels.h"
+#include "screen/layout.h"
 
 namespace {
 
@@ -47,8 +48,13 @@ constexpr int kWidestCount = 6;
 static_assert(LineFor(kWidestCount).count_x[4] + kCharWidth * kWidestCount <= kScreenWidth);
 static_assert(LineFor(0).count_x[1] == 5 + kCharWidth * (Characters(kVisitLabels[1]) - 1));
 
+// The characters of std::to_string(COUNT), counted without making it: the send asks for
+// every drone.
 int Length(int count) {
-  return static_cast<int>(std::to_string(count).size());
+  long long v = count;
+  int n = v < 0 ? 2 : 1;
+  for (v = v < 0 ? -v : v; v >= 10; v /= 10) ++n;
+  return n;
 }
 
 // Count I ends a column or more before the next label; the last one inside the screen.
@@ -80,16 +86,28 @@ void DrawUnvisitedCount(Program& p, int color) {
   DrawText(p.io.gfx, kUnvisitedX, kUnvisitedY, color, std::to_string(p.traffic.UnvisitedCount));
 }
 
-void DrawVisitLabels(Program& p, int color) {
-  const VisitLine line = LineFor(p.strip.CountRoom);
+namespace {
+
+void DrawLabels(Graphics& g, int room, int color) {
+  const VisitLine line = LineFor(room);
   for (int i = 1; i <= 4; ++i)
-    DrawText(p.io.gfx, line.label_x[i], kVisitY, color, Cp866(std::string(kVisitLabels[i])));
+    DrawText(g, line.label_x[i], kVisitY, color, Cp866(std::string(kVisitLabels[i])));
+}
+
+void DrawCounts(Graphics& g, int room, int color, const std::int16_t (&counts)[5]) {
+  const VisitLine line = LineFor(room);
+  for (int i = 1; i <= 4; ++i)
+    DrawText(g, line.count_x[i], kVisitY, color, std::to_string(counts[i]));
+}
+
+}  // namespace
+
+void DrawVisitLabels(Program& p, int color) {
+  DrawLabels(p.io.gfx, p.strip.CountRoom, color);
 }
 
 void DrawVisitCounts(Program& p, int color) {
-  const VisitLine line = LineFor(p.strip.CountRoom);
-  for (int i = 1; i <= 4; ++i)
-    DrawText(p.io.gfx, line.count_x[i], kVisitY, color, std::to_string(p.traffic.VisitCount[i]));
+  DrawCounts(p.io.gfx, p.strip.CountRoom, color, p.traffic.VisitCount);
 }
 
 void ChooseVisitLayout(Program& p) {
@@ -101,9 +119,26 @@ void ChooseVisitLayout(Program& p) {
   p.strip.CountRoom = std::min(room, kWidestCount);
 }
 
-void MakeRoomForVisitCounts(Program& p) {
-  if (CountsFit(p)) return;
-  DrawVisitLabels(p, 1);
-  ChooseVisitLayout(p);
-  DrawVisitLabels(p, 6);
+void HoldCounts(Program& p) {
+  StatisticsStrip& s = p.strip;
+  if (s.Held) return;
+  s.Held = true;
+  s.ShownRoom = s.CountRoom;
+  s.ShownUnvisited = p.traffic.UnvisitedCount;
+  for (int i = 1; i <= 4; ++i) s.ShownVisit[i] = p.traffic.VisitCount[i];
+}
+
+void ShowHeldCounts(Program& p) {
+  StatisticsStrip& s = p.strip;
+  if (!s.Held) return;
+  s.Held = false;
+  Graphics& g = p.io.gfx;
+  DrawText(g, kUnvisitedX, kUnvisitedY, kPanelColor, std::to_string(s.ShownUnvisited));
+  DrawCounts(g, s.ShownRoom, kPanelColor, s.ShownVisit);
+  if (s.CountRoom != s.ShownRoom) {
+    DrawLabels(g, s.ShownRoom, kPanelColor);
+    DrawLabels(g, s.CountRoom, kTextColor);
+  }
+  DrawUnvisitedCount(p, kHighlightColor);
+  DrawVisitCounts(p, kHighlightColor);
 }

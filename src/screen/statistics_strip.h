@@ -18,6 +18,10 @@ void DrawVisitCounts(Program& p, int color);
 // apart, with room for any count the run can reach.
 void ChooseVisitLayout(Program& p);
 
-// The same once the counts have changed, their old values wiped: when a count no longer fits,
-// the labels are wiped and drawn again at their new places. The numbers are left to the caller.
-void MakeRoomForVisitCounts(Program& p);
+// The send phase changes the counts once per drone. HoldCounts, before a change, notes what
+// the strip shows (once until it is shown again); ShowHeldCounts draws the strip as the
+// counts are now over what it showed: the old numbers wiped, the labels moved when a count
+// no longer fits, the new numbers drawn. The picture is the one that wiping and drawing the
+// numbers at every change would leave, since every number drawn on the way was wiped again.
+void HoldCounts(Program& p);
+void ShowHeldCounts(Program& p);

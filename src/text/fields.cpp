@@ -186,6 +186,19 @@ char Upper(char c) {
 
 }  // namespace
 
+void FirstWords(std::string_view line, std::string_view* words, int n) {
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  for (int k = 0; k < n; ++k) {
+    while (p != end && IsBlank(*p)) ++p;
+    const char* start = p;
+    while (p != end && !IsBlank(*p)) ++p;
+    const std::size_t length = static_cast<std::size_t>(p - start);
+    words[k] =
+        k < kMaxFields ? std::string_view(start, std::min(length, kMaxWord)) : std::string_view();
+  }
+}
+
 bool UpperEquals(std::string_view s, std::string_view upper) {
   if (s.size() != upper.size()) return false;
   for (std::size_t i = 0; i < s.size(); ++i) {

@@ -26,6 +26,10 @@ inline FieldList SplitFields(const char* line) {
 // Word N (1 .. 17) of a line exactly as SplitFields cuts it, without cutting the others:
 // the long tables are scanned for one or two columns.
 std::string_view NthWord(std::string_view line, int n);
+// The first N words of a short line (an order's command) as SplitFields cuts them, into
+// WORDS[0 .. N-1], empty where the line has fewer; a byte at a time, which for a dozen bytes
+// costs less than setting up the wide search.
+void FirstWords(std::string_view line, std::string_view* words, int n);
 // UpperCase(S) == UPPER without building the upper-cased copy: true when S, its Latin
 // letters a .. z upper-cased, is UPPER; every other byte (a Cyrillic one too) must match as
 // it is.

@@ -9,6 +9,7 @@
 #include "dispatch/planner.h"
 #include "screen/labels.h"
 #include "screen/map.h"
+#include "screen/statistics_strip.h"
 #include "send_fixture.h"
 #include "text/fields.h"
 
@@ -186,6 +187,8 @@ TEST(SendDrones, StatisticsAndMapAfterEachDrone) {
   b.keys.keys = "y";
   SetGroups(b.p, {Group(3, 20, 20, 25, 9)});
   for (int t = 1; t <= 4; ++t) SendDrones(b.p, 1, t, nullptr);
+  // The sends hold the strip; it is drawn once, when the picture can next be seen.
+  ShowHeldCounts(b.p);
 
   ASSERT_EQ(b.out->lines,
             (std::vector<std::string>{"S 3 #6 1", "S 3 #5 1", "S 3 #4 1", "S 3 #3 1"}));

@@ -191,8 +191,8 @@ TEST_F(ScriptBackendTest, EndsAfterManyIdlePolls) {
     return polls;
   };
   long polls = poll_until_end();
-  // Each pass polls twice; the run ends at the 100 000th idle poll.
-  EXPECT_EQ(polls, 50000);
+  // Each pass polls twice; the run ends at the 64th idle poll in a row.
+  EXPECT_EQ(polls, 32);
   // New input starts the count afresh.
   Script("click 3 4");
   EXPECT_EQ(poll_until_end(), -1);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dispatch/planner.h"
+#include "screen/statistics_strip.h"
 #include "session/interactive.h"
 #include "session/statistics.h"
 #include "session_fixture.h"
@@ -202,6 +203,7 @@ TEST(StatisticsStrip, TheSendPhaseMakesRoomAndWipesWideCounts) {
     group = GroupRecord{10, 10, 50, 1, 7, 0, 4, "Drone"};
     r.p.session.SourceCount = 1;
     SendDrones(r.p, 1, c.turns);
+    ShowHeldCounts(r.p);  // as before the picture can next be seen
     ASSERT_EQ(group.Ships, 0);
 
     // The strip shows the last counts only, as it would show them drawn afresh: every old

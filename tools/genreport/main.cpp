@@ -56,6 +56,7 @@ struct Options {
   double drive = 2.0;    // own drive technology; reach is 40 times it
   int groups = 60;
   int flights = 15;
+  int ships = 0;  // 0: each group's ships at random
   int foreign_groups = 0;
   bool zero = false;  // planets numbered from 0
   bool cyrillic = false;
@@ -299,6 +300,7 @@ void MakeGroups(World& w) {
     g.type = PickType(w.rnd);
     int roll = w.rnd.Below(100);
     g.ships = roll < 65 ? 1 : roll < 80 ? w.rnd.Between(2, 5) : w.rnd.Between(6, 60);
+    if (o.ships > 0) g.ships = o.ships;
     g.at = HomeOf(w);
     g.speed = std::round(Speed(w, g.type) * 100) / 100;
     if (w.rnd.Chance(2)) g.state = "Upgrade";
@@ -631,6 +633,7 @@ void Usage(FILE* to) {
       "  --drive D             own drive technology; reach is 40 D (2.0)\n"
       "  --groups N            own groups (60)\n"
       "  --flights N           of them in flight (15), most to unidentified planets\n"
+      "  --ships N             ships in every own group (1 to 60 at random)\n"
       "  --foreign-groups N    rows of other races' groups tables (0)\n"
       "  --zero                number the planets from 0\n"
       "  --cyrillic            some race and planet names in Cyrillic\n"
@@ -708,6 +711,8 @@ bool Parse(int argc, char** argv, Options& o) {
       ok = integer(o.groups, 0, 60000);
     } else if (a == "--flights") {
       ok = integer(o.flights, 0, 60000);
+    } else if (a == "--ships") {
+      ok = integer(o.ships, 1, 30000);
     } else if (a == "--foreign-groups") {
       ok = integer(o.foreign_groups, 0, 1000000);
     } else if (a == "--zero") {

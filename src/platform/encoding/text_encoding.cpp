@@ -68,6 +68,13 @@ constexpr double kLetterFrequency[33] = {80.1, 15.9, 45.4, 17.0, 29.8, 84.5,  9.
                                          19.0, 17.4, 3.2,  6.4,  20.1, 1.0};
 // The weight of a byte that is no Russian letter, and of a small letter followed by two
 // capitals within a word: both are rare in real text.
+// The log of each letter's frequency, worked out once: the same numbers as taking the log
+// at every letter.
+const std::array<double, 33> kLetterLog = [] {
+  std::array<double, 33> logs{};
+  for (std::size_t i = 0; i < logs.size(); ++i) logs[i] = std::log(kLetterFrequency[i] / 1000.0);
+  return logs;
+}();
 const double kNotALetter = std::log(0.0005);
 const double kCaseBreak = std::log(0.01);
 
@@ -113,24 +120,26 @@ struct Reading {
   long faults = 0;
 };
 
+// Without SCORED only the faults are counted (the score's sum is a chain of additions that
+// costs more than the rest).
 void ReadPiece(const unsigned char* p, std::size_t len, const std::array<Letter, 128>& table,
-               Reading& r) {
+               bool scored, Reading& r) {
   if (len < 2) return;
   for (std::size_t k = 0; k < len; ++k) {
     const Letter l = table[p[k] - 0x80];
     if (l.index < 0) {
-      r.score += kNotALetter;
+      if (scored) r.score += kNotALetter;
       ++r.faults;
       continue;
     }
-    r.score += std::log(kLetterFrequency[l.index] / 1000.0);
+    if (scored) r.score += kLetterLog[static_cast<std::size_t>(l.index)];
     // A small letter before two capitals: what a word in capitals and small letters turns
     // into when read with the cases swapped ("пРИВЕТ"); names joined in one word
     // ("НьюВасюки") do not look so.
     if (!l.capital && k + 2 < len) {
       const Letter a = table[p[k + 1] - 0x80], b = table[p[k + 2] - 0x80];
       if (a.index >= 0 && a.capital && b.index >= 0 && b.capital) {
-        r.score += kCaseBreak;
+        if (scored) r.score += kCaseBreak;
         ++r.faults;
       }
     }
@@ -140,7 +149,7 @@ void ReadPiece(const unsigned char* p, std::size_t len, const std::array<Letter,
 // Reads the pieces of the text that may be words: runs of bytes from 0x80 up, less runs of
 // one byte repeated three times or more (the lines of a DOS frame) and less single bytes
 // (the corners and sides of such frames, or a sign between ASCII).
-Reading Read(std::string_view text, const std::array<Letter, 128>& table) {
+Reading Read(std::string_view text, const std::array<Letter, 128>& table, bool scored = true) {
   Reading r;
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
@@ -155,12 +164,12 @@ Reading Read(std::string_view text, const std::array<Letter, 128>& table) {
       std::size_t same = i;
       while (same < n && s[same] == s[i]) ++same;
       if (same - i >= 3) {
-        ReadPiece(s + start, i - start, table, r);
+        ReadPiece(s + start, i - start, table, scored, r);
         start = same;
       }
       i = same;
     }
-    ReadPiece(s + start, i - start, table, r);
+    ReadPiece(s + start, i - start, table, scored, r);
   }
   return r;
 }
@@ -233,11 +242,13 @@ Encoding DetectEncoding(std::string_view text) {
   // The tables depend on the encodings alone: made once.
   static const std::array<Letter, 128> kTables[3] = {
       LetterTable(kSingleByte[0]), LetterTable(kSingleByte[1]), LetterTable(kSingleByte[2])};
+  // CP866 is left only when its reading is plainly wrong (faults), the candidate's reading
+  // has at most a quarter of those faults, and its letters are far more likely (by e^10):
+  // a reading with fewer than two faults is kept without scoring it or reading the others.
+  constexpr double kMargin = 10;
+  if (Read(lines, kTables[0], false).faults < 2) return Encoding::kCp866;
   Reading reading[3];
   for (int i = 0; i < 3; ++i) reading[i] = Read(lines, kTables[i]);
-  // CP866 is left only when its reading is plainly wrong (faults), the candidate's reading
-  // has at most a quarter of those faults, and its letters are far more likely (by e^10).
-  constexpr double kMargin = 10;
   const Reading& cp866 = reading[0];
   bool beats[3] = {false, false, false};
   for (int i = 1; i < 3; ++i)

@@ -95,8 +95,9 @@ class DiskWriter : public TextWriter {
 
 // Loads NAME. A name is looked at before it is opened, so that a FIFO with no writer is
 // refused instead of blocking the program; the opened file is looked at again, in case
-// the name changed in between. STREAM allows anything but a directory.
-FileStatus Load(const std::string& name, FileBytes& bytes, bool stream) {
+// the name changed in between. STREAM allows anything but a directory. AS_STRING reads into
+// a string from the start, for the callers that want one.
+FileStatus Load(const std::string& name, FileBytes& bytes, bool stream, bool as_string) {
   using os_files::Kind;
   Kind kind{};
   if (int err = os_files::Look(name, kind)) return FromErrno(err);
@@ -114,6 +115,7 @@ FileStatus Load(const std::string& name, FileBytes& bytes, bool stream) {
   // the file is as large as it says, so a report of megabytes is never copied again. A
   // file that grows while it is read, or a stream, gets more room as it comes.
   FileBytes data;
+  if (as_string) data.KeepAsString();
   const std::size_t expected = size < DiskFiles::kMaxFileSize ? size : DiskFiles::kMaxFileSize;
   data.Reserve(expected + 1);  // one byte more, to see the end of the file in the same read
   std::size_t got = 0;
@@ -184,18 +186,18 @@ DiskFiles::~DiskFiles() {
 
 FileStatus DiskFiles::ReadFile(const std::string& name, std::string& bytes) {
   FileBytes data;
-  const FileStatus status = Load(name, data, false);
+  const FileStatus status = Load(name, data, false, true);
   if (status) bytes = data.TakeString();
   return status;
 }
 
 FileStatus DiskFiles::LoadFile(const std::string& name, FileBytes& bytes) {
-  return Load(name, bytes, false);
+  return Load(name, bytes, false, false);
 }
 
 FileStatus DiskFiles::ReadStream(const std::string& name, std::string& bytes) {
   FileBytes data;
-  const FileStatus status = Load(name, data, true);
+  const FileStatus status = Load(name, data, true, true);
   if (status) bytes = data.TakeString();
   return status;
 }

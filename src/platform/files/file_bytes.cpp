@@ -18,7 +18,9 @@ FileBytes::FileBytes(FileBytes&& other) noexcept
     : string_(std::move(other.string_)),
       block_(std::exchange(other.block_, nullptr)),
       block_size_(std::exchange(other.block_size_, 0)),
-      size_(std::exchange(other.size_, 0)) {}
+      size_(std::exchange(other.size_, 0)),
+      keep_(std::exchange(other.keep_, false)),
+      plain_(std::exchange(other.plain_, false)) {}
 
 FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
   if (this != &other) {
@@ -27,12 +29,14 @@ FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
     block_ = std::exchange(other.block_, nullptr);
     block_size_ = std::exchange(other.block_size_, 0);
     size_ = std::exchange(other.size_, 0);
+    keep_ = std::exchange(other.keep_, false);
+    plain_ = std::exchange(other.plain_, false);
   }
   return *this;
 }
 
 FileBytes::~FileBytes() {
-  Release();
+  if (!keep_) Release();
 }
 
 void FileBytes::Release() {
@@ -43,7 +47,7 @@ void FileBytes::Release() {
 
 void FileBytes::Reserve(std::size_t size) {
   if (size <= Room()) return;
-  if (size < kLargeFile) {
+  if (size < kLargeFile || plain_) {
     string_.resize(size);  // only while the bytes are still a string
     return;
   }

@@ -1,8 +1,10 @@
 #pragma once
-// The bytes of a file loaded whole. A file of megabytes (a report) is held in memory taken
-// straight from the system with all its pages put in place at once: filling a string of
-// that size costs the system a page fault and a cleared page every 4 KB, about as much as
-// the whole reading of the report. A small file is a plain string.
+// The bytes of a file loaded whole, read into memory the program owns (a mapping of the file
+// itself would fault or change under the program when a mail program rewrites the file). A
+// file of megabytes (a report) is held in memory taken straight from the system in huge
+// pages: filling a string of that size costs the system a page fault and a cleared page
+// every 4 KB, about as much as the whole reading of the report. A small file is a plain
+// string.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -28,6 +30,13 @@ class FileBytes {
   std::string_view View() const { return {Data(), size_}; }
   // The contents as a string: moved out when they are one, else copied.
   std::string TakeString();
+  // The system's memory, when the bytes hold some, is left to the process's exit when they
+  // are dropped: a report is read until the end of the run, and giving its pages back one by
+  // one then only costs time. Replacing or taking the bytes still gives the memory back.
+  void KeepUntilExit() { keep_ = true; }
+  // The bytes are to end as a string (TakeString): they are read into one from the start, so
+  // that a large file is not held twice while it is copied out of the system's memory.
+  void KeepAsString() { plain_ = true; }
 
  private:
   void Release();
@@ -35,4 +44,6 @@ class FileBytes {
   char* block_ = nullptr;  // the system's memory, when not the string
   std::size_t block_size_ = 0;
   std::size_t size_ = 0;
+  bool keep_ = false;
+  bool plain_ = false;
 };

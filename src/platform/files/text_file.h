@@ -36,6 +36,8 @@ class TextReader {
   std::size_t Position() const { return pos_; }
   void Seek(std::size_t pos) { pos_ = pos < end_ ? pos : end_; }
   std::string_view Bytes() const { return data_.View(); }
+  // The bytes are read until the run ends: their memory is left to the process's exit.
+  void KeepUntilExit() { data_.KeepUntilExit(); }
 
  private:
   std::string_view NextLine(std::size_t limit);

@@ -104,8 +104,8 @@ inline std::string LastPart(const std::string& name) {
 std::string Reason(int err);
 // A number for seeding fresh names, different in runs at the same moment.
 unsigned ProcessNumber();
-// Memory for a file of megabytes, taken straight from the system with its pages in place;
-// nullptr when there is none. Given back with the same size.
+// Memory for a file of megabytes, taken straight from the system in pages it can put in
+// place cheaply; nullptr when there is none. Given back with the same size.
 char* AllocateLarge(std::size_t size);
 void FreeLarge(char* block, std::size_t size);
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -216,19 +217,31 @@ unsigned ProcessNumber() {
 }
 
 namespace {
-constexpr std::size_t kPage = 4096;
+// Large blocks come in whole huge pages of 2 MiB, aligned to them, so that the system can back
+// them with huge pages: a report of megabytes then costs a few page faults, not one per 4 KB.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 std::size_t RoundUp(std::size_t n) {
-  return (n + kPage - 1) / kPage * kPage;
+  return (n + kHugePage - 1) / kHugePage * kHugePage;
 }
 }  // namespace
 
-// All pages are put in place at once (MAP_POPULATE): far cheaper than a page fault for each
-// 4 KB as the file is read in.
 char* AllocateLarge(std::size_t size) {
-  void* p = ::mmap(nullptr, RoundUp(size), PROT_READ | PROT_WRITE,
-                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-  return p == MAP_FAILED ? nullptr : static_cast<char*>(p);
+  const std::size_t block = RoundUp(size);
+  // One huge page more than the block, so that an aligned block lies inside; the rest is
+  // given back at once.
+  void* p = ::mmap(nullptr, block + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                   -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+  char* raw = static_cast<char*>(p);
+  const auto at = reinterpret_cast<std::uintptr_t>(raw);
+  char* aligned = raw + (kHugePage - at % kHugePage) % kHugePage;
+  if (aligned != raw) ::munmap(raw, static_cast<std::size_t>(aligned - raw));
+  const std::size_t tail = static_cast<std::size_t>(raw + block + kHugePage - (aligned + block));
+  if (tail != 0) ::munmap(aligned + block, tail);
+  // Only advice: where the system has no huge pages to give, the block has small ones.
+  ::madvise(aligned, block, MADV_HUGEPAGE);
+  return aligned;
 }
 
 void FreeLarge(char* block, std::size_t size) {

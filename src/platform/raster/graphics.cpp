@@ -190,14 +190,31 @@ void Graphics::Segment(long long x1, long long y1, long long x2, long long y2, i
   long long first = std::max<long long>(0, lo - start),
             last = std::min<long long>(major, hi - start);
   bool changed = false;
+  // A level or upright solid line in copy mode is one run of pixels (the map's squares, the
+  // frames): painted at once.
+  if (minor == 0 && pattern == 0xFFFF && !xor_mode) {
+    const long long fixed = minor_start;
+    if (first > last || fixed < (steep ? b.x1 : b.y1) || fixed > (steep ? b.x2 : b.y2)) return;
+    const auto paint = static_cast<std::uint8_t>(color & 15);
+    if (steep) {
+      for (long long i = first; i <= last; ++i) pixels_[(start + i) * kScreenWidth + fixed] = paint;
+    } else {
+      std::memset(&pixels_[fixed * kScreenWidth + start + first], paint,
+                  static_cast<std::size_t>(last - first + 1));
+    }
+    ++changes_;
+    return;
+  }
+  // Lines within a billion pixels (all but wild ones) need no 128-bit division.
+  const bool narrow = major < (1LL << 30) && minor < (1LL << 30);
   for (long long i = first; i <= last; ++i) {
     if (!((pattern >> (15 - i % 16)) & 1)) continue;
     // The minor axis steps at the nearest pixel to the true line, halves away from the start;
     // 128 bits, since coordinates far off the screen may come in.
-    long long m = major == 0
-                      ? 0
-                      : static_cast<long long>((static_cast<__int128>(2) * i * minor + major) /
-                                               (static_cast<__int128>(2) * major));
+    long long m = major == 0 ? 0
+                  : narrow   ? (2 * i * minor + major) / (2 * major)
+                           : static_cast<long long>((static_cast<__int128>(2) * i * minor + major) /
+                                                    (static_cast<__int128>(2) * major));
     long long px = steep ? minor_start + minor_step * m : start + i;
     long long py = steep ? start + i : minor_start + minor_step * m;
     if (px < b.x1 || px > b.x2 || py < b.y1 || py > b.y2) continue;
@@ -282,7 +299,17 @@ void Graphics::DiscRows(long long x, long long y, int radius, bool fill, bool ou
 }
 
 void Graphics::Circle(int x, int y, int radius) {
-  DiscRows(static_cast<long long>(x) + vx1_, static_cast<long long>(y) + vy1_, radius, false, true);
+  const long long cx = static_cast<long long>(x) + vx1_, cy = static_cast<long long>(y) + vy1_;
+  if (radius == 1) {
+    // The ring of radius 1 (every planet on the map has one) is the four neighbours of the
+    // centre, row by row as DiscRows paints it.
+    Span(cx, cx, cy - 1, color_);
+    Span(cx - 1, cx - 1, cy, color_);
+    Span(cx + 1, cx + 1, cy, color_);
+    Span(cx, cx, cy + 1, color_);
+    return;
+  }
+  DiscRows(cx, cy, radius, false, true);
 }
 
 void Graphics::PieSlice(int x, int y, int start_angle, int end_angle, int radius) {

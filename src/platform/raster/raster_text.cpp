@@ -84,7 +84,20 @@ void Graphics::OutTextXY(int x, int y, const std::string& cp866) {
       long long by = screen_y(u + 8 * n - 1, v0 + 8 * n - 1);
       bool fits = std::min(ax, bx) >= b.x1 && std::max(ax, bx) <= b.x2 &&
                   std::min(ay, by) >= b.y1 && std::max(ay, by) <= b.y2;
-      if (fits) {
+      if (fits && !vertical && n == 1) {
+        // The common case (every label and number of the panel): the glyph's rows straight
+        // into the screen, already known to lie inside the clip box.
+        const auto paint = static_cast<std::uint8_t>(color_ & 15);
+        for (int r = 0; r < 8; ++r) {
+          const unsigned bits = kBitmapFont[c][r];
+          std::uint8_t* row = &pixels_[static_cast<std::size_t>((ay + r) * kScreenWidth + ax)];
+          for (int col = 0; col < 8; ++col)
+            if (bits & (0x80u >> col)) {
+              row[col] = paint;
+              ++changes_;
+            }
+        }
+      } else if (fits) {
         for (int r = 0; r < 8 * n; ++r) {
           unsigned bits = kBitmapFont[c][r / n];
           for (int col = 0; col < 8 * n; ++col)

@@ -11,8 +11,12 @@
 namespace {
 
 // A program that keeps polling while the script has nothing more for it is stuck waiting
-// for input the script will never give; after this many idle polls the run stops.
-constexpr long kMaxIdlePolls = 100000;
+// for input the script will never give. While polls find nothing, every answer stays the
+// same (nothing but a poll or a key read moves the queue), and the program's only polls
+// that do not loop until something comes are a handful in a row (a release, the second half
+// of an extended key); so a run of this many idle polls is a dialog that will wait for
+// ever, and ends the run exactly where a much longer run of them would.
+constexpr long kMaxIdlePolls = 64;
 
 // Length of the UTF-8 sequence starting at S[POS], 0 when it is not valid UTF-8.
 std::size_t Utf8CharLength(std::string_view s, std::size_t pos) {

@@ -99,6 +99,9 @@ void ScaleScreen(const Graphics& gfx, const ScreenFit& fit, std::uint32_t* dst, 
   }
   s.line_y[0] = s.line_y[1] = -1;
   const int right = std::max(window_w - fit.x - fit.w, 0);
+  // A whole multiple of the screen mixes nothing: each screen pixel is a square of FACTOR x
+  // FACTOR picture pixels, each row made once and copied into the rows under it.
+  const bool whole = fit.w == kScreenWidth * fit.factor && fit.h == kScreenHeight * fit.factor;
   for (int y = 0; y < window_h; ++y) {
     std::uint32_t* row = dst + static_cast<std::ptrdiff_t>(y) * pitch;
     const int py = y - fit.y;
@@ -109,6 +112,18 @@ void ScaleScreen(const Graphics& gfx, const ScreenFit& fit, std::uint32_t* dst, 
     std::fill(row, row + fit.x, 0u);
     std::fill(row + fit.x + fit.w, row + fit.x + fit.w + right, 0u);
     std::uint32_t* out = row + fit.x;
+    if (whole) {
+      if (py % fit.factor != 0) {
+        std::memcpy(out, out - pitch, static_cast<std::size_t>(fit.w) * sizeof *out);
+        continue;
+      }
+      const std::uint8_t* src =
+          gfx.Pixels().data() + static_cast<std::size_t>(py / fit.factor) * kScreenWidth;
+      for (int x = 0; x < kScreenWidth; ++x)
+        std::fill_n(out + static_cast<std::ptrdiff_t>(x) * fit.factor, fit.factor,
+                    colours[src[x] & 15]);
+      continue;
+    }
     const ScaleScratch::Tap& t = s.rows[static_cast<std::size_t>(py)];
     const std::uint32_t* a = ScaledRow(gfx, colours, t.a, s);
     if (t.weight == 0) {
