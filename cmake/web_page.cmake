@@ -5,7 +5,10 @@ set_target_properties(veltamir PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${page})
 # One instance of the program per run, made by the page (createVeltamir) and started by it
 # with the run's arguments. Asyncify lets a waiting dialog return the thread to the browser.
 # The page loads and runs nothing else; the HTML page is our own (web/index.html).
+# emscripten's small allocator: the page's heap is one run's, and dlmalloc's speed for
+# long-lived heaps is not needed.
 target_link_options(veltamir PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sMODULARIZE=1
+  -sMALLOC=emmalloc
   -sEXPORT_NAME=createVeltamir -sENVIRONMENT=web -sINVOKE_RUN=0 -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_FUNCTIONS=_main,_malloc,_fflush
   -sEXPORTED_RUNTIME_METHODS=ccall,FS,stringToUTF8,lengthBytesUTF8,setValue
