@@ -15,6 +15,16 @@ target_link_options(veltamir PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sMO
   -sEXPORTED_RUNTIME_METHODS=ccall,stringToUTF8,lengthBytesUTF8,setValue
   -sINCOMING_MODULE_JS_API=preRun,instantiateWasm,printErr --post-js ${web_files_js})
 set_property(TARGET veltamir APPEND PROPERTY LINK_DEPENDS ${web_files_js})
+# Asyncify instruments every function that may be on the stack while the page waits, and
+# counts in any function that calls another through a pointer. The libraries that never
+# call back into the program are left out (asyncify_remove.txt): uchardet (its pointers
+# reach only its own probers), stb's PNG writer (its one callback writes the file), the C
+# library's formatting, number reading and output (their pointers reach only the C
+# library's own streams, whose output goes to the page without coming back), and the C++
+# runtime's type matching.
+set(web_async_remove ${PROJECT_SOURCE_DIR}/src/platform/web/asyncify_remove.txt)
+target_link_options(veltamir PRIVATE -sASYNCIFY_REMOVE=@${web_async_remove})
+set_property(TARGET veltamir APPEND PROPERTY LINK_DEPENDS ${web_async_remove})
 # The program's JavaScript minified by the closure compiler, the one that scripts/setup
 # installs with the page test's packages (tests/web/package.json): Debian's emscripten has
 # none of its own. Without it the page works the same, only larger.
