@@ -5,11 +5,39 @@ set_target_properties(veltamir PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${page})
 # One instance of the program per run, made by the page (createVeltamir) and started by it
 # with the run's arguments. Asyncify lets a waiting dialog return the thread to the browser.
 # The page loads and runs nothing else; the HTML page is our own (web/index.html).
+# emscripten's small allocator: the page's heap is one run's, and dlmalloc's speed for
+# long-lived heaps is not needed. The page reaches the program's files through web_files.js.
+set(web_files_js ${PROJECT_SOURCE_DIR}/src/platform/web/web_files.js)
 target_link_options(veltamir PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sMODULARIZE=1
+  -sMALLOC=emmalloc
   -sEXPORT_NAME=createVeltamir -sENVIRONMENT=web -sINVOKE_RUN=0 -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_FUNCTIONS=_main,_malloc,_fflush
-  -sEXPORTED_RUNTIME_METHODS=ccall,FS,stringToUTF8,lengthBytesUTF8,setValue
-  -sINCOMING_MODULE_JS_API=preRun,instantiateWasm,printErr)
+  -sEXPORTED_RUNTIME_METHODS=ccall,stringToUTF8,lengthBytesUTF8,setValue
+  -sINCOMING_MODULE_JS_API=preRun,instantiateWasm,printErr --post-js ${web_files_js})
+set_property(TARGET veltamir APPEND PROPERTY LINK_DEPENDS ${web_files_js})
+# Asyncify instruments every function that may be on the stack while the page waits, and
+# counts in any function that calls another through a pointer. The libraries that never
+# call back into the program are left out (asyncify_remove.txt): uchardet (its pointers
+# reach only its own probers), stb's PNG writer (its one callback writes the file), the C
+# library's formatting, number reading and output (their pointers reach only the C
+# library's own streams, whose output goes to the page without coming back), and the C++
+# runtime's type matching.
+set(web_async_remove ${PROJECT_SOURCE_DIR}/src/platform/web/asyncify_remove.txt)
+target_link_options(veltamir PRIVATE -sASYNCIFY_REMOVE=@${web_async_remove})
+set_property(TARGET veltamir APPEND PROPERTY LINK_DEPENDS ${web_async_remove})
+# The program's JavaScript minified by the closure compiler, the one that scripts/setup
+# installs with the page test's packages (tests/web/package.json): Debian's emscripten has
+# none of its own. Without it the page works the same, only larger.
+find_program(VELTAMIR_CLOSURE_COMPILER google-closure-compiler
+  PATHS ${PROJECT_SOURCE_DIR}/tests/web/node_modules/.bin NO_DEFAULT_PATH)
+if(VELTAMIR_CLOSURE_COMPILER)
+  target_link_options(veltamir PRIVATE --closure 1)
+  set_property(TARGET veltamir PROPERTY RULE_LAUNCH_LINK
+    "${CMAKE_COMMAND} -E env EM_CLOSURE_COMPILER=${VELTAMIR_CLOSURE_COMPILER}")
+else()
+  message(WARNING "No closure compiler (scripts/setup web installs it): the page's program "
+    "is left unminified")
+endif()
 
 # The font generator runs at build time under node, on the real files of this machine
 # (node 20's fetch would take the .wasm beside it for an address).

@@ -307,10 +307,11 @@
     let code;
     try {
       const wasm = await compiled;
-      // The object given becomes the program's module: FS is on it by the time preRun runs.
+      // The object given becomes the program's module: its files are on it by the time preRun
+      // runs.
       const settings = {
         page: run.screen,
-        preRun: [() => settings.FS.init(() => null, (b) => out.byte(b, false),
+        preRun: [() => settings.files.init(() => null, (b) => out.byte(b, false),
           (b) => out.byte(b, true))],
         // What the runtime itself has to say (a program that failed, say).
         printErr: (text) => out.line(text, true),
@@ -320,12 +321,12 @@
         },
       };
       const program = await createVeltamir(settings);
-      program.FS.mkdir(folder);
-      program.FS.chdir(folder);
+      program.files.mkdir(folder);
+      program.files.chdir(folder);
       const before = new Map();
       for (const f of [report, order]) {
         if (!f) continue;
-        program.FS.writeFile(f.name, f.bytes);
+        program.files.writeFile(f.name, f.bytes);
         before.set(f.name, f.bytes);
       }
       const args = ['veltamir', ...options(), '--', report.name];
@@ -362,9 +363,9 @@
   // Every file of the run that is new or changed, as a download under its name; the order,
   // where the browser allows, also written back over the file it came from.
   function offerFiles(program, before, reportName, order) {
-    for (const name of program.FS.readdir(folder)) {
+    for (const name of program.files.readdir(folder)) {
       if (name === '.' || name === '..' || name === reportName) continue;
-      const bytes = program.FS.readFile(name);
+      const bytes = program.files.readFile(name);
       const old = before.get(name);
       if (old && sameBytes(old, bytes)) continue;
       const p = document.createElement('p');

@@ -33,27 +33,29 @@ enum EventType {
 
 constexpr int kEventText = 16;
 
+// The page's names are quoted: the program's JavaScript is minified (closure compiler) and
+// the page's is not.
 // clang-format off
 EM_JS(int, web_next_event, (int* values, char* text, int text_size), {
-  var e = Module.page.nextEvent();
+  var e = Module["page"]["nextEvent"]();
   if (!e) return 0;
-  HEAP32[(values >> 2) + 0] = e.x | 0;
-  HEAP32[(values >> 2) + 1] = e.y | 0;
-  HEAP32[(values >> 2) + 2] = e.button | 0;
-  stringToUTF8(e.text || "", text, text_size);
-  return e.type;
+  HEAP32[(values >> 2) + 0] = e["x"] | 0;
+  HEAP32[(values >> 2) + 1] = e["y"] | 0;
+  HEAP32[(values >> 2) + 2] = e["button"] | 0;
+  stringToUTF8(e["text"] || "", text, text_size);
+  return e["type"];
 });
-EM_JS(int, web_shift_held, (), { return Module.page.shiftHeld() ? 1 : 0; });
+EM_JS(int, web_shift_held, (), { return Module["page"]["shiftHeld"]() ? 1 : 0; });
 EM_JS(void, web_present, (const void* rgba, int size), {
-  Module.page.present(HEAPU8.subarray(rgba, rgba + size));
+  Module["page"]["present"](HEAPU8.subarray(rgba, rgba + size));
 });
-EM_JS(void, web_open, (), { Module.page.open(); });
-EM_JS(void, web_close, (), { Module.page.close(); });
-EM_JS(void, web_cursor, (int visible), { Module.page.cursor(visible != 0); });
-EM_JS(void, web_title, (const char* utf8), { Module.page.title(UTF8ToString(utf8)); });
+EM_JS(void, web_open, (), { Module["page"]["open"](); });
+EM_JS(void, web_close, (), { Module["page"]["close"](); });
+EM_JS(void, web_cursor, (int visible), { Module["page"]["cursor"](visible != 0); });
+EM_JS(void, web_title, (const char* utf8), { Module["page"]["title"](UTF8ToString(utf8)); });
 // Gives the browser its thread back until the page's next event, or at most MS
 // milliseconds when MS is not negative.
-EM_ASYNC_JS(void, web_wait, (int ms), { await Module.page.wait(ms); });
+EM_ASYNC_JS(void, web_wait, (int ms), { await Module["page"]["wait"](ms); });
 // clang-format on
 
 }  // namespace
