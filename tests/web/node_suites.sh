@@ -11,7 +11,6 @@ dir=$1
 left_out=(
   'DiskFilesTest.ALockIsHeldByOneServiceAtATime' "the browser's C library locks no files: the page's program is the only one on them"
   'DiskFilesTest.SameFileSeesThroughHardLinks' "node's files, as emscripten reaches them, take no hard links"
-  'DiskFilesTest.EraseTakesOnlyTheFileTheServiceMade' "emscripten's node files keep no second descriptor on a file, so the disk may give an erased file's number at once to the next one, and the file put in its place looks like the one made"
   'StdoutConsole.*' "GoogleTest's capture of standard output moves descriptor 1, which emscripten's node files do not follow"
   'TextEncoding.RealRussianTexts' "its fixtures are made with iconv, which has no CP866 in the browser's C library"
   'TextEncoding.GeneratedReportsAndTheProjectsFixtures' "it starts the report generator, a process of its own"
