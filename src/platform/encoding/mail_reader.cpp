@@ -1,0 +1,309 @@
+// E-mails read by the program itself, the same on every system. What a saved Galaxy report
+// needs is small: the header fields, a body in base64 or quoted-printable, the first text
+// part of a multipart message, also inside a forwarded one, the first message of an mbox.
+// A message past the limits below is refused whole: memory stays bounded by the file (the
+// file and the body it gives, a few fields beside them), and so does the time.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/encoding/cp866.h"
+#include "platform/encoding/mail_body.h"
+#include "platform/files/io_error.h"
+
+namespace {
+
+// Deeper nesting, longer headers and more parts than a real mail has are taken for a
+// hostile message.
+constexpr int kMaxDepth = 32;
+constexpr std::size_t kMaxHeaderLines = 10000;  // in one part's header
+constexpr std::size_t kMaxFieldSize = 16384;    // a field that is kept, its folds joined
+constexpr std::size_t kMaxParts = 10000;        // passed over before the text part
+
+[[noreturn]] void Refuse(const std::string& why) {
+  throw IoError{"cannot read the report's e-mail: " + why};
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
+  return s;
+}
+
+// The next line of TEXT from POS, without its line end; POS moves past the line end.
+std::string_view NextLine(std::string_view text, std::size_t& pos) {
+  const std::size_t lf = text.find('\n', pos);
+  const std::size_t end = lf == std::string_view::npos ? text.size() : lf;
+  std::string_view line = text.substr(pos, end - pos);
+  pos = lf == std::string_view::npos ? text.size() : lf + 1;
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+// An entity: its header fields, folded lines joined, and its body.
+struct Entity {
+  bool typed = false;        // whether it has a Content-Type field
+  std::string content_type;  // that field's value
+  std::string transfer_encoding;
+  std::string_view body;
+  bool ended = false;  // whether an empty line ends the header
+};
+
+// Adds PIECE to FIELD, which may grow no longer than a real one.
+void Keep(std::string& field, std::string_view piece) {
+  if (field.size() + piece.size() > kMaxFieldSize)
+    Refuse("a field of its header is longer than " + std::to_string(kMaxFieldSize) + " bytes");
+  field += piece;
+}
+
+Entity ReadEntity(std::string_view text) {
+  Entity e;
+  std::string* field = nullptr;  // the field the next folded line continues
+  std::size_t pos = 0;
+  for (std::size_t lines = 1; pos < text.size(); ++lines) {
+    const std::string_view line = NextLine(text, pos);
+    if (line.empty()) {
+      e.ended = true;
+      break;
+    }
+    if (lines > kMaxHeaderLines)
+      Refuse("a header has more than " + std::to_string(kMaxHeaderLines) + " lines");
+    if (line.front() == ' ' || line.front() == '\t') {
+      if (field) {
+        Keep(*field, " ");
+        Keep(*field, Trim(line));
+      }
+      continue;
+    }
+    const std::size_t colon = line.find(':');
+    field = nullptr;
+    if (colon == std::string_view::npos) continue;
+    // Blanks may stand before the colon; nothing else may.
+    std::string_view name = line.substr(0, colon);
+    while (name.ends_with(' ') || name.ends_with('\t')) name.remove_suffix(1);
+    // Only the two fields read are compared; a long name is neither.
+    if (name.size() > 32) continue;
+    const std::string lower = AsciiLower(name);
+    if (lower == "content-type") {
+      field = &e.content_type;
+      e.typed = true;
+    }
+    if (lower == "content-transfer-encoding") field = &e.transfer_encoding;
+    if (field) {
+      field->clear();
+      Keep(*field, Trim(line.substr(colon + 1)));
+    }
+  }
+  e.body = text.substr(pos);
+  return e;
+}
+
+// Passes over blanks and (comments), which may stand between the words of a field.
+void SkipBlanks(std::string_view value, std::size_t& at) {
+  int depth = 0;
+  for (; at < value.size(); ++at) {
+    const char c = value[at];
+    if (c == '(') {
+      ++depth;
+    } else if (depth > 0 && c == ')') {
+      --depth;
+    } else if (depth > 0 && c == '\\' && at + 1 < value.size()) {
+      ++at;  // a quoted character
+    } else if (depth == 0 && c != ' ' && c != '\t') {
+      return;
+    }
+  }
+}
+
+// A word of a Content-Type value ("text", "plain"): printable ASCII without the separators.
+std::string_view Token(std::string_view value, std::size_t& at) {
+  const std::size_t start = at;
+  while (at < value.size() && value[at] > 32 && value[at] < 127 &&
+         std::string_view("()<>@,;:\\\"/[]?=").find(value[at]) == std::string_view::npos)
+    ++at;
+  return value.substr(start, at - start);
+}
+
+// The media type of the entity E ("text/plain"), lower case: text/plain without the field,
+// application/octet-stream for a value that names none.
+std::string MediaType(const Entity& e) {
+  if (!e.typed) return "text/plain";
+  const std::string_view value = e.content_type;
+  std::size_t at = 0;
+  SkipBlanks(value, at);
+  const std::string_view type = Token(value, at);
+  SkipBlanks(value, at);
+  if (type.empty() || at >= value.size() || value[at] != '/') return "application/octet-stream";
+  SkipBlanks(value, ++at);
+  const std::string_view subtype = Token(value, at);
+  if (subtype.empty()) return "application/octet-stream";
+  return AsciiLower(type) + "/" + AsciiLower(subtype);
+}
+
+// The parameter NAME of a Content-Type value, unquoted; empty when it has none.
+std::string Parameter(std::string_view value, std::string_view name) {
+  std::size_t pos = value.find(';');
+  while (pos != std::string_view::npos && pos < value.size()) {
+    ++pos;
+    const std::size_t eq = value.find('=', pos);
+    if (eq == std::string_view::npos) return "";
+    const std::string key = AsciiLower(Trim(value.substr(pos, eq - pos)));
+    std::size_t at = eq + 1;
+    while (at < value.size() && (value[at] == ' ' || value[at] == '\t')) ++at;
+    std::string v;
+    if (at < value.size() && value[at] == '"') {
+      for (++at; at < value.size() && value[at] != '"'; ++at) {
+        if (value[at] == '\\' && at + 1 < value.size()) ++at;
+        v += value[at];
+      }
+      pos = value.find(';', at);
+    } else {
+      pos = value.find(';', at);
+      v = std::string(
+          Trim(value.substr(at, pos == std::string_view::npos ? value.npos : pos - at)));
+    }
+    if (key == name) return v;
+  }
+  return "";
+}
+
+int Base64Value(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
+}
+
+// Base64, with whatever is no part of it passed over (line ends, transport damage), up to
+// the padding. A last group cut short counts only when padding ends it (as in GMime).
+std::string FromBase64(std::string_view in) {
+  std::string out;
+  out.reserve(in.size() / 4 * 3 + 3);
+  unsigned bits = 0;
+  int count = 0;
+  bool padded = false;
+  for (char c : in) {
+    if (c == '=') {
+      padded = true;
+      break;
+    }
+    const int v = Base64Value(c);
+    if (v < 0) continue;
+    bits = bits << 6 | static_cast<unsigned>(v);
+    if (++count == 4) {
+      out += static_cast<char>(bits >> 16 & 0xFF);
+      out += static_cast<char>(bits >> 8 & 0xFF);
+      out += static_cast<char>(bits & 0xFF);
+      bits = 0;
+      count = 0;
+    }
+  }
+  if (padded && count >= 2) out += static_cast<char>(bits >> (count == 2 ? 4 : 10) & 0xFF);
+  if (padded && count == 3) out += static_cast<char>(bits >> 2 & 0xFF);
+  return out;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// Quoted-printable: =XX is the byte, "=" before a line end joins the lines. Any other "="
+// stays, with the two characters it was read with (as in GMime); one cut off by the end of
+// the body is dropped.
+std::string FromQuotedPrintable(std::string_view in) {
+  std::string out;
+  out.reserve(in.size());
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    if (in[i] != '=') {
+      out += in[i];
+      continue;
+    }
+    const std::string_view rest = in.substr(i + 1);
+    if (rest.starts_with('\n')) {
+      i += 1;
+      continue;
+    }
+    if (rest.size() < 2) break;
+    if (HexValue(rest[0]) >= 0 && HexValue(rest[1]) >= 0)
+      out += static_cast<char>(HexValue(rest[0]) * 16 + HexValue(rest[1]));
+    else if (!rest.starts_with("\r\n"))
+      out += in.substr(i, 3);
+    i += 2;
+  }
+  return out;
+}
+
+// The parts passed on the way to the first text part, and its body once found.
+struct Walk {
+  std::size_t parts = 0;
+  MailBody& body;
+};
+
+// The first text part of the entity TEXT, depth first; false when there is none. When
+// DELIMITED, a delimiter line follows TEXT, and the line end before it is the delimiter's.
+// A part of a multipart message (IN_PART) without an empty line after its header has no
+// body (GMime passes over it too).
+bool FirstTextPart(Walk& walk, std::string_view text, bool delimited, bool in_part, int depth) {
+  if (depth > kMaxDepth)
+    Refuse("its parts are nested more than " + std::to_string(kMaxDepth) + " deep");
+  Entity e = ReadEntity(text);
+  if (in_part && !e.ended) return false;
+  const std::string_view lines = e.body;
+  if (delimited && e.body.ends_with('\n')) e.body.remove_suffix(1);
+  if (delimited && e.body.ends_with('\r')) e.body.remove_suffix(1);
+  const std::string type = MediaType(e);
+  // A forwarded message: an empty one has no text.
+  if (type == "message/rfc822")
+    return !lines.empty() && FirstTextPart(walk, lines, delimited, false, depth + 1);
+  if (type.starts_with("multipart/")) {
+    const std::string boundary = Parameter(e.content_type, "boundary");
+    if (boundary.empty()) return false;
+    const std::string delimiter = "--" + boundary;
+    // Each part runs from the line after a delimiter line to the next delimiter line.
+    std::size_t pos = 0, part = std::string_view::npos;
+    while (pos < e.body.size()) {
+      const std::size_t start = pos;
+      const std::string_view line = NextLine(e.body, pos);
+      if (!line.starts_with(delimiter)) continue;
+      // "--b" or the closing "--b--", either followed by blanks; "--b2" is another
+      // boundary, "--b--x" none.
+      std::string_view rest = line.substr(delimiter.size());
+      const bool closing = rest.starts_with("--");
+      if (closing) rest.remove_prefix(2);
+      if (!Trim(rest).empty()) continue;
+      if (part != std::string_view::npos &&
+          FirstTextPart(walk, e.body.substr(part, start - part), true, true, depth + 1))
+        return true;
+      if (closing) return false;
+      if (++walk.parts > kMaxParts)
+        Refuse("it has more than " + std::to_string(kMaxParts) + " parts");
+      part = pos;
+    }
+    return part != std::string_view::npos &&
+           FirstTextPart(walk, e.body.substr(part), false, true, depth + 1);
+  }
+  if (!type.starts_with("text/")) return false;
+  const std::string encoding = AsciiLower(e.transfer_encoding);
+  if (encoding == "base64") {
+    walk.body.text = FromBase64(e.body);
+  } else if (encoding == "quoted-printable") {
+    walk.body.text = FromQuotedPrintable(e.body);
+  } else {
+    walk.body.text = std::string(e.body);
+  }
+  walk.body.charset = Parameter(e.content_type, "charset");
+  return true;
+}
+
+}  // namespace
+
+bool ReadMailBody(std::string_view text, MailBody& body) {
+  Walk walk{0, body};
+  return FirstTextPart(walk, FirstMboxMessage(text), false, false, 0);
+}
