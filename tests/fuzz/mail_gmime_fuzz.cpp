@@ -1,7 +1,8 @@
 // The program's own mail reader against GMime on arbitrary bytes: where both find a text
 // part, it is the same text with the same charset. Headers go in front of most inputs as in
-// mail_fuzz.cpp, and an mbox "From " line in front of some, so that the fuzzer reaches the bodies
-// and the messages after the first.
+// mail_fuzz.cpp (an mbox "From " line, a multipart in a multipart and a forwarded message
+// among them), so that the fuzzer reaches the bodies, the parts and the messages after the
+// first.
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -58,6 +59,14 @@ bool EightBitField(const std::string& mail) {
   return false;
 }
 
+// Whether MAIL may have a uuencoded part, which GMime decodes and the program does not (no
+// server sends a report so): these mails are not compared.
+bool MayBeUuencoded(const std::string& mail) {
+  std::string lower;
+  for (char c : mail) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower.find("x-uu") != std::string::npos;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -69,10 +78,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       "Subject: s\nContent-Transfer-Encoding: quoted-printable\n\n",
       "From: a\nContent-Type: multipart/mixed; boundary=b\n\n--b\n",
       "From a@b Sat Jan  6 12:00:00 2001\nFrom: a\n\n",
+      ("From: a\nContent-Type: multipart/mixed; boundary=b\n\n--b\n"
+       "Content-Type: multipart/alternative; boundary=c\n\n--c\n"),
+      "From: a\nContent-Type: multipart/mixed; boundary=b\n\n--b\nContent-Type: message/rfc822\n\n",
   };
-  const std::string mail = std::string(kHeaders[data[0] % 6]) +
+  const std::string mail = std::string(kHeaders[data[0] % 8]) +
                            std::string(reinterpret_cast<const char*>(data) + 1, size - 1);
-  if (MixesLineEnds(mail) || EightBitField(mail)) return 0;
+  if (MixesLineEnds(mail) || EightBitField(mail) || MayBeUuencoded(mail)) return 0;
   MailBody own, gmime;
   try {
     if (!ReadMailBody(mail, own)) return 0;

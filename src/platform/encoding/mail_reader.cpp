@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/encoding/cp866.h"
 #include "platform/encoding/mail_body.h"
@@ -41,12 +42,60 @@ std::string_view NextLine(std::string_view text, std::size_t& pos) {
   return line;
 }
 
-// An entity: its header fields, folded lines joined, and its body.
+// The message being read, the delimiter lines of the multiparts the reading is inside, and
+// what the reading has met. Each line is looked at once, by the innermost part it is in,
+// against those delimiters: the time stays bounded by the file, however deep the nesting.
+struct Walk {
+  std::string_view text;
+  std::vector<std::string> delimiters;  // "--" and the boundary, the outermost first
+  std::size_t parts = 0;                // passed on the way to the first text part
+  MailBody& body;
+};
+
+// Where an entity ended: at the delimiter line of one of the multiparts around it, or at the
+// end of the text (LEVEL npos, LINE and NEXT the text's size).
+struct End {
+  std::size_t line = 0;                        // where the delimiter line starts
+  std::size_t next = 0;                        // where the line after it starts
+  std::size_t level = std::string_view::npos;  // the multipart's index in the delimiters
+  bool closing = false;                        // "--b--"
+};
+
+// Whether LINE (from START to NEXT) is the delimiter line of a multipart around: "--b" or
+// the closing "--b--", either followed by blanks ("--b2" is another boundary, "--b--x"
+// none). The outermost multipart's delimiters come first.
+bool IsDelimiter(const Walk& w, std::string_view line, std::size_t start, std::size_t next,
+                 End& end) {
+  if (!line.starts_with("--")) return false;
+  for (std::size_t level = 0; level < w.delimiters.size(); ++level) {
+    if (!line.starts_with(w.delimiters[level])) continue;
+    std::string_view rest = line.substr(w.delimiters[level].size());
+    const bool closing = rest.starts_with("--");
+    if (closing) rest.remove_prefix(2);
+    if (!Trim(rest).empty()) continue;
+    end = {start, next, level, closing};
+    return true;
+  }
+  return false;
+}
+
+// The first delimiter line of the multiparts around at or after POS.
+End NextDelimiter(const Walk& w, std::size_t pos) {
+  End end;
+  while (!w.delimiters.empty() && pos < w.text.size()) {
+    const std::size_t start = pos;
+    const std::string_view line = NextLine(w.text, pos);
+    if (IsDelimiter(w, line, start, pos, end)) return end;
+  }
+  end.line = end.next = w.text.size();
+  return end;
+}
+
+// An entity's header fields, folded lines joined.
 struct Entity {
   bool typed = false;        // whether it has a Content-Type field
   std::string content_type;  // that field's value
   std::string transfer_encoding;
-  std::string_view body;
   bool ended = false;  // whether an empty line ends the header
 };
 
@@ -57,15 +106,20 @@ void Keep(std::string& field, std::string_view piece) {
   field += piece;
 }
 
-Entity ReadEntity(std::string_view text) {
-  Entity e;
+// The header from POS, which moves to the body. True when a delimiter line of the
+// multiparts around ends the entity inside its header; END is then that line.
+bool ReadHeader(const Walk& w, std::size_t& pos, Entity& e, End& end) {
   std::string* field = nullptr;  // the field the next folded line continues
-  std::size_t pos = 0;
-  for (std::size_t lines = 1; pos < text.size(); ++lines) {
-    const std::string_view line = NextLine(text, pos);
+  for (std::size_t lines = 1; pos < w.text.size(); ++lines) {
+    const std::size_t start = pos;
+    const std::string_view line = NextLine(w.text, pos);
     if (line.empty()) {
       e.ended = true;
-      break;
+      return false;
+    }
+    if (IsDelimiter(w, line, start, pos, end)) {
+      pos = start;
+      return true;
     }
     if (lines > kMaxHeaderLines)
       Refuse("a header has more than " + std::to_string(kMaxHeaderLines) + " lines");
@@ -95,8 +149,7 @@ Entity ReadEntity(std::string_view text) {
       Keep(*field, Trim(line.substr(colon + 1)));
     }
   }
-  e.body = text.substr(pos);
-  return e;
+  return false;
 }
 
 // Passes over blanks and (comments), which may stand between the words of a field.
@@ -239,71 +292,78 @@ std::string FromQuotedPrintable(std::string_view in) {
   return out;
 }
 
-// The parts passed on the way to the first text part, and its body once found.
-struct Walk {
-  std::size_t parts = 0;
-  MailBody& body;
-};
-
-// The first text part of the entity TEXT, depth first; false when there is none. When
-// DELIMITED, a delimiter line follows TEXT, and the line end before it is the delimiter's.
-// A part of a multipart message (IN_PART) without an empty line after its header has no
-// body (GMime passes over it too).
-bool FirstTextPart(Walk& walk, std::string_view text, bool delimited, bool in_part, int depth) {
+// The entity from POS, depth first: true when it holds the first text part, which is
+// then the walk's body. END is where the entity ended. The line end before a delimiter
+// line is the delimiter's. A part of a multipart message (IN_PART) without an empty line
+// after its header has no body (GMime passes over it too).
+bool ReadEntity(Walk& w, std::size_t pos, bool in_part, int depth, End& end) {
   if (depth > kMaxDepth)
     Refuse("its parts are nested more than " + std::to_string(kMaxDepth) + " deep");
-  Entity e = ReadEntity(text);
-  if (in_part && !e.ended) return false;
-  const std::string_view lines = e.body;
-  if (delimited && e.body.ends_with('\n')) e.body.remove_suffix(1);
-  if (delimited && e.body.ends_with('\r')) e.body.remove_suffix(1);
+  Entity e;
+  const bool cut = ReadHeader(w, pos, e, end);
+  if (in_part && !e.ended) {
+    if (!cut) end = NextDelimiter(w, pos);  // the header ran to the end of the text
+    return false;
+  }
   const std::string type = MediaType(e);
-  // A forwarded message: an empty one has no text.
-  if (type == "message/rfc822")
-    return !lines.empty() && FirstTextPart(walk, lines, delimited, false, depth + 1);
+  // The transfer encoding is the field's first word.
+  std::string_view first = Trim(e.transfer_encoding);
+  first = first.substr(0, first.find_first_of(" \t"));
+  const std::string encoding = AsciiLower(first);
+  // A forwarded message may not be encoded; one that is counts as an attachment (as in
+  // GMime).
+  const bool encoded = encoding == "base64" || encoding == "quoted-printable" ||
+                       encoding == "x-uuencode" || encoding == "x-uue";
+  if (type == "message/rfc822" && !encoded) {
+    // A forwarded message: an empty one has no text.
+    if (cut) return false;
+    if (pos == w.text.size()) {
+      end = NextDelimiter(w, pos);
+      return false;
+    }
+    std::size_t after = pos;
+    if (IsDelimiter(w, NextLine(w.text, after), pos, after, end)) return false;
+    return ReadEntity(w, pos, false, depth + 1, end);
+  }
   if (type.starts_with("multipart/")) {
     const std::string boundary = Parameter(e.content_type, "boundary");
-    if (boundary.empty()) return false;
-    const std::string delimiter = "--" + boundary;
-    // Each part runs from the line after a delimiter line to the next delimiter line.
-    std::size_t pos = 0, part = std::string_view::npos;
-    while (pos < e.body.size()) {
-      const std::size_t start = pos;
-      const std::string_view line = NextLine(e.body, pos);
-      if (!line.starts_with(delimiter)) continue;
-      // "--b" or the closing "--b--", either followed by blanks; "--b2" is another
-      // boundary, "--b--x" none.
-      std::string_view rest = line.substr(delimiter.size());
-      const bool closing = rest.starts_with("--");
-      if (closing) rest.remove_prefix(2);
-      if (!Trim(rest).empty()) continue;
-      if (part != std::string_view::npos &&
-          FirstTextPart(walk, e.body.substr(part, start - part), true, true, depth + 1))
-        return true;
-      if (closing) return false;
-      if (++walk.parts > kMaxParts)
-        Refuse("it has more than " + std::to_string(kMaxParts) + " parts");
-      part = pos;
+    if (boundary.empty()) {
+      if (!cut) end = NextDelimiter(w, pos);
+      return false;
     }
-    return part != std::string_view::npos &&
-           FirstTextPart(walk, e.body.substr(part), false, true, depth + 1);
+    const std::size_t level = w.delimiters.size();
+    w.delimiters.push_back("--" + boundary);
+    // The preamble, then each part from the line after a delimiter line.
+    if (!cut) end = NextDelimiter(w, pos);
+    while (end.level == level && !end.closing) {
+      if (++w.parts > kMaxParts) Refuse("it has more than " + std::to_string(kMaxParts) + " parts");
+      if (ReadEntity(w, end.next, true, depth + 1, end)) return true;
+    }
+    w.delimiters.pop_back();
+    // After the closing delimiter, the epilogue.
+    if (end.level == level) end = NextDelimiter(w, end.next);
+    return false;
   }
+  if (!cut) end = NextDelimiter(w, pos);
   if (!type.starts_with("text/")) return false;
-  const std::string encoding = AsciiLower(e.transfer_encoding);
+  std::string_view body = w.text.substr(pos, end.line - pos);
+  if (end.level != std::string_view::npos && body.ends_with('\n')) body.remove_suffix(1);
+  if (end.level != std::string_view::npos && body.ends_with('\r')) body.remove_suffix(1);
   if (encoding == "base64") {
-    walk.body.text = FromBase64(e.body);
+    w.body.text = FromBase64(body);
   } else if (encoding == "quoted-printable") {
-    walk.body.text = FromQuotedPrintable(e.body);
+    w.body.text = FromQuotedPrintable(body);
   } else {
-    walk.body.text = std::string(e.body);
+    w.body.text = std::string(body);
   }
-  walk.body.charset = Parameter(e.content_type, "charset");
+  w.body.charset = Parameter(e.content_type, "charset");
   return true;
 }
 
 }  // namespace
 
 bool ReadMailBody(std::string_view text, MailBody& body) {
-  Walk walk{0, body};
-  return FirstTextPart(walk, FirstMboxMessage(text), false, false, 0);
+  Walk walk{FirstMboxMessage(text), {}, 0, body};
+  End end;
+  return ReadEntity(walk, 0, false, 0, end);
 }
