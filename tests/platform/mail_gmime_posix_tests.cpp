@@ -51,6 +51,10 @@ TEST(MailGmime, BothReadersReadTheSameText) {
            "(x) / (y) Plain ; charset=koi8-r\n\n" +
            report + "\n--b--\n",
        report},
+      // Empty pieces and comments are passed over; a piece that is no parameter ends them.
+      {"the charset among odd parameters",
+       h + "Content-Type: text/plain;; (c) charset (x) = \"koi8-r\" ; junk; name=r\n\n" + report,
+       report},
       {"a Content-Type that names no type is no text",
        multipart + "--b\nContent-Type: text/\n\nno\n--b\nContent-Type:\n\nno\n--b\n"
                    "Content-Type: \"text/plain\"\n\nno\n--b\n\nyes\n--b--\n",
@@ -73,6 +77,7 @@ TEST(MailGmime, BothReadersReadTheSameText) {
     EXPECT_EQ(own.text, c.body) << c.what;
     EXPECT_EQ(gmime.text, c.body) << c.what;
     EXPECT_EQ(own.charset, gmime.charset) << c.what;
+    EXPECT_EQ(own.charset.empty(), c.mail.find("charset") == std::string::npos) << c.what;
   }
 }
 

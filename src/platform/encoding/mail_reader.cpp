@@ -123,11 +123,9 @@ bool ReadHeader(const Walk& w, std::size_t& pos, Entity& e, End& end) {
     }
     if (lines > kMaxHeaderLines)
       Refuse("a header has more than " + std::to_string(kMaxHeaderLines) + " lines");
+    // A folded line goes on the field as it is: only the line end goes.
     if (line.front() == ' ' || line.front() == '\t') {
-      if (field) {
-        Keep(*field, " ");
-        Keep(*field, Trim(line));
-      }
+      if (field) Keep(*field, line);
       continue;
     }
     const std::size_t colon = line.find(':');
@@ -145,27 +143,36 @@ bool ReadHeader(const Walk& w, std::size_t& pos, Entity& e, End& end) {
     }
     if (lower == "content-transfer-encoding") field = &e.transfer_encoding;
     if (field) {
+      std::string_view value = line.substr(colon + 1);
+      while (value.starts_with(' ') || value.starts_with('\t')) value.remove_prefix(1);
       field->clear();
-      Keep(*field, Trim(line.substr(colon + 1)));
+      Keep(*field, value);
     }
   }
   return false;
 }
 
-// Passes over blanks and (comments), which may stand between the words of a field.
+// Passes over blanks and (comments), which may stand between the words of a field; a
+// comment that is never closed is no comment.
 void SkipBlanks(std::string_view value, std::size_t& at) {
-  int depth = 0;
-  for (; at < value.size(); ++at) {
-    const char c = value[at];
-    if (c == '(') {
-      ++depth;
-    } else if (depth > 0 && c == ')') {
-      --depth;
-    } else if (depth > 0 && c == '\\' && at + 1 < value.size()) {
-      ++at;  // a quoted character
-    } else if (depth == 0 && c != ' ' && c != '\t') {
-      return;
+  while (at < value.size()) {
+    if (value[at] == ' ' || value[at] == '\t') {
+      ++at;
+      continue;
     }
+    if (value[at] != '(') return;
+    std::size_t close = at;
+    for (int depth = 0; close < value.size(); ++close) {
+      if (value[close] == '\\') {
+        ++close;  // a quoted character
+      } else if (value[close] == '(') {
+        ++depth;
+      } else if (value[close] == ')' && --depth == 0) {
+        break;
+      }
+    }
+    if (close >= value.size()) return;
+    at = close + 1;
   }
 }
 
@@ -194,27 +201,38 @@ std::string MediaType(const Entity& e) {
   return AsciiLower(type) + "/" + AsciiLower(subtype);
 }
 
-// The parameter NAME of a Content-Type value, unquoted; empty when it has none.
+// The parameter NAME of a Content-Type value, unquoted; empty when it has none. An empty
+// piece between two ";" is passed over; a piece that is no parameter (no "=", a key that
+// is no word, no value) ends them, as in GMime.
 std::string Parameter(std::string_view value, std::string_view name) {
   std::size_t pos = value.find(';');
   while (pos != std::string_view::npos && pos < value.size()) {
-    ++pos;
-    const std::size_t eq = value.find('=', pos);
-    if (eq == std::string_view::npos) return "";
-    const std::string key = AsciiLower(Trim(value.substr(pos, eq - pos)));
-    std::size_t at = eq + 1;
-    while (at < value.size() && (value[at] == ' ' || value[at] == '\t')) ++at;
+    SkipBlanks(value, ++pos);
+    if (pos < value.size() && value[pos] == ';') continue;
+    const std::string key = AsciiLower(Token(value, pos));
+    SkipBlanks(value, pos);
+    if (key.empty() || pos >= value.size() || value[pos] != '=') return "";
+    SkipBlanks(value, ++pos);
     std::string v;
-    if (at < value.size() && value[at] == '"') {
-      for (++at; at < value.size() && value[at] != '"'; ++at) {
-        if (value[at] == '\\' && at + 1 < value.size()) ++at;
-        v += value[at];
+    if (pos < value.size() && value[pos] == '"') {
+      for (++pos; pos < value.size() && value[pos] != '"'; ++pos) {
+        if (value[pos] == '\\' && pos + 1 < value.size()) ++pos;
+        v += value[pos];
       }
-      pos = value.find(';', at);
+      // No closing quote: the value is the rest, after the quote that opened it.
+      if (pos == value.size()) {
+        const std::string rest = "\"" + v;
+        return key == name ? std::string(Trim(rest)) : "";
+      }
+      // Anything but blanks after the closing quote ends the parameters after this one.
+      for (++pos; pos < value.size() && (value[pos] == ' ' || value[pos] == '\t');) ++pos;
+      if (pos < value.size() && value[pos] != ';') return key == name ? v : "";
     } else {
-      pos = value.find(';', at);
+      const std::size_t start = pos;
+      pos = value.find(';', pos);
       v = std::string(
-          Trim(value.substr(at, pos == std::string_view::npos ? value.npos : pos - at)));
+          Trim(value.substr(start, pos == std::string_view::npos ? value.npos : pos - start)));
+      if (v.empty()) return "";
     }
     if (key == name) return v;
   }
