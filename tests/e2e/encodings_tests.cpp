@@ -31,6 +31,17 @@ const std::string kReport =
                                {3, "6", "Разведчик", "Колонияпе", "15.00", "1.50"},
                                {4, "3", "Тройка", "Земля", "20.00", "1.00"}}));
 
+// Another report of the game, one without groups (the second message of an mbox).
+const std::string kOtherReport = SmallGameReport({.race = "Ящерицы",
+                                                  .game = "Тест",
+                                                  .enemy = "Бельтейцы",
+                                                  .home = "Земля",
+                                                  .colony = "Колонияпервая",
+                                                  .enemy_planet = "Вражина",
+                                                  .waste = "Пустошь",
+                                                  .produced = "Дрон"},
+                                                 GroupRows({}));
+
 // The order commits 3 ships of group 1 by sending them to a planet named in Cyrillic, and
 // sends a ship of group 2 to planet 5.
 const std::string kOrder =
@@ -149,6 +160,15 @@ TEST(Encodings, EveryFormOfTheReportGivesTheSameRun) {
                 Base64(cp866) + "--inner\nContent-Type: text/html; charset=utf-8\n\n<p>" + kReport +
                 "</p>\n--inner--\n--outer--\n"),
        " (from an e-mail)"},
+      // An mbox the mail program saved two turns in: the first is the report.
+      {"e-mail, the first of two in an mbox",
+       Mail("From server@galaxy.example Sat Jan  6 12:00:00 2001\nFrom: server@galaxy.example\n"
+            "Content-Type: text/plain; charset=koi8-r\n",
+            koi8) +
+           "\nFrom server@galaxy.example Sat Jan 13 12:00:00 2001\n"
+           "From: server@galaxy.example\nContent-Type: text/plain; charset=utf-8\n\n" +
+           kOtherReport,
+       " (KOI8-R, from an e-mail)"},
       // No charset: the body's encoding is found.
       {"e-mail, 8bit without a charset",
        Mail("Date: Sat, 6 Jan 2001 12:00:00 +0300\nSubject: Test turn 7\n"
@@ -231,3 +251,33 @@ TEST(Encodings, TheOptionOverridesWhatIsFound) {
 }
 
 }  // namespace
+
+TEST(Encodings, AnEmailPastTheReadersLimitsEndsTheRunWithOneLine) {
+  // Nesting, header lines and parts far past what a real mail has: one line on stderr,
+  // exit code 1, the order as it was, nothing written.
+  std::string nested = "From: a\nContent-Type: multipart/mixed; boundary=b0\n\n";
+  for (int i = 1; i < 40; ++i)
+    nested += "--b" + std::to_string(i - 1) + "\nContent-Type: multipart/mixed; boundary=b" +
+              std::to_string(i) + "\n\n";
+  std::string header = "From: server@galaxy.example\n";
+  for (int i = 0; i < 20000; ++i) header += "Received: by relay\n";
+  std::string parts = "From: a\nContent-Type: multipart/mixed; boundary=b\n\n";
+  for (int i = 0; i < 20000; ++i) parts += "--b\nContent-Type: image/png\n\n\n";
+  const std::string report = Encoded(kReport, "CP866");
+  const struct {
+    std::string mail;
+    std::string why;
+  } cases[] = {
+      {nested + "--b39\n\n" + report, "its parts are nested more than 32 deep"},
+      {header + "\n" + report, "a header has more than 10000 lines"},
+      {parts + "--b\n\n" + report, "it has more than 10000 parts"},
+  };
+  const std::string order = Encoded(kOrder, "CP866");
+  for (const auto& c : cases) {
+    const Outcome o = RunOn(c.mail, order);
+    EXPECT_EQ(o.result.exit_code, 1) << c.why << o.result.out;
+    EXPECT_EQ(o.result.err, "veltamir: cannot read the report's e-mail: " + c.why + "\n");
+    EXPECT_EQ(o.order, order) << c.why;
+    for (const std::string& screen : o.screens) EXPECT_TRUE(screen.empty()) << c.why;
+  }
+}

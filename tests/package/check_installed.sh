@@ -13,9 +13,11 @@ for f in usr/share/man/man1/veltamir.1 usr/share/applications/veltamir.desktop; 
   [ -f "$scratch/root/$f" ] || { echo "package lacks $f"; exit 1; }
 done
 # The libraries the program opens itself are named in Depends.
-for lib in libsdl2-2.0-0 libgmime-3.0-0 libuchardet0; do
+for lib in libsdl2-2.0-0 libuchardet0; do
   dpkg-deb -f "$deb" Depends | grep -q "$lib" || { echo "package does not depend on $lib"; exit 1; }
 done
+# E-mails are read by the program itself: nothing of GMime's is needed.
+if dpkg-deb -f "$deb" Depends | grep -q gmime; then echo "package depends on GMime"; exit 1; fi
 "$exe" --version | grep -q "1.21"
 # SDL is loaded only when a window opens: not for --version, --help or a script run (below).
 loads_sdl() { LD_DEBUG=files "$@" 2>&1 >/dev/null | grep -q 'file=libSDL2'; }
@@ -25,21 +27,20 @@ mkdir "$work"
 cp "$root/examples/example.rep" "$root/examples/example.ord" "$work/"
 printf 'key D\nkey Esc\nkey p\nkey Enter\ntext yyyyyyyyyyyyyyyyyyyyyyyyyyyyyy\nkey Esc\n' >"$work/run.script"
 (cd "$work" && LD_DEBUG=files LD_DEBUG_OUTPUT="$work/ld" "$exe" --script run.script example.rep example.ord >out.txt)
-# Nor GMime or uchardet for a CP866 report that is no e-mail.
-for lib in libSDL2 libgmime libuchardet; do
+# Nor uchardet for a CP866 report that is no e-mail.
+for lib in libSDL2 libuchardet; do
   if grep -q "file=$lib" "$work"/ld.*; then echo "a script run loads $lib"; exit 1; fi
 done
-# A report saved as an e-mail is read through GMime, which the installed program finds.
+# A report saved as an e-mail is read by the program's own reader: no GMime is loaded.
 { printf 'From: server@galaxy\nSubject: turn\nContent-Type: text/plain; charset=ibm866\n\n'
   cat "$root/examples/example.rep"; } >"$work/mail.rep"
 : >"$work/empty.script"
 (cd "$work" && LD_DEBUG=files LD_DEBUG_OUTPUT="$work/mail-ld" "$exe" --script empty.script mail.rep \
   mail.ord >mail.txt 2>&1) || [ $? -eq 3 ] || { echo "the e-mail run failed"; exit 1; }
 grep -q "from an e-mail" "$work/mail.txt" || { echo "the e-mail was not read as one"; exit 1; }
-grep -q "file=libgmime" "$work"/mail-ld.* || { echo "the e-mail run did not load GMime"; exit 1; }
-# Without GMime an e-mail is refused with one line (exit code 1); without libuchardet a KOI8-R
-# report is still told by its letters. Each library is hidden in a mount namespace of its
-# own, where one can be made (as root).
+if grep -q "file=libgmime" "$work"/mail-ld.*; then echo "the e-mail run loaded GMime"; exit 1; fi
+# Without libuchardet a KOI8-R report is still told by its letters. Each library is hidden in
+# a mount namespace of its own, where one can be made (as root).
 if unshare -m true 2>/dev/null; then
   hidden() { # LIBRARY COMMAND...: runs COMMAND with LIBRARY's file replaced by an empty one
     local file
@@ -47,14 +48,6 @@ if unshare -m true 2>/dev/null; then
     shift
     unshare -m sh -c 'mount --bind /dev/null "$0" && exec "$@"' "$file" "$@"
   }
-  set +e
-  (cd "$work" && hidden libgmime-3.0.so.0 "$exe" --script empty.script mail.rep mail.ord \
-    >no-gmime.txt 2>no-gmime.err)
-  rc=$?
-  set -e
-  [ $rc -eq 1 ] && [ "$(wc -l <"$work/no-gmime.err")" -eq 1 ] &&
-    grep -q "cannot read an e-mail without GMime" "$work/no-gmime.err" ||
-    { echo "without GMime: exit $rc, $(cat "$work/no-gmime.err")"; exit 1; }
   iconv -f CP866 -t KOI8-R "$root/examples/example.rep" >"$work/koi8.rep"
   (cd "$work" && hidden libuchardet.so.0 "$exe" --script empty.script koi8.rep koi8.ord \
     >koi8.txt 2>&1) || [ $? -eq 3 ] || { echo "the KOI8-R run without uchardet failed"; exit 1; }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 
 #include "platform/encoding/mail_body.h"
+#include "platform/files/io_error.h"
 #include "support/encodings.h"
 
 namespace {
@@ -74,6 +77,17 @@ TEST(MailBody, BodiesAndTheirCharsets) {
       // Transport damage in base64 is passed over; the body never grows past the input.
       {"base64 with junk", "From: a\nContent-Transfer-Encoding: base64\n\nUm!!Fj\n*ZS==x\n", "Race",
        ""},
+      // An mbox of two messages: the first is read; a body line quoted as ">From " is its own.
+      {"the first message of an mbox",
+       "From server Sat Jan  6 12:00:00 2001\nFrom: server\nContent-Type: text/plain; "
+       "charset=koi8-r\n\n" +
+           report +
+           ">From the server\n\nFrom server Sun Jan  7 12:00:00 2001\nFrom: server\n"
+           "Content-Type: text/plain; charset=cp1251\n\nnext turn\n",
+       report + ">From the server\n", "koi8-r"},
+      {"the first message of a CR LF mbox",
+       "From server Sat\r\nFrom: server\r\n\r\nturn 3\r\n\r\nFrom server Sun\r\nFrom: s\r\n\r\n4",
+       "turn 3\r\n", ""},
   };
   for (const auto& c : cases) {
     MailBody body;
@@ -103,14 +117,68 @@ std::string Nested(int n) {
   return mail + "--b" + std::to_string(n - 1) + "\nContent-Type: text/plain\n\nreport\n";
 }
 
-TEST(MailBody, HostileMessagesStayBounded) {
-  // Nesting as deep as a forwarded mail gets is followed; deeper is taken for hostile and
-  // read as no text part, without a crash; a huge base64 body never grows past its input.
-  MailBody body;
-  ASSERT_TRUE(ReadMailBody(Nested(30), body));
-  EXPECT_EQ(body.text, "report\n");
-  EXPECT_FALSE(ReadMailBody(Nested(5000), body));
+// A mail with LINES header lines (a Received chain), the report its body.
+std::string LongHeader(int lines) {
+  std::string mail = "From: a\n";
+  for (int i = 1; i < lines; ++i) mail += "Received: by relay" + std::to_string(i) + "\n";
+  return mail + "\nreport\n";
+}
 
+// A multipart mail whose report comes after SKIPPED attachments.
+std::string ManyParts(int skipped) {
+  std::string mail = "From: a\nContent-Type: multipart/mixed; boundary=b\n\n";
+  for (int i = 0; i < skipped; ++i) mail += "--b\nContent-Type: image/png\n\n\n";
+  return mail + "--b\n\nreport\n";
+}
+
+// A Content-Type of SIZE bytes, its folds joined, folded over lines of about 70.
+std::string LongType(std::size_t size) {
+  std::string type = "text/plain; charset=koi8-r;";
+  std::size_t joined = type.size();
+  while (joined < size) {
+    const std::string piece = "x=" + std::string(std::min<std::size_t>(60, size - joined - 3), 'v');
+    type += "\n " + piece;
+    joined += 1 + piece.size();
+  }
+  return "From: a\nContent-Type: " + type + "\n\nreport\n";
+}
+
+TEST(MailBody, HostileMessagesStayBounded) {
+  // Up to the limits, far past what a real mail has, a message is read; past them it is
+  // refused whole, with what was too much.
+  const struct {
+    const char* what;
+    std::string mail;
+    std::string refusal;  // empty: the body "report\n" is read
+  } cases[] = {
+      {"nested 32 deep", Nested(32), ""},
+      {"nested 33 deep", Nested(33), "its parts are nested more than 32 deep"},
+      {"nested 5000 deep", Nested(5000), "its parts are nested more than 32 deep"},
+      {"10000 header lines", LongHeader(10000), ""},
+      {"10001 header lines", LongHeader(10001), "a header has more than 10000 lines"},
+      {"9999 parts before the report", ManyParts(9999), ""},
+      {"10000 parts before the report", ManyParts(10000), "it has more than 10000 parts"},
+      {"a Content-Type of 16384 bytes", LongType(16384), ""},
+      {"a Content-Type of 16385 bytes", LongType(16385),
+       "a field of its header is longer than 16384 bytes"},
+  };
+  for (const auto& c : cases) {
+    MailBody body;
+    if (c.refusal.empty()) {
+      ASSERT_TRUE(ReadMailBody(c.mail, body)) << c.what;
+      EXPECT_EQ(body.text, "report\n") << c.what;
+      continue;
+    }
+    try {
+      ReadMailBody(c.mail, body);
+      ADD_FAILURE() << c.what << ": read";
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.message, "cannot read the report's e-mail: " + c.refusal) << c.what;
+    }
+  }
+
+  // A huge base64 body never grows past its input.
+  MailBody body;
   const std::string big =
       "From: a\nContent-Transfer-Encoding: base64\n\n" + std::string(8 << 20, 'A') + "\n";
   ASSERT_TRUE(ReadMailBody(big, body));

@@ -1,7 +1,6 @@
 #include "platform/encoding/mail_body.h"
 
 #include <cstddef>
-#include <memory>
 
 #include "platform/encoding/cp866.h"
 
@@ -57,4 +56,15 @@ std::string_view AfterMboxLine(std::string_view text) {
   if (!text.starts_with("From ")) return text;
   const std::size_t lf = text.find('\n');
   return lf == std::string_view::npos ? std::string_view() : text.substr(lf + 1);
+}
+
+std::string_view FirstMboxMessage(std::string_view text) {
+  if (!text.starts_with("From ")) return text;
+  text = AfterMboxLine(text);
+  // Mbox writers quote a body line that starts with "From " (">From "): such a line is the
+  // next message's, and the line end before it is no part of this one.
+  std::size_t next = text.find("\nFrom ");
+  if (next == std::string_view::npos) return text;
+  if (next > 0 && text[next - 1] == '\r') --next;
+  return text.substr(0, next);
 }

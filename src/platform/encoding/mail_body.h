@@ -1,7 +1,8 @@
 #pragma once
 // A report that the player saved from the mail program ("save message as"): the whole
 // e-mail, headers and all, with a body that may be quoted-printable or base64, or a
-// multipart message whose first text part is the report. The message is read by GMime.
+// multipart message whose first text part is the report; an mbox file of such messages,
+// the first of which is the report. The program reads them itself (mail_reader.cpp).
 #include <string>
 #include <string_view>
 
@@ -16,11 +17,15 @@ struct MailBody {
   std::string charset;  // the part's charset parameter; empty when it has none
 };
 
-// The body of the message TEXT, or of a multipart message its first text part (looked for
-// also in a forwarded message). False when the message has no text part. Read by GMime
-// (mail_reader_posix.cpp); the Windows build, which has no GMime, reads it itself
-// (mail_reader_windows.cpp).
+// The body of the message TEXT (of an mbox, its first message), or of a multipart message
+// its first text part (looked for also in a forwarded message). False when the message has
+// no text part. Throws IoError for a message past the limits of headers, parts or nesting
+// that real mails keep to.
 bool ReadMailBody(std::string_view text, MailBody& body);
 
 // The text after an mbox "From " line, where there is one.
 std::string_view AfterMboxLine(std::string_view text);
+
+// Of an mbox (TEXT starts with a "From " line), the first message: what follows that line
+// up to the line end before the next "From " line. Any other TEXT is itself.
+std::string_view FirstMboxMessage(std::string_view text);

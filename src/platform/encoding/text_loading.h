@@ -28,8 +28,8 @@ std::unique_ptr<TextReader> DecodePlayerText(FileBytes bytes, bool may_be_mail,
                                              std::optional<Encoding> forced, TextOrigin& origin);
 
 // Reads NAME and decodes it as DecodePlayerText does; nullptr when it cannot be read, with
-// why in STATUS. A failure while reading, or an e-mail that cannot be read for want of its
-// library, throws IoError.
+// why in STATUS. A failure while reading, or an e-mail past the mail reader's limits, throws
+// IoError.
 std::unique_ptr<TextReader> OpenPlayerText(FileService& files, const std::string& name,
                                            bool may_be_mail, std::optional<Encoding> forced,
                                            TextOrigin& origin, FileStatus* status = nullptr);

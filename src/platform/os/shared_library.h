@@ -1,6 +1,6 @@
 #pragma once
 // A shared library the program opens itself, only when a run needs it (SDL for the window,
-// uchardet for an encoding in doubt, GMime for an e-mail), so that other runs never load it.
+// uchardet for an encoding in doubt), so that other runs never load it.
 // Only the Linux build loads libraries so; the Windows build links them in.
 #include <string>
 

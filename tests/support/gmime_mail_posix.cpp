@@ -1,29 +1,23 @@
-// E-mails read by GMime. GMime builds on GLib, GIO and GPGME, two dozen libraries whose
-// loading would cost every run more than reading a whole report: the program opens GMime
-// only when a file looks like an e-mail, and takes the few functions it uses from it. The
-// headers give the types; nothing here calls GMime or GLib by name (the program does not
-// link them, so the linker would refuse it).
+// GMime is opened when first asked for, so that only the tests that compare with it load
+// it and the two dozen libraries it builds on; its headers give the types.
 #include <gmime/gmime.h>
 
-#include <cstddef>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
-#include "platform/encoding/mail_body.h"
-#include "platform/files/io_error.h"
 #include "platform/os/shared_library.h"
+#include "support/gmime_mail.h"
 
 namespace {
 
-constexpr const char* kGmimeFile = "libgmime-3.0.so.0";
-
-// Every GMime, GObject and GLib function used; found through GMime, which links the others.
 #define VELTAMIR_GMIME_FUNCTIONS(X)           \
   X(g_mime_init)                              \
   X(g_mime_stream_mem_new_with_buffer)        \
-  X(g_mime_stream_mem_new_with_byte_array)    \
+  X(g_mime_stream_mem_new)                    \
   X(g_mime_stream_mem_get_byte_array)         \
   X(g_mime_parser_new_with_stream)            \
+  X(g_mime_parser_set_format)                 \
   X(g_mime_parser_construct_message)          \
   X(g_mime_message_get_mime_part)             \
   X(g_mime_message_part_get_message)          \
@@ -38,8 +32,7 @@ constexpr const char* kGmimeFile = "libgmime-3.0.so.0";
   X(g_mime_message_part_get_type)             \
   X(g_mime_part_get_type)                     \
   X(g_type_check_instance_is_a)               \
-  X(g_object_unref)                           \
-  X(g_byte_array_sized_new)
+  X(g_object_unref)
 
 struct Gmime {
 #define VELTAMIR_GMIME_POINTER(name) decltype(&::name) name = nullptr;
@@ -54,15 +47,15 @@ struct Loaded {
 
 Loaded Load() {
   Loaded l;
-  const SharedLibrary library = OpenSharedLibrary(kGmimeFile);
+  const SharedLibrary library = OpenSharedLibrary("libgmime-3.0.so.0");
   if (!library.handle) {
-    l.error = "cannot read an e-mail without GMime: " + library.error;
+    l.error = "GMime cannot be loaded: " + library.error;
     return l;
   }
 #define VELTAMIR_GMIME_FIND(name)                                                                 \
   l.functions.name = reinterpret_cast<decltype(l.functions.name)>(FindInLibrary(library, #name)); \
   if (!l.functions.name) {                                                                        \
-    l.error = std::string("cannot read an e-mail: ") + kGmimeFile + " lacks " + #name;            \
+    l.error = std::string("GMime lacks ") + #name;                                                \
     return l;                                                                                     \
   }
   VELTAMIR_GMIME_FUNCTIONS(VELTAMIR_GMIME_FIND)
@@ -71,11 +64,9 @@ Loaded Load() {
   return l;
 }
 
-// GMime, loaded and set up on the first call and kept until the program ends; a missing
-// library is a failure to read the file.
 const Gmime& Library() {
   static const Loaded loaded = Load();
-  if (!loaded.error.empty()) throw IoError{loaded.error};
+  if (!loaded.error.empty()) throw std::runtime_error(loaded.error);
   return loaded.functions;
 }
 
@@ -84,7 +75,6 @@ bool IsA(const Gmime& g, GMimeObject* object, GType type) {
   return object && g.g_type_check_instance_is_a(reinterpret_cast<GTypeInstance*>(object), type);
 }
 
-// The first text part, depth first; DEPTH keeps a hostile nesting from going deep.
 GMimeObject* FirstTextPart(const Gmime& g, GMimeObject* object, int depth) {
   if (!object || depth > 32) return nullptr;
   if (IsA(g, object, g.g_mime_multipart_get_type())) {
@@ -110,7 +100,7 @@ GMimeObject* FirstTextPart(const Gmime& g, GMimeObject* object, int depth) {
 
 }  // namespace
 
-bool ReadMailBody(std::string_view text, MailBody& body) {
+bool GmimeMailBody(std::string_view text, MailBody& body) {
   const Gmime& g = Library();
   struct Unref {
     const Gmime* g;
@@ -119,10 +109,10 @@ bool ReadMailBody(std::string_view text, MailBody& body) {
     }
   };
   const Unref unref{&g};
-  text = AfterMboxLine(text);
   std::unique_ptr<GMimeStream, Unref> in(
       g.g_mime_stream_mem_new_with_buffer(text.data(), text.size()), unref);
   std::unique_ptr<GMimeParser, Unref> parser(g.g_mime_parser_new_with_stream(in.get()), unref);
+  if (text.starts_with("From ")) g.g_mime_parser_set_format(parser.get(), GMIME_FORMAT_MBOX);
   std::unique_ptr<GMimeMessage, Unref> message(
       g.g_mime_parser_construct_message(parser.get(), nullptr), unref);
   if (!message) return false;
@@ -132,17 +122,9 @@ bool ReadMailBody(std::string_view text, MailBody& body) {
   if (!content) return false;
   const char* charset = g.g_mime_object_get_content_type_parameter(part, "charset");
   body.charset = charset ? charset : "";
-  // The decoded body is never larger than the message: room for it at once, and the
-  // message let go before the body is copied out, so that the file is held at most about
-  // three times.
-  std::unique_ptr<GMimeStream, Unref> out(
-      g.g_mime_stream_mem_new_with_byte_array(g.g_byte_array_sized_new(text.size())), unref);
-  // Undoes base64 or quoted-printable (joining soft line breaks); the charset is left to
-  // the caller.
+  std::unique_ptr<GMimeStream, Unref> out(g.g_mime_stream_mem_new(), unref);
+  // Undoes base64 or quoted-printable; the charset is left to the caller.
   if (g.g_mime_data_wrapper_write_to_stream(content, out.get()) < 0) return false;
-  message.reset();
-  parser.reset();
-  in.reset();
   GByteArray* bytes =
       g.g_mime_stream_mem_get_byte_array(reinterpret_cast<GMimeStreamMem*>(out.get()));
   body.text.assign(reinterpret_cast<const char*>(bytes->data), bytes->len);
