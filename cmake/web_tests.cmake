@@ -8,6 +8,8 @@ add_subdirectory(/usr/src/googletest/googletest ${CMAKE_BINARY_DIR}/googletest E
 set(tests ${PROJECT_SOURCE_DIR}/tests)
 file(GLOB support_sources CONFIGURE_DEPENDS ${tests}/support/*.cpp)
 list(FILTER support_sources EXCLUDE REGEX "_windows\\.cpp$")
+# GMime, the mail reader's reference, is a Linux library the browser build has not.
+list(FILTER support_sources EXCLUDE REGEX "/gmime_mail_posix\\.cpp$")
 add_library(veltamir_web_test_support STATIC EXCLUDE_FROM_ALL ${support_sources})
 target_include_directories(veltamir_web_test_support PUBLIC ${tests} ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(veltamir_web_test_support PUBLIC veltamir_platform veltamir_script
