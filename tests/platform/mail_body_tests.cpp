@@ -46,6 +46,10 @@ TEST(MailBody, BodiesAndTheirCharsets) {
       {"a plain body", "From: a\nSubject: s\n\n" + report, report, ""},
       {"8 bit with a charset", "From: a\nContent-Type: text/plain; charset=koi8-r\n\n" + koi8, koi8,
        "koi8-r"},
+      {"a \";\" inside a comment in the type is no parameter's start",
+       "From: a\nContent-Type: text/p(lain; charset=\"koi8-r)x\n\n" + koi8, koi8, ""},
+      {"a comment between the type and its parameters",
+       "From: a\nContent-Type: text/plain (c; d) ; charset=koi8-r\n\n" + koi8, koi8, "koi8-r"},
       {"quoted-printable: soft breaks joined, =3D, =XX",
        "From: a\nContent-Transfer-Encoding: quoted-printable\n\nRace Report for Galaxy PLUS "
        "G=\r\name "

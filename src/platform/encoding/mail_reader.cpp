@@ -206,6 +206,24 @@ std::string MediaType(const Entity& e) {
 // is no word, no value) ends them, as in GMime.
 std::string Parameter(std::string_view value, std::string_view name) {
   std::size_t pos = value.find(';');
+  // Where the value names its type, the parameters come after it: a ";" inside a comment
+  // is no separator.
+  std::size_t at = 0;
+  SkipBlanks(value, at);
+  if (!Token(value, at).empty()) {
+    SkipBlanks(value, at);
+    if (at < value.size() && value[at] == '/') {
+      SkipBlanks(value, ++at);
+      if (!Token(value, at).empty()) {
+        while (at < value.size() && value[at] != ';') {
+          const std::size_t from = at;
+          SkipBlanks(value, at);  // blanks and closed comments
+          if (at == from) ++at;   // any other byte, or a comment never closed
+        }
+        pos = at < value.size() ? at : std::string_view::npos;
+      }
+    }
+  }
   while (pos != std::string_view::npos && pos < value.size()) {
     SkipBlanks(value, ++pos);
     if (pos < value.size() && value[pos] == ';') continue;
