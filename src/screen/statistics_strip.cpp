@@ -1,6 +1,7 @@
 #include "screen/statistics_strip.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,17 @@ constexpr int kWidestCount = 6;
 static_assert(LineFor(kWidestCount).count_x[4] + kCharWidth * kWidestCount <= kScreenWidth);
 static_assert(LineFor(0).count_x[1] == 5 + kCharWidth * (Characters(kVisitLabels[1]) - 1));
 
+// Every layout the strip can take, worked out once: the send asks for one at every drone.
+constexpr auto kLines = [] {
+  std::array<VisitLine, kWidestCount + 1> lines{};
+  for (int room = 0; room <= kWidestCount; ++room) lines[room] = LineFor(room);
+  return lines;
+}();
+
+VisitLine Line(int room) {
+  return room >= 0 && room <= kWidestCount ? kLines[room] : LineFor(room);
+}
+
 // The characters of std::to_string(COUNT), counted without making it: the send asks for
 // every drone.
 int Length(int count) {
@@ -64,7 +76,7 @@ bool Fits(const VisitLine& line, int i, int count) {
 }
 
 bool CountsFit(const Program& p) {
-  const VisitLine line = LineFor(p.strip.CountRoom);
+  const VisitLine line = Line(p.strip.CountRoom);
   for (int i = 1; i <= 4; ++i)
     if (!Fits(line, i, p.traffic.VisitCount[i])) return false;
   return true;
@@ -89,13 +101,13 @@ void DrawUnvisitedCount(Program& p, int color) {
 namespace {
 
 void DrawLabels(Graphics& g, int room, int color) {
-  const VisitLine line = LineFor(room);
+  const VisitLine line = Line(room);
   for (int i = 1; i <= 4; ++i)
     DrawText(g, line.label_x[i], kVisitY, color, Cp866(std::string(kVisitLabels[i])));
 }
 
 void DrawCounts(Graphics& g, int room, int color, const std::int16_t (&counts)[5]) {
-  const VisitLine line = LineFor(room);
+  const VisitLine line = Line(room);
   for (int i = 1; i <= 4; ++i)
     DrawText(g, line.count_x[i], kVisitY, color, std::to_string(counts[i]));
 }
