@@ -179,7 +179,7 @@ struct PlanetLayer {
   double shift_x = 0, shift_y = 0, scale = 0;
   int size = 0, origin_x = 0, origin_y = 0;
   struct Planet {
-    double x, y;
+    std::uint64_t x, y;  // the coordinates' bits
     std::uint8_t kind;
   };
   std::vector<Planet> planets;
@@ -193,8 +193,12 @@ std::size_t DrawnPlanets(const Galaxy& g) {
   return last > 0 ? static_cast<std::size_t>(last) : 0;
 }
 
+std::uint64_t Bits(double v) {
+  return std::bit_cast<std::uint64_t>(v);
+}
+
 bool SameBits(double a, double b) {
-  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+  return Bits(a) == Bits(b);
 }
 
 bool LayerFits(const PlanetLayer& l, const Program& p, const Graphics::ViewPort& v) {
@@ -208,7 +212,8 @@ bool LayerFits(const PlanetLayer& l, const Program& p, const Graphics::ViewPort&
   for (std::size_t i = 0; i < count; ++i) {
     const PlanetRecord& now = gx.PlanetTable[i + 1];
     const PlanetLayer::Planet& then = l.planets[i];
-    if (now.PlanetKind != then.kind || !SameBits(now.X, then.x) || !SameBits(now.Y, then.y))
+    // One test a planet: the differences of its three values together.
+    if (((Bits(now.X) ^ then.x) | (Bits(now.Y) ^ then.y) | (now.PlanetKind ^ then.kind)) != 0)
       return false;
   }
   return true;
@@ -223,7 +228,7 @@ void BuildLayer(PlanetLayer& l, const Program& p, const Graphics::ViewPort& v) {
   l.planets.resize(count);
   for (std::size_t i = 0; i < count; ++i) {
     const PlanetRecord& now = gx.PlanetTable[i + 1];
-    l.planets[i] = {now.X, now.Y, now.PlanetKind};
+    l.planets[i] = {Bits(now.X), Bits(now.Y), now.PlanetKind};
   }
   Graphics& g = l.pixels;
   g.ClearToUnpainted();

@@ -75,10 +75,41 @@ bool Fits(const VisitLine& line, int i, int count) {
   return end <= (i < 4 ? line.label_x[i + 1] - 1 : kScreenWidth);
 }
 
+// The counts that Fits lets stand in place I of the layout of ROOM, as a range: the send asks
+// at every drone, so the ranges are worked out once.
+struct CountRange {
+  long long low, high;
+};
+constexpr CountRange FittingCounts(int room, int i) {
+  const VisitLine line = LineFor(room);
+  const int limit = i < 4 ? line.label_x[i + 1] - 1 : kScreenWidth;
+  const int chars = (limit - line.count_x[i]) / kCharWidth;  // at most this many characters
+  if (limit < line.count_x[i] || chars < 1) return {1, 0};
+  long long high = 0, low = 0;  // "9..9" of CHARS digits, "-9..9" of CHARS - 1
+  for (int c = 0; c < chars && c < 12; ++c) high = high * 10 + 9;
+  for (int c = 1; c < chars && c < 12; ++c) low = low * 10 - 9;
+  return {low, high};
+}
+constexpr auto kFitting = [] {
+  std::array<std::array<CountRange, 5>, kWidestCount + 1> fit{};
+  for (int room = 0; room <= kWidestCount; ++room)
+    for (int i = 1; i <= 4; ++i) fit[room][i] = FittingCounts(room, i);
+  return fit;
+}();
+
 bool CountsFit(const Program& p) {
-  const VisitLine line = Line(p.strip.CountRoom);
-  for (int i = 1; i <= 4; ++i)
-    if (!Fits(line, i, p.traffic.VisitCount[i])) return false;
+  const int room = p.strip.CountRoom;
+  if (room < 0 || room > kWidestCount) {
+    const VisitLine line = Line(room);
+    for (int i = 1; i <= 4; ++i)
+      if (!Fits(line, i, p.traffic.VisitCount[i])) return false;
+    return true;
+  }
+  for (int i = 1; i <= 4; ++i) {
+    const CountRange r = kFitting[room][i];
+    const int count = p.traffic.VisitCount[i];
+    if (count < r.low || count > r.high) return false;
+  }
   return true;
 }
 

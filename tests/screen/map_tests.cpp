@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "screen/map.h"
@@ -380,3 +381,59 @@ TEST(MapDrawing, WildNumbersFromAReportDrawWithoutHarm) {
 }
 
 }  // namespace
+
+// The planets' layer is kept between draws: every change it is drawn from must show at the
+// next draw exactly as a fresh draw shows it.
+TEST(GalaxyMap, RedrawShowsEveryChange) {
+  auto fill = [](Program& p) {
+    SmallGalaxy(p, 100);  // 4.5 pixels a unit: halves and wraps
+    AddPlanet(p, 10, 10, 122);
+    AddPlanet(p, 10.3, 10.2, 151);  // overlaps the one before
+    AddPlanet(p, 50, 50, 32);
+    AddPlanet(p, 99.9, 0.1, 21);  // at the corner, partly clipped
+    AddPlanet(p, 70, 30, 72);
+  };
+  const struct {
+    const char* what;
+    std::function<void(Program&)> change;
+  } cases[] = {
+      {"kind: something due", [](Program& p) { p.galaxy.PlanetTable[3].PlanetKind = 72; }},
+      {"kind: one mark less", [](Program& p) { p.galaxy.PlanetTable[1].PlanetKind = 121; }},
+      {"x", [](Program& p) { p.galaxy.PlanetTable[2].X = 30; }},
+      {"y", [](Program& p) { p.galaxy.PlanetTable[3].Y = 51; }},
+      {"shift x", [](Program& p) { p.galaxy.MapShiftX = 12.25; }},
+      {"shift y", [](Program& p) { p.galaxy.MapShiftY = -40; }},
+      {"scale", [](Program& p) { p.galaxy.MapScale = 3; }},
+      {"galaxy size", [](Program& p) { p.galaxy.GalaxySize = 60; }},
+      {"a planet less", [](Program& p) { --p.galaxy.PlanetCount; }},
+      {"a planet more", [](Program& p) { AddPlanet(p, 20, 80, 20); }},
+      {"viewport corner", [](Program& p) { p.io.gfx.SetViewPort(20, 10, 639, 479, true); }},
+      {"viewport clip", [](Program& p) { p.io.gfx.SetViewPort(0, 0, 200, 300, true); }},
+      {"xor squares", [](Program& p) { p.io.gfx.SetWriteMode(kXorPut); }},
+      {"dotted squares", [](Program& p) { p.io.gfx.SetLineStyle(kDottedLine, 0, 1); }},
+  };
+  for (const auto& c : cases) {
+    Rig kept;
+    kept.gfx.InitGraph();
+    fill(kept.p);
+    DrawGalaxyMap(kept.p);
+    const auto before = kept.gfx.Pixels();
+    kept.gfx.InitGraph();
+    c.change(kept.p);
+    DrawGalaxyMap(kept.p);
+
+    // A fresh draw: after a galaxy without planets, nothing kept can serve.
+    Rig other;
+    other.gfx.InitGraph();
+    SmallGalaxy(other.p, 100);
+    DrawGalaxyMap(other.p);
+    Rig fresh;
+    fresh.gfx.InitGraph();
+    fill(fresh.p);
+    c.change(fresh.p);
+    DrawGalaxyMap(fresh.p);
+
+    EXPECT_TRUE(kept.gfx.Pixels() != before) << c.what;  // the change shows
+    EXPECT_TRUE(kept.gfx.Pixels() == fresh.gfx.Pixels()) << c.what;
+  }
+}
