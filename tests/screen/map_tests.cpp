@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <vector>
 
 #include "screen/map.h"
 #include "screen_support.h"
@@ -382,6 +383,14 @@ TEST(MapDrawing, WildNumbersFromAReportDrawWithoutHarm) {
 
 }  // namespace
 
+// The map's pixels inside its frame.
+std::vector<int> Interior(const Graphics& g) {
+  std::vector<int> pixels;
+  for (int y = 1; y <= 450; ++y)
+    for (int x = 1; x <= 450; ++x) pixels.push_back(g.GetPixel(x, y));
+  return pixels;
+}
+
 // The planets' layer is kept between draws: every change it is drawn from must show at the
 // next draw exactly as a fresh draw shows it.
 TEST(GalaxyMap, RedrawShowsEveryChange) {
@@ -407,7 +416,8 @@ TEST(GalaxyMap, RedrawShowsEveryChange) {
       {"galaxy size", [](Program& p) { p.galaxy.GalaxySize = 60; }},
       {"a planet less", [](Program& p) { --p.galaxy.PlanetCount; }},
       {"a planet more", [](Program& p) { AddPlanet(p, 20, 80, 20); }},
-      {"viewport corner", [](Program& p) { p.io.gfx.SetViewPort(20, 10, 639, 479, true); }},
+      {"viewport corner across", [](Program& p) { p.io.gfx.SetViewPort(20, 0, 639, 479, true); }},
+      {"viewport corner down", [](Program& p) { p.io.gfx.SetViewPort(0, 10, 639, 479, true); }},
       {"viewport clip", [](Program& p) { p.io.gfx.SetViewPort(0, 0, 200, 300, true); }},
       {"xor squares", [](Program& p) { p.io.gfx.SetWriteMode(kXorPut); }},
       {"dotted squares", [](Program& p) { p.io.gfx.SetLineStyle(kDottedLine, 0, 1); }},
@@ -417,15 +427,18 @@ TEST(GalaxyMap, RedrawShowsEveryChange) {
     kept.gfx.InitGraph();
     fill(kept.p);
     DrawGalaxyMap(kept.p);
-    const auto before = kept.gfx.Pixels();
+    const std::vector<int> before = Interior(kept.gfx);
     kept.gfx.InitGraph();
     c.change(kept.p);
     DrawGalaxyMap(kept.p);
 
-    // A fresh draw: after a galaxy without planets, nothing kept can serve.
+    // A fresh draw: what is kept is first replaced by a galaxy different in every way.
     Rig other;
     other.gfx.InitGraph();
-    SmallGalaxy(other.p, 100);
+    SmallGalaxy(other.p, 70);
+    other.p.galaxy.MapShiftX = other.p.galaxy.MapShiftY = 1;
+    for (int i = 0; i < 7; ++i) AddPlanet(other.p, 5 + i, 6, 31);
+    other.gfx.SetViewPort(1, 1, 639, 479, true);
     DrawGalaxyMap(other.p);
     Rig fresh;
     fresh.gfx.InitGraph();
@@ -433,7 +446,7 @@ TEST(GalaxyMap, RedrawShowsEveryChange) {
     c.change(fresh.p);
     DrawGalaxyMap(fresh.p);
 
-    EXPECT_TRUE(kept.gfx.Pixels() != before) << c.what;  // the change shows
+    EXPECT_NE(Interior(kept.gfx), before) << c.what;  // the change shows
     EXPECT_TRUE(kept.gfx.Pixels() == fresh.gfx.Pixels()) << c.what;
   }
 }
