@@ -254,6 +254,8 @@ void DrawGalaxyMap(Program& p) {
   // The squares follow the write mode and the line style; the layer is painted in copy mode
   // with solid lines, so any other drawing goes the long way.
   if (g.GetWriteMode() == kCopyPut && g.GetLinePattern() == 0xFFFF) {
+    // One for the process: every draw checks all that the layer was drawn from, so it serves
+    // any program's map and can never show an old one.
     static PlanetLayer layer;
     const Graphics::ViewPort v = g.GetViewPort();
     if (!LayerFits(layer, p, v)) BuildLayer(layer, p, v);
