@@ -1,7 +1,10 @@
 #include "screen/map.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -145,15 +148,16 @@ MapPos MapPoint(const Program& p, double x, double y) {
   return {axis(x + g.MapShiftX), axis(y + g.MapShiftY)};
 }
 
-void DrawGalaxyMap(Program& p) {
-  Graphics& g = p.io.gfx;
+namespace {
+
+// Every planet's dot, ring and square as the galaxy is now, in the colour of its kind.
+void PaintPlanets(const Program& p, Graphics& g) {
   const int count = p.galaxy.PlanetCount;
-  for (int i = 1; i <= count; ++i) {
-    const PlanetRecord* planet = p.galaxy.Planet(i);
-    if (!planet) break;
-    const MapPos m = MapPoint(p, planet->X, planet->Y);
-    const int color = (planet->PlanetKind / 10) & 15;
-    const int detail = planet->PlanetKind % 10;
+  for (int i = 1; i <= count && i < static_cast<int>(p.galaxy.PlanetTable.size()); ++i) {
+    const PlanetRecord& planet = p.galaxy.PlanetTable[i];
+    const MapPos m = MapPoint(p, planet.X, planet.Y);
+    const int color = (planet.PlanetKind / 10) & 15;
+    const int detail = planet.PlanetKind % 10;
     const int x = Pix(m.x), y = Pix(m.y);
     g.SetColor(color);
     g.PutPixel(x, y, color);
@@ -163,6 +167,101 @@ void DrawGalaxyMap(Program& p) {
     // The square's corners are rounded on their own, so a dot at 12.5 (pixel 12) gets the
     // square 12..14.
     if (detail >= 2) g.Rectangle(Pix(m.x - 1), Pix(m.y - 1), Pix(m.x + 1), Pix(m.y + 1));
+  }
+}
+
+// What PaintPlanets paints, kept while nothing it is drawn from changes: the map is drawn
+// many times over while the player browses groups, and with tens of thousands of planets
+// painting them is most of the work. Drawn unclipped, since clipping each pixel on its own
+// gives the same pixels as clipping the layer.
+struct PlanetLayer {
+  bool valid = false;
+  double shift_x = 0, shift_y = 0, scale = 0;
+  int size = 0, origin_x = 0, origin_y = 0;
+  struct Planet {
+    std::uint64_t x, y;  // the coordinates' bits
+    std::uint8_t kind;
+  };
+  std::vector<Planet> planets;
+  Graphics pixels;
+  int x1 = 0, y1 = 0, x2 = -1, y2 = -1;  // the painted pixels' bounds
+};
+
+// The planets PaintPlanets draws: 1 .. PlanetCount as far as the table goes.
+std::size_t DrawnPlanets(const Galaxy& g) {
+  const long last = std::min<long>(g.PlanetCount, static_cast<long>(g.PlanetTable.size()) - 1);
+  return last > 0 ? static_cast<std::size_t>(last) : 0;
+}
+
+std::uint64_t Bits(double v) {
+  return std::bit_cast<std::uint64_t>(v);
+}
+
+bool SameBits(double a, double b) {
+  return Bits(a) == Bits(b);
+}
+
+bool LayerFits(const PlanetLayer& l, const Program& p, const Graphics::ViewPort& v) {
+  const Galaxy& gx = p.galaxy;
+  if (!l.valid || v.x1 != l.origin_x || v.y1 != l.origin_y || gx.GalaxySize != l.size ||
+      !SameBits(gx.MapShiftX, l.shift_x) || !SameBits(gx.MapShiftY, l.shift_y) ||
+      !SameBits(gx.MapScale, l.scale))
+    return false;
+  const std::size_t count = DrawnPlanets(gx);
+  if (l.planets.size() != count) return false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const PlanetRecord& now = gx.PlanetTable[i + 1];
+    const PlanetLayer::Planet& then = l.planets[i];
+    // One test a planet: the differences of its three values together.
+    if (((Bits(now.X) ^ then.x) | (Bits(now.Y) ^ then.y) | (now.PlanetKind ^ then.kind)) != 0)
+      return false;
+  }
+  return true;
+}
+
+void BuildLayer(PlanetLayer& l, const Program& p, const Graphics::ViewPort& v) {
+  const Galaxy& gx = p.galaxy;
+  l.valid = true;
+  l.origin_x = v.x1, l.origin_y = v.y1, l.size = gx.GalaxySize;
+  l.shift_x = gx.MapShiftX, l.shift_y = gx.MapShiftY, l.scale = gx.MapScale;
+  const std::size_t count = DrawnPlanets(gx);
+  l.planets.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const PlanetRecord& now = gx.PlanetTable[i + 1];
+    l.planets[i] = {Bits(now.X), Bits(now.Y), now.PlanetKind};
+  }
+  Graphics& g = l.pixels;
+  g.ClearToUnpainted();
+  g.SetViewPort(v.x1, v.y1, kScreenWidth - 1, kScreenHeight - 1, false);
+  PaintPlanets(p, g);
+  l.x1 = kScreenWidth, l.y1 = kScreenHeight, l.x2 = -1, l.y2 = -1;
+  static const std::vector<std::uint8_t> bare(kScreenWidth, Graphics::kUnpainted);
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const std::uint8_t* row = &g.Pixels()[y * kScreenWidth];
+    if (std::memcmp(row, bare.data(), kScreenWidth) == 0) continue;
+    int a = 0, b = kScreenWidth - 1;
+    while (row[a] == Graphics::kUnpainted) ++a;
+    while (row[b] == Graphics::kUnpainted) --b;
+    l.x1 = std::min(l.x1, a), l.x2 = std::max(l.x2, b);
+    l.y1 = std::min(l.y1, y), l.y2 = y;
+  }
+}
+
+}  // namespace
+
+void DrawGalaxyMap(Program& p) {
+  Graphics& g = p.io.gfx;
+  // The squares follow the write mode and the line style; the layer is painted in copy mode
+  // with solid lines, so any other drawing goes the long way.
+  if (g.GetWriteMode() == kCopyPut && g.GetLinePattern() == 0xFFFF) {
+    // One for the process: every draw checks all that the layer was drawn from, so it serves
+    // any program's map and can never show an old one.
+    static PlanetLayer layer;
+    const Graphics::ViewPort v = g.GetViewPort();
+    if (!LayerFits(layer, p, v)) BuildLayer(layer, p, v);
+    g.Overlay(layer.pixels, layer.x1, layer.y1, layer.x2, layer.y2);
+  } else {
+    PaintPlanets(p, g);
   }
   g.SetColor(kPanelColor);
   g.Rectangle(0, 0, kMapEdge + 1, kMapEdge + 1);

@@ -1,6 +1,7 @@
 #include "screen/statistics_strip.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,17 @@ constexpr int kWidestCount = 6;
 static_assert(LineFor(kWidestCount).count_x[4] + kCharWidth * kWidestCount <= kScreenWidth);
 static_assert(LineFor(0).count_x[1] == 5 + kCharWidth * (Characters(kVisitLabels[1]) - 1));
 
+// Every layout the strip can take, worked out once: the send asks for one at every drone.
+constexpr auto kLines = [] {
+  std::array<VisitLine, kWidestCount + 1> lines{};
+  for (int room = 0; room <= kWidestCount; ++room) lines[room] = LineFor(room);
+  return lines;
+}();
+
+VisitLine Line(int room) {
+  return room >= 0 && room <= kWidestCount ? kLines[room] : LineFor(room);
+}
+
 // The characters of std::to_string(COUNT), counted without making it: the send asks for
 // every drone.
 int Length(int count) {
@@ -63,10 +75,41 @@ bool Fits(const VisitLine& line, int i, int count) {
   return end <= (i < 4 ? line.label_x[i + 1] - 1 : kScreenWidth);
 }
 
+// The counts that Fits lets stand in place I of the layout of ROOM, as a range: the send asks
+// at every drone, so the ranges are worked out once.
+struct CountRange {
+  long long low, high;
+};
+constexpr CountRange FittingCounts(int room, int i) {
+  const VisitLine line = LineFor(room);
+  const int limit = i < 4 ? line.label_x[i + 1] - 1 : kScreenWidth;
+  const int chars = (limit - line.count_x[i]) / kCharWidth;  // at most this many characters
+  if (limit < line.count_x[i] || chars < 1) return {1, 0};
+  long long high = 0, low = 0;  // "9..9" of CHARS digits, "-9..9" of CHARS - 1
+  for (int c = 0; c < chars && c < 12; ++c) high = high * 10 + 9;
+  for (int c = 1; c < chars && c < 12; ++c) low = low * 10 - 9;
+  return {low, high};
+}
+constexpr auto kFitting = [] {
+  std::array<std::array<CountRange, 5>, kWidestCount + 1> fit{};
+  for (int room = 0; room <= kWidestCount; ++room)
+    for (int i = 1; i <= 4; ++i) fit[room][i] = FittingCounts(room, i);
+  return fit;
+}();
+
 bool CountsFit(const Program& p) {
-  const VisitLine line = LineFor(p.strip.CountRoom);
-  for (int i = 1; i <= 4; ++i)
-    if (!Fits(line, i, p.traffic.VisitCount[i])) return false;
+  const int room = p.strip.CountRoom;
+  if (room < 0 || room > kWidestCount) {
+    const VisitLine line = Line(room);
+    for (int i = 1; i <= 4; ++i)
+      if (!Fits(line, i, p.traffic.VisitCount[i])) return false;
+    return true;
+  }
+  for (int i = 1; i <= 4; ++i) {
+    const CountRange r = kFitting[room][i];
+    const int count = p.traffic.VisitCount[i];
+    if (count < r.low || count > r.high) return false;
+  }
   return true;
 }
 
@@ -89,13 +132,13 @@ void DrawUnvisitedCount(Program& p, int color) {
 namespace {
 
 void DrawLabels(Graphics& g, int room, int color) {
-  const VisitLine line = LineFor(room);
+  const VisitLine line = Line(room);
   for (int i = 1; i <= 4; ++i)
     DrawText(g, line.label_x[i], kVisitY, color, Cp866(std::string(kVisitLabels[i])));
 }
 
 void DrawCounts(Graphics& g, int room, int color, const std::int16_t (&counts)[5]) {
-  const VisitLine line = LineFor(room);
+  const VisitLine line = Line(room);
   for (int i = 1; i <= 4; ++i)
     DrawText(g, line.count_x[i], kVisitY, color, std::to_string(counts[i]));
 }

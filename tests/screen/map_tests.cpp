@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include "screen/map.h"
 #include "screen_support.h"
@@ -380,3 +382,71 @@ TEST(MapDrawing, WildNumbersFromAReportDrawWithoutHarm) {
 }
 
 }  // namespace
+
+// The map's pixels inside its frame.
+std::vector<int> Interior(const Graphics& g) {
+  std::vector<int> pixels;
+  for (int y = 1; y <= 450; ++y)
+    for (int x = 1; x <= 450; ++x) pixels.push_back(g.GetPixel(x, y));
+  return pixels;
+}
+
+// The planets' layer is kept between draws: every change it is drawn from must show at the
+// next draw exactly as a fresh draw shows it.
+TEST(GalaxyMap, RedrawShowsEveryChange) {
+  auto fill = [](Program& p) {
+    SmallGalaxy(p, 100);  // 4.5 pixels a unit: halves and wraps
+    AddPlanet(p, 10, 10, 122);
+    AddPlanet(p, 10.3, 10.2, 151);  // overlaps the one before
+    AddPlanet(p, 50, 50, 32);
+    AddPlanet(p, 99.9, 0.1, 21);  // at the corner, partly clipped
+    AddPlanet(p, 70, 30, 72);
+  };
+  const struct {
+    const char* what;
+    std::function<void(Program&)> change;
+  } cases[] = {
+      {"kind: something due", [](Program& p) { p.galaxy.PlanetTable[3].PlanetKind = 72; }},
+      {"kind: one mark less", [](Program& p) { p.galaxy.PlanetTable[1].PlanetKind = 121; }},
+      {"x", [](Program& p) { p.galaxy.PlanetTable[2].X = 30; }},
+      {"y", [](Program& p) { p.galaxy.PlanetTable[3].Y = 51; }},
+      {"shift x", [](Program& p) { p.galaxy.MapShiftX = 12.25; }},
+      {"shift y", [](Program& p) { p.galaxy.MapShiftY = -40; }},
+      {"scale", [](Program& p) { p.galaxy.MapScale = 3; }},
+      {"galaxy size", [](Program& p) { p.galaxy.GalaxySize = 60; }},
+      {"a planet less", [](Program& p) { --p.galaxy.PlanetCount; }},
+      {"a planet more", [](Program& p) { AddPlanet(p, 20, 80, 20); }},
+      {"viewport corner across", [](Program& p) { p.io.gfx.SetViewPort(20, 0, 639, 479, true); }},
+      {"viewport corner down", [](Program& p) { p.io.gfx.SetViewPort(0, 10, 639, 479, true); }},
+      {"viewport clip", [](Program& p) { p.io.gfx.SetViewPort(0, 0, 200, 300, true); }},
+      {"xor squares", [](Program& p) { p.io.gfx.SetWriteMode(kXorPut); }},
+      {"dotted squares", [](Program& p) { p.io.gfx.SetLineStyle(kDottedLine, 0, 1); }},
+  };
+  for (const auto& c : cases) {
+    Rig kept;
+    kept.gfx.InitGraph();
+    fill(kept.p);
+    DrawGalaxyMap(kept.p);
+    const std::vector<int> before = Interior(kept.gfx);
+    kept.gfx.InitGraph();
+    c.change(kept.p);
+    DrawGalaxyMap(kept.p);
+
+    // A fresh draw: what is kept is first replaced by a galaxy different in every way.
+    Rig other;
+    other.gfx.InitGraph();
+    SmallGalaxy(other.p, 70);
+    other.p.galaxy.MapShiftX = other.p.galaxy.MapShiftY = 1;
+    for (int i = 0; i < 7; ++i) AddPlanet(other.p, 5 + i, 6, 31);
+    other.gfx.SetViewPort(1, 1, 639, 479, true);
+    DrawGalaxyMap(other.p);
+    Rig fresh;
+    fresh.gfx.InitGraph();
+    fill(fresh.p);
+    c.change(fresh.p);
+    DrawGalaxyMap(fresh.p);
+
+    EXPECT_NE(Interior(kept.gfx), before) << c.what;  // the change shows
+    EXPECT_TRUE(kept.gfx.Pixels() == fresh.gfx.Pixels()) << c.what;
+  }
+}

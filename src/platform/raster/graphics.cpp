@@ -357,6 +357,28 @@ void Graphics::PieSlice(int x, int y, int start_angle, int end_angle, int radius
   }
 }
 
+void Graphics::ClearToUnpainted() {
+  pixels_.fill(kUnpainted);
+}
+
+void Graphics::Overlay(const Graphics& layer, int x1, int y1, int x2, int y2) {
+  const Box b = ClipBox();
+  x1 = std::max(x1, b.x1), x2 = std::min(x2, b.x2);
+  y1 = std::max(y1, b.y1), y2 = std::min(y2, b.y2);
+  std::uint8_t painted = 0;
+  for (int y = y1; y <= y2 && x1 <= x2; ++y) {
+    const std::uint8_t* from = &layer.pixels_[y * kScreenWidth + x1];
+    std::uint8_t* to = &pixels_[y * kScreenWidth + x1];
+    // Masks instead of branches, so that the compiler copies many pixels a step.
+    for (int i = 0, n = x2 - x1 + 1; i < n; ++i) {
+      const auto mask = static_cast<std::uint8_t>(-static_cast<int>(from[i] < 16));
+      to[i] = static_cast<std::uint8_t>((from[i] & mask) | (to[i] & ~mask));
+      painted |= mask;
+    }
+  }
+  if (painted) ++changes_;
+}
+
 void Graphics::SetRGBPalette(int reg, int r, int g, int b) {
   Rgb6 c = Rgb(r & 63, g & 63, b & 63);
   Rgb6& d = dac_[reg & 255];

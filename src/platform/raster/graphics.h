@@ -42,6 +42,13 @@ class Graphics {
   void SetFillStyle(int pattern, int color);
   void SetLineStyle(int style, unsigned pattern, int thickness);
   void SetWriteMode(int mode);
+  struct ViewPort {
+    int x1, y1, x2, y2;
+    bool clip;
+  };
+  ViewPort GetViewPort() const { return {vx1_, vy1_, vx2_, vy2_, clip_}; }
+  int GetWriteMode() const { return write_mode_; }
+  unsigned GetLinePattern() const { return line_pattern_; }
 
   // Coordinates are relative to the viewport's corner and clipped to it when clipping is on.
   void PutPixel(int x, int y, int color);
@@ -64,6 +71,13 @@ class Graphics {
   void SetTextJustify(int horiz, int vert);
   void OutTextXY(int x, int y, const std::string& cp866);
   int TextWidth(const std::string& cp866) const;
+
+  // A layer: a raster cleared to kUnpainted records which pixels a drawing paints, and
+  // Overlay copies those of the absolute box X1..X2 x Y1..Y2 into this framebuffer, clipped
+  // as drawing is clipped now.
+  static constexpr std::uint8_t kUnpainted = 0xFF;
+  void ClearToUnpainted();
+  void Overlay(const Graphics& layer, int x1, int y1, int x2, int y2);
 
   // The framebuffer: colour indices 0..15, row after row.
   const std::array<std::uint8_t, kScreenWidth * kScreenHeight>& Pixels() const { return pixels_; }
