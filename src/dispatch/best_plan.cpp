@@ -26,14 +26,26 @@ struct Candidate {
 
 // The first pass t of 1 .. MAX_TURNS with ReachableWithin (d, v, t), 0 for none: the pass
 // in which the greedy would first find the planet in reach. v * t only grows with t, so
-// the quotient's guess, set right by the test itself, is that pass.
+// the quotient's guess, set right by the test itself, is that pass. The distance is put in
+// the rule's form once, not once a test.
 int FirstPass(const Galaxy& g, double d, double v, int max_turns) {
-  if (max_turns < 1 || !ReachableWithin(g, d, v, max_turns)) return 0;
+  if (max_turns < 1) return 0;
+  const double rd = RuleDistance(g, d);
+  if (!RuleReachableWithin(g, rd, v, max_turns)) return 0;
   const double q = d / v;
   int t = q >= 0.0 && q < max_turns ? static_cast<int>(q) + 1 : max_turns;
-  while (t > 1 && ReachableWithin(g, d, v, t - 1)) --t;
-  while (!ReachableWithin(g, d, v, t)) ++t;
+  while (t > 1 && RuleReachableWithin(g, rd, v, t - 1)) --t;
+  while (!RuleReachableWithin(g, rd, v, t)) ++t;
   return t;
+}
+
+// True when the planet is surely out of reach in MAX_TURNS by its offset on one axis alone,
+// which the distance is never below. Kept to 6 digits the distance may lose up to 5 parts in
+// a million, hence the margin; a NaN anywhere gives false and the exact test decides.
+bool SurelyOutOfReach(const Galaxy& g, double offset, double v, int max_turns) {
+  const double reach = v * max_turns;
+  if (g.Arrival == ArrivalRule::kWholeTurnsPlusOne) return offset >= reach;
+  return offset * (1.0 - 1e-5) > reach + 2 * kArrivalSlack;
 }
 
 }  // namespace
@@ -67,9 +79,16 @@ BestPlan PlanBestSends(const Program& p) {
     int key = 0;
     for (int g = n; g >= 1; --g) {
       if (groups[g].Ships == 0) continue;
+      key *= 10;
+      if (max_turns < 1 ||
+          SurelyOutOfReach(galaxy, AxisOffset(galaxy, rec.X, groups[g].X), groups[g].Speed,
+                           max_turns) ||
+          SurelyOutOfReach(galaxy, AxisOffset(galaxy, rec.Y, groups[g].Y), groups[g].Speed,
+                           max_turns))
+        continue;
       const double d = GalaxyDistance(galaxy, rec.X, rec.Y, groups[g].X, groups[g].Y);
       turns[g] = static_cast<std::uint8_t>(FirstPass(galaxy, d, groups[g].Speed, max_turns));
-      key = key * 10 + turns[g];
+      key += turns[g];
     }
     if (key == 0) continue;
     auto [it, fresh] = class_of.try_emplace(key, static_cast<int>(classes.size()));
@@ -100,8 +119,11 @@ BestPlan PlanBestSends(const Program& p) {
     int left = groups[g].Ships;
     std::vector<char> closed(classes.size(), 0);
     std::vector<char> hopeless;
+    // Once every class the group reaches is closed, no later planet can be its.
+    int open = 0;
+    for (const PlanetClass& cls : classes) open += cls.edge[g] >= 0;
     for (const Candidate& cand : candidates) {
-      if (left == 0) break;
+      if (left == 0 || open == 0) break;
       PlanetClass& cls = classes[static_cast<std::size_t>(cand.cls)];
       const int e = cls.edge[g];
       if (e < 0 || closed[static_cast<std::size_t>(cand.cls)] ||
@@ -123,6 +145,7 @@ BestPlan PlanBestSends(const Program& p) {
         --left;
       } else {
         closed[static_cast<std::size_t>(cand.cls)] = 1;
+        --open;
         edge.cap = edge.low;
       }
     }

@@ -81,3 +81,7 @@ bool NotReachableWithin(const Galaxy& g, double distance, double speed, int turn
     return NotReachableWithin(distance, speed, turns);
   return !ServerReachable(ServerDistance(distance), speed, turns);
 }
+
+double RuleDistance(const Galaxy& g, double distance) {
+  return g.Arrival == ArrivalRule::kWholeTurnsPlusOne ? distance : ServerDistance(distance);
+}

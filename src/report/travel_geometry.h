@@ -39,3 +39,10 @@ bool NotReachableWithin(const Galaxy& g, double distance, double speed, int turn
 // DISTANCE to 6 significant digits, as GalaxyNG keeps it; 0 and non-finite values as they
 // are.
 double ServerDistance(double distance);
+// ReachableWithin (G, DISTANCE, ...) for a DISTANCE already in the rule's own form (kept to
+// 6 digits under GalaxyNG's rule), so a caller testing many turns rounds it once.
+double RuleDistance(const Galaxy& g, double distance);
+inline bool RuleReachableWithin(const Galaxy& g, double rule_distance, double speed, int turns) {
+  if (g.Arrival == ArrivalRule::kWholeTurnsPlusOne) return rule_distance < speed * turns;
+  return rule_distance <= speed * turns + kArrivalSlack;
+}
