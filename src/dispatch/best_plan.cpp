@@ -39,15 +39,6 @@ int FirstPass(const Galaxy& g, double d, double v, int max_turns) {
   return t;
 }
 
-// True when the planet is surely out of reach in MAX_TURNS by its offset on one axis alone,
-// which the distance is never below. Kept to 6 digits the distance may lose up to 5 parts in
-// a million, hence the margin; a NaN anywhere gives false and the exact test decides.
-bool SurelyOutOfReach(const Galaxy& g, double offset, double v, int max_turns) {
-  const double reach = v * max_turns;
-  if (g.Arrival == ArrivalRule::kWholeTurnsPlusOne) return offset >= reach;
-  return offset * (1.0 - 1e-5) > reach + 2 * kArrivalSlack;
-}
-
 }  // namespace
 
 int GroupCount(const Program& p) {
@@ -80,12 +71,6 @@ BestPlan PlanBestSends(const Program& p) {
     for (int g = n; g >= 1; --g) {
       if (groups[g].Ships == 0) continue;
       key *= 10;
-      if (max_turns < 1 ||
-          SurelyOutOfReach(galaxy, AxisOffset(galaxy, rec.X, groups[g].X), groups[g].Speed,
-                           max_turns) ||
-          SurelyOutOfReach(galaxy, AxisOffset(galaxy, rec.Y, groups[g].Y), groups[g].Speed,
-                           max_turns))
-        continue;
       const double d = GalaxyDistance(galaxy, rec.X, rec.Y, groups[g].X, groups[g].Y);
       turns[g] = static_cast<std::uint8_t>(FirstPass(galaxy, d, groups[g].Speed, max_turns));
       key += turns[g];

@@ -38,13 +38,13 @@ void Push(FlowNetwork& net, int arc, int amount) {
   e.flow += arc % 2 == 0 ? amount : -amount;
 }
 
-// The arcs of the path to NODE, by the arc that reached each node (-1 at the start).
-std::vector<int> PathTo(const FlowNetwork& net, const std::vector<int>& via, int node) {
-  std::vector<int> path;
+// The arcs of the path to NODE into PATH, by the arc that reached each node (-1 at the
+// start).
+void PathTo(const FlowNetwork& net, const std::vector<int>& via, int node, std::vector<int>& path) {
+  path.clear();
   for (int arc = via[static_cast<std::size_t>(node)]; arc >= 0;
        arc = via[static_cast<std::size_t>(Tail(net, arc))])
     path.push_back(arc);
-  return path;
 }
 
 int LeastRoom(const FlowNetwork& net, const std::vector<int>& path) {
@@ -119,6 +119,7 @@ int AddFlowEdge(FlowNetwork& net, int from, int to, int cap, int cost) {
   net.edges.push_back({from, to, cap, 0, 0, cost});
   net.arcs_from[static_cast<std::size_t>(from)].push_back(2 * k);
   net.arcs_from[static_cast<std::size_t>(to)].push_back(2 * k + 1);
+  net.zero_arcs_ready = false;
   return k;
 }
 
@@ -126,6 +127,7 @@ int MaxFlowMinCost(FlowNetwork& net, int source, int sink) {
   const std::size_t n = net.arcs_from.size();
   // With no flow every arc with room runs forward at a cost of at least 0.
   net.potential.assign(n, 0);
+  net.zero_arcs_ready = false;
   int total = 0;
   for (;;) {
     // Dijkstra on the reduced costs, which are never negative and small whole numbers: a
@@ -175,6 +177,13 @@ bool RaiseAlongZeroCostCycle(FlowNetwork& net, int edge, std::vector<char>& hope
   std::vector<char>& seen = net.seen;
   std::vector<int>& todo = net.todo;
   std::vector<int>& visited = net.visited;
+  if (!net.zero_arcs_ready) {
+    net.zero_arcs_from.assign(n, {});
+    for (std::size_t v = 0; v < n; ++v)
+      for (int a : net.arcs_from[v])
+        if (ReducedCost(net, a) == 0) net.zero_arcs_from[v].push_back(a);
+    net.zero_arcs_ready = true;
+  }
   via.resize(n, -1);
   seen.resize(n, 0);
   todo.assign(1, start);
@@ -183,9 +192,9 @@ bool RaiseAlongZeroCostCycle(FlowNetwork& net, int edge, std::vector<char>& hope
   while (!todo.empty() && !seen[static_cast<std::size_t>(goal)]) {
     const int node = todo.back();
     todo.pop_back();
-    for (int next : net.arcs_from[static_cast<std::size_t>(node)]) {
+    for (int next : net.zero_arcs_from[static_cast<std::size_t>(node)]) {
       // Taking the edge's own flow back would undo the raise.
-      if (next == (arc ^ 1) || Room(net, next) <= 0 || ReducedCost(net, next) != 0) continue;
+      if (next == (arc ^ 1) || Room(net, next) <= 0) continue;
       const int head = Head(net, next);
       if (seen[static_cast<std::size_t>(head)] || hopeless[static_cast<std::size_t>(head)])
         continue;
@@ -193,11 +202,13 @@ bool RaiseAlongZeroCostCycle(FlowNetwork& net, int edge, std::vector<char>& hope
       via[static_cast<std::size_t>(head)] = next;
       todo.push_back(head);
       visited.push_back(head);
+      if (head == goal) break;  // the way back is found; the rest of the node can wait
     }
   }
   const bool found = seen[static_cast<std::size_t>(goal)];
-  std::vector<int> cycle;
-  if (found) cycle = PathTo(net, via, goal);
+  // The search's list of nodes to look from is done with: it holds the cycle.
+  std::vector<int>& cycle = todo;
+  if (found) PathTo(net, via, goal, cycle);
   // Only the nodes this search reached were written: they alone are set back.
   for (int node : visited) {
     seen[static_cast<std::size_t>(node)] = 0;

@@ -31,6 +31,11 @@ struct FlowNetwork {
   std::vector<char> seen;    // by node
   std::vector<int> todo;     // nodes still to look from
   std::vector<int> visited;  // the nodes this search reached
+  // By node, in the order of ARCS_FROM: the arcs of reduced cost 0, the only ones that
+  // search may take. Made by its first call after MaxFlowMinCost or AddFlowEdge, since the
+  // potentials stay as they are meanwhile.
+  std::vector<std::vector<int>> zero_arcs_from;
+  bool zero_arcs_ready = false;
 };
 
 FlowNetwork MakeFlowNetwork(int nodes);
