@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/io/console.h"
 
@@ -44,3 +45,14 @@ double PlainReadSeconds(const std::string& report, const std::string& order, int
 
 double Seconds(std::chrono::steady_clock::duration d);
 double PeakMegabytes();
+
+// A whole process of a figure: its time, its peak memory and its exit code (-1 when it did not
+// exit normally).
+struct Run {
+  double seconds = 0.0;
+  double peak_mb = 0.0;
+  int code = -1;
+};
+
+// Starts ARGS in the bench folder with its output into a file there, and waits for it.
+Run Start(const std::vector<std::string>& args);

@@ -35,41 +35,6 @@ namespace {
 
 constexpr std::size_t kFileLimit = std::size_t{63} << 20;  // just under the 64 MB limit
 
-struct Run {
-  double seconds = 0.0;
-  double peak_mb = 0.0;
-  int code = -1;
-};
-
-// Runs ARGS in the bench folder, its output into a file there, and waits for it.
-Run Start(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  const std::string out = (BenchDir() / "output.txt").string();
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int none = open("/dev/null", O_RDONLY);
-    if (fd < 0 || none < 0 || chdir(BenchDir().c_str()) != 0) _exit(126);
-    dup2(none, 0);
-    dup2(fd, 1);
-    dup2(fd, 2);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  Run r;
-  if (pid < 0) return r;
-  int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid) return r;
-  r.seconds = Seconds(std::chrono::steady_clock::now() - start);
-  r.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
 std::string Base64(const std::string& bytes) {
   static const char kAlphabet[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
