@@ -1,7 +1,6 @@
 #include "screen/map.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -193,8 +192,11 @@ std::size_t DrawnPlanets(const Galaxy& g) {
   return last > 0 ? static_cast<std::size_t>(last) : 0;
 }
 
+// (memcpy, not std::bit_cast: the browser build's library has none.)
 std::uint64_t Bits(double v) {
-  return std::bit_cast<std::uint64_t>(v);
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
 }
 
 bool SameBits(double a, double b) {

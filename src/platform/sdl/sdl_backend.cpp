@@ -20,9 +20,6 @@ namespace {
 
 // Presents at most about 60 times a second; a screen drawn faster shows its latest state.
 constexpr std::uint32_t kPresentIntervalMs = 16;
-// A keyboard buffer this long holds more than anybody types ahead.
-constexpr std::size_t kMaxKeys = 64;
-constexpr std::size_t kMaxPresses = 8;
 // The polls in a row that wait at most a frame once something happened; the polls after them
 // wait for the next event. A dialog makes one or two such polls right after input (is the
 // second half of an extended key there?) before it draws or waits.
@@ -228,8 +225,7 @@ void SdlBackend::Open() {
   sdl.SDL_StartTextInput();
   sdl.SDL_ShowCursor(cursor_level_ > 0 ? SDL_ENABLE : SDL_DISABLE);
 
-  input_.clear();
-  head_shown_ = hold_position_ = false;
+  queue_.Clear();
   shown_changes_ = ~std::uint64_t{0};
   Present(true);
 }
@@ -296,24 +292,6 @@ bool SdlBackend::ToScreen(int x, int y, int& sx, int& sy) const {
   return WindowToScreen(win_->fit, x, y, sx, sy);
 }
 
-void SdlBackend::PushKey(std::uint8_t code) {
-  const auto keys =
-      std::count_if(input_.begin(), input_.end(), [](const Input& i) { return !i.press; });
-  if (static_cast<std::size_t>(keys) < kMaxKeys) input_.push_back({false, code, 0, 0, 0, false});
-}
-
-void SdlBackend::PushPress(unsigned bit, int x, int y) {
-  const auto presses =
-      std::count_if(input_.begin(), input_.end(), [](const Input& i) { return i.press; });
-  if (static_cast<std::size_t>(presses) < kMaxPresses)
-    input_.push_back({true, 0, x, y, bit, false});
-}
-
-void SdlBackend::Release(unsigned bits) {
-  for (Input& i : input_)
-    if (i.press && (i.button & bits)) i.released = true;
-}
-
 // Returns whether any event arrived or a frame was shown, that is, whether this poll did
 // anything; a poll that did nothing may wait.
 bool SdlBackend::Pump() {
@@ -334,7 +312,7 @@ bool SdlBackend::Pump() {
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) throw WindowClosed{};
         // The button-up may go to the other window; the press must not stay held forever,
         // or the keys behind it would never be read.
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Release(~0u);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) queue_.Release(~0u);
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           KeepMinimumSize(e.window.data1, e.window.data2);
         redraw_ = true;
@@ -346,8 +324,8 @@ bool SdlBackend::Pump() {
           break;
         }
         if (const PcKey* key = KeyFromEvent(k)) {
-          if (key->extended) PushKey(0);
-          PushKey(key->code);
+          if (key->extended) queue_.PushKey(0);
+          queue_.PushKey(key->code);
         }
         break;
       }
@@ -362,27 +340,29 @@ bool SdlBackend::Pump() {
           std::string_view ch = text.substr(pos, n);
           std::string code = Cp866(ch);
           if (code.size() == 1 && (code[0] != '?' || ch == "?"))
-            PushKey(static_cast<std::uint8_t>(code[0]));
+            queue_.PushKey(static_cast<std::uint8_t>(code[0]));
           pos += n;
         }
         break;
       }
-      case SDL_MOUSEMOTION:
-        ToScreen(e.motion.x, e.motion.y, mouse_x_, mouse_y_);
-        if (!hold_position_) {
-          x_ = mouse_x_;
-          y_ = mouse_y_;
-        }
+      case SDL_MOUSEMOTION: {
+        int sx = queue_.mouse_x, sy = queue_.mouse_y;
+        ToScreen(e.motion.x, e.motion.y, sx, sy);
+        queue_.MouseAt(sx, sy);
         break;
+      }
       case SDL_MOUSEBUTTONDOWN:
         // A press on a bar beside the picture is outside the screen: no click.
         if (unsigned bit = ButtonBit(e.button.button)) {
-          if (ToScreen(e.button.x, e.button.y, mouse_x_, mouse_y_))
-            PushPress(bit, mouse_x_, mouse_y_);
+          int sx = queue_.mouse_x, sy = queue_.mouse_y;
+          const bool on_screen = ToScreen(e.button.x, e.button.y, sx, sy);
+          queue_.mouse_x = sx;
+          queue_.mouse_y = sy;
+          if (on_screen) queue_.PushPress(bit, sx, sy);
         }
         break;
       case SDL_MOUSEBUTTONUP:
-        Release(ButtonBit(e.button.button));
+        queue_.Release(ButtonBit(e.button.button));
         break;
       default:
         break;
@@ -391,7 +371,7 @@ bool SdlBackend::Pump() {
   const std::uint64_t frames = frames_;
   Present(false);
   if (!any && frames_ == frames) return false;
-  idle_waits_ = 0;
+  queue_.idle_waits = 0;
   return true;
 }
 
@@ -450,17 +430,11 @@ void SdlBackend::CheckClosed() {
   Pump();
 }
 
-bool SdlBackend::InputWaiting() const {
-  if (input_.empty()) return false;
-  const Input& head = input_.front();
-  return !head.press || !head_shown_ || head.released;
-}
-
 void SdlBackend::IdleWait() {
   // Without a window there is nothing to wait for, and SDL is not loaded or already shut down.
   if (!win_) return;
   // Input that came with an earlier poll's events is for the next query, not for a wait.
-  if (InputWaiting()) return;
+  if (queue_.Waiting()) return;
   const SdlLibrary& sdl = Sdl();
   // A picture waiting to be shown is shown on time.
   if (PictureDue()) {
@@ -470,8 +444,8 @@ void SdlBackend::IdleWait() {
     return;
   }
   // Right after something happened, at most a frame.
-  if (idle_waits_ < kSettlingWaits) {
-    ++idle_waits_;
+  if (queue_.idle_waits < kSettlingWaits) {
+    ++queue_.idle_waits;
     sdl.SDL_WaitEventTimeout(nullptr, kPresentIntervalMs);
     return;
   }
@@ -482,7 +456,7 @@ void SdlBackend::IdleWait() {
 
 bool SdlBackend::KeyPressed() {
   bool any = Pump();
-  if (!input_.empty() && !input_.front().press) return true;
+  if (queue_.KeyFirst()) return true;
   if (!any) IdleWait();
   return false;
 }
@@ -491,13 +465,7 @@ std::uint8_t SdlBackend::ReadKey() {
   for (;;) {
     Pump();
     // A key read ignores the presses before the key, as it ignores a real press.
-    while (!input_.empty()) {
-      const Input i = input_.front();
-      input_.pop_front();
-      head_shown_ = hold_position_ = false;
-      idle_waits_ = 0;
-      if (!i.press) return i.key;
-    }
+    if (std::uint8_t key = 0; queue_.TakeKey(key)) return key;
     // No window, no keyboard: leave as closing the window does rather than wait forever.
     if (!win_) throw WindowClosed{};
     IdleWait();
@@ -525,42 +493,17 @@ void SdlBackend::Hide() {
 
 int SdlBackend::X() {
   Pump();
-  return x_;
+  return queue_.x;
 }
 
 int SdlBackend::Y() {
   Pump();
-  return y_;
+  return queue_.y;
 }
 
 bool SdlBackend::AnyButton() {
-  bool any = Pump();
-  hold_position_ = false;
-  x_ = mouse_x_;
-  y_ = mouse_y_;
-  if (input_.empty() || !input_.front().press) {
-    // Nothing pressed, or a key comes first.
-    head_shown_ = false;
-    if (!any) IdleWait();
-    return false;
-  }
-  const Input& head = input_.front();
-  if (!head_shown_) {
-    head_shown_ = true;
-    hold_position_ = true;
-    idle_waits_ = 0;
-    x_ = head.x;
-    y_ = head.y;
-    return true;
-  }
-  if (head.released) {
-    // Let go: this query sees the button up, the next one the input behind the press.
-    input_.pop_front();
-    head_shown_ = false;
-    idle_waits_ = 0;
-    return false;
-  }
-  // Still held: the pointer is where the mouse is now, so a held button can be moved.
-  if (!any) IdleWait();
-  return true;
+  const bool any = Pump();
+  const InputQueue::Button answer = queue_.ButtonQuery();
+  if (answer.may_wait && !any) IdleWait();
+  return answer.down;
 }

@@ -6,11 +6,11 @@
 // event; a stop signal pushes one (platform/stop_signal.h). SDL is loaded when the window
 // opens, and its types stay in the .cpp files of this folder.
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 
 #include "platform/io/input.h"
+#include "platform/io/input_queue.h"
 #include "platform/raster/graphics.h"
 
 class SdlBackend : public Keyboard, public Pointer, public Display {
@@ -70,16 +70,10 @@ class SdlBackend : public Keyboard, public Pointer, public Display {
   // dialog polling in a loop sleeps in between, without waking while nothing happens, and a
   // dialog's one-off poll right after input costs no more than a frame.
   void IdleWait();
-  // Input is queued that a query answers at once: a key, a press not yet shown held, or one
-  // let go. (Only a press shown held waits for an event, its release.)
-  bool InputWaiting() const;
   void SetFullscreen(bool on);
   void KeepMinimumSize(int w, int h);  // the window was resized to W x H
   // The screen pixel under a mouse event's window point; false on a bar or outside.
   bool ToScreen(int x, int y, int& sx, int& sy) const;
-  void PushKey(std::uint8_t code);
-  void PushPress(unsigned bit, int x, int y);
-  void Release(unsigned bits);  // marks the queued presses of these buttons let go
 
   Graphics& gfx_;
   int scale_;
@@ -87,29 +81,11 @@ class SdlBackend : public Keyboard, public Pointer, public Display {
   std::string screenshot_;
   std::string title_;  // what the window shows, CP866
   std::unique_ptr<Window> win_;
-  // Keys and button presses in the order they arrived. A key is waiting only when it is at
-  // the head. A press at the head is shown held to one button query, at the point where it
-  // happened, and stays held while its button is; the first query after its release lets it
-  // go and takes it off. So a quick click that is over before the program looks is not lost,
-  // two clicks never merge into one, and a key typed after a press is read after it. A key
-  // read passes over (drops) the presses before its key.
-  struct Input {
-    bool press;        // a button press, else a key
-    std::uint8_t key;  // the CP866 code of a key
-    int x, y;          // where the press happened
-    unsigned button;   // the button's bit
-    bool released;     // the button of the press went up again
-  };
-  std::deque<Input> input_;
-  bool head_shown_ = false;        // the press at the head was shown held to a button query
-  bool hold_position_ = false;     // X and Y keep telling that press's point until the next query
-  int cursor_level_ = 0;           // shows minus hides; the cursor is visible above 0
-  int x_ = 0, y_ = 0;              // pointer as the queries report it
-  int mouse_x_ = 0, mouse_y_ = 0;  // where the mouse is now
+  InputQueue queue_;      // keys and presses in the order they arrived
+  int cursor_level_ = 0;  // shows minus hides; the cursor is visible above 0
   std::uint64_t shown_changes_ = ~std::uint64_t{0};  // ChangeCount of the picture on screen
   bool redraw_ = true;                               // the window needs drawing anyway
-  int idle_waits_ = 0;                 // waits of at most a frame since something last happened
-  std::uint32_t next_present_ms_ = 0;  // SDL's ticks when the next frame may be shown
+  std::uint32_t next_present_ms_ = 0;                // SDL's ticks when the next frame may be shown
   std::uint64_t frames_ = 0;
   int failed_presents_ = 0;  // in a row
   void (*display_lost_)() = nullptr;

@@ -15,8 +15,6 @@ namespace {
 
 // As the window: at most about 60 frames a second, a few short waits after something happened.
 constexpr double kPresentIntervalMs = 16;
-constexpr std::size_t kMaxKeys = 64;
-constexpr std::size_t kMaxPresses = 8;
 constexpr int kSettlingWaits = 4;
 
 // What the page's next event is (web/page.js, nextEvent).
@@ -68,8 +66,7 @@ void WebBackend::Open() {
   web_open();
   open_ = true;
   web_cursor(cursor_level_ > 0);
-  input_.clear();
-  head_shown_ = hold_position_ = false;
+  queue_.Clear();
   shown_changes_ = ~std::uint64_t{0};
   Present(true);
 }
@@ -87,24 +84,6 @@ void WebBackend::SetTitle(const std::string& cp866) {
   web_title(Utf8FromCp866(cp866).c_str());
 }
 
-void WebBackend::PushKey(std::uint8_t code) {
-  const auto keys =
-      std::count_if(input_.begin(), input_.end(), [](const Input& i) { return !i.press; });
-  if (static_cast<std::size_t>(keys) < kMaxKeys) input_.push_back({false, code, 0, 0, 0, false});
-}
-
-void WebBackend::PushPress(unsigned bit, int x, int y) {
-  const auto presses =
-      std::count_if(input_.begin(), input_.end(), [](const Input& i) { return i.press; });
-  if (static_cast<std::size_t>(presses) < kMaxPresses)
-    input_.push_back({true, 0, x, y, bit, false});
-}
-
-void WebBackend::Release(unsigned bits) {
-  for (Input& i : input_)
-    if (i.press && (i.button & bits)) i.released = true;
-}
-
 bool WebBackend::Pump() {
   if (!open_) return false;
   bool any = false;
@@ -120,34 +99,26 @@ bool WebBackend::Pump() {
         const std::string_view ch(text);
         const std::string code = Cp866(ch);
         if (code.size() == 1 && (code[0] != '?' || ch == "?"))
-          PushKey(static_cast<std::uint8_t>(code[0]));
+          queue_.PushKey(static_cast<std::uint8_t>(code[0]));
         break;
       }
       case kKeyName:
         if (const PcKey* key = FindPcKey(text)) {
-          if (key->extended) PushKey(0);
-          PushKey(key->code);
+          if (key->extended) queue_.PushKey(0);
+          queue_.PushKey(key->code);
         }
         break;
       case kPress:
-        mouse_x_ = std::clamp(values[0], 0, kScreenWidth - 1);
-        mouse_y_ = std::clamp(values[1], 0, kScreenHeight - 1);
-        if (!hold_position_) {
-          x_ = mouse_x_;
-          y_ = mouse_y_;
-        }
-        PushPress(static_cast<unsigned>(values[2]), mouse_x_, mouse_y_);
+        queue_.MouseAt(std::clamp(values[0], 0, kScreenWidth - 1),
+                       std::clamp(values[1], 0, kScreenHeight - 1));
+        queue_.PushPress(static_cast<unsigned>(values[2]), queue_.mouse_x, queue_.mouse_y);
         break;
       case kRelease:
-        Release(static_cast<unsigned>(values[0]));
+        queue_.Release(static_cast<unsigned>(values[0]));
         break;
       case kMotion:
-        mouse_x_ = std::clamp(values[0], 0, kScreenWidth - 1);
-        mouse_y_ = std::clamp(values[1], 0, kScreenHeight - 1);
-        if (!hold_position_) {
-          x_ = mouse_x_;
-          y_ = mouse_y_;
-        }
+        queue_.MouseAt(std::clamp(values[0], 0, kScreenWidth - 1),
+                       std::clamp(values[1], 0, kScreenHeight - 1));
         break;
       case kStop:
         throw WindowClosed{};
@@ -159,7 +130,7 @@ bool WebBackend::Pump() {
   const bool presented = PictureDue() && now >= next_present_ms_;
   if (presented) Present(false);
   if (!any && !presented) return false;
-  idle_waits_ = 0;
+  queue_.idle_waits = 0;
   return true;
 }
 
@@ -191,22 +162,16 @@ void WebBackend::CheckClosed() {
   Pump();
 }
 
-bool WebBackend::InputWaiting() const {
-  if (input_.empty()) return false;
-  const Input& head = input_.front();
-  return !head.press || !head_shown_ || head.released;
-}
-
 void WebBackend::IdleWait() {
-  if (!open_ || InputWaiting()) return;
+  if (!open_ || queue_.Waiting()) return;
   if (PictureDue()) {
     const double until = next_present_ms_ - emscripten_get_now();
     const int wait = static_cast<int>(std::clamp(std::ceil(until), 0.0, kPresentIntervalMs));
     if (wait > 0) web_wait(wait);
     return;
   }
-  if (idle_waits_ < kSettlingWaits) {
-    ++idle_waits_;
+  if (queue_.idle_waits < kSettlingWaits) {
+    ++queue_.idle_waits;
     web_wait(static_cast<int>(kPresentIntervalMs));
     return;
   }
@@ -216,7 +181,7 @@ void WebBackend::IdleWait() {
 
 bool WebBackend::KeyPressed() {
   bool any = Pump();
-  if (!input_.empty() && !input_.front().press) return true;
+  if (queue_.KeyFirst()) return true;
   if (!any) IdleWait();
   return false;
 }
@@ -224,13 +189,7 @@ bool WebBackend::KeyPressed() {
 std::uint8_t WebBackend::ReadKey() {
   for (;;) {
     Pump();
-    while (!input_.empty()) {
-      const Input i = input_.front();
-      input_.pop_front();
-      head_shown_ = hold_position_ = false;
-      idle_waits_ = 0;
-      if (!i.press) return i.key;
-    }
+    if (std::uint8_t key = 0; queue_.TakeKey(key)) return key;
     // No screen, no keyboard: leave as closing the window does rather than wait forever.
     if (!open_) throw WindowClosed{};
     IdleWait();
@@ -258,39 +217,17 @@ void WebBackend::Hide() {
 
 int WebBackend::X() {
   Pump();
-  return x_;
+  return queue_.x;
 }
 
 int WebBackend::Y() {
   Pump();
-  return y_;
+  return queue_.y;
 }
 
 bool WebBackend::AnyButton() {
-  bool any = Pump();
-  hold_position_ = false;
-  x_ = mouse_x_;
-  y_ = mouse_y_;
-  if (input_.empty() || !input_.front().press) {
-    head_shown_ = false;
-    if (!any) IdleWait();
-    return false;
-  }
-  const Input& head = input_.front();
-  if (!head_shown_) {
-    head_shown_ = true;
-    hold_position_ = true;
-    idle_waits_ = 0;
-    x_ = head.x;
-    y_ = head.y;
-    return true;
-  }
-  if (head.released) {
-    input_.pop_front();
-    head_shown_ = false;
-    idle_waits_ = 0;
-    return false;
-  }
-  if (!any) IdleWait();
-  return true;
+  const bool any = Pump();
+  const InputQueue::Button answer = queue_.ButtonQuery();
+  if (answer.may_wait && !any) IdleWait();
+  return answer.down;
 }

@@ -6,11 +6,11 @@
 // back its thread (emscripten's Asyncify) until the page's next event. The page's half of
 // the contract is web/page.js; its JavaScript is the only code that touches the page.
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "platform/io/input.h"
+#include "platform/io/input_queue.h"
 #include "platform/raster/graphics.h"
 
 class WebBackend : public Keyboard, public Pointer, public Display {
@@ -45,31 +45,13 @@ class WebBackend : public Keyboard, public Pointer, public Display {
   // As the window's: a poll that did nothing waits, at most a frame for the first few polls
   // after something happened, then until the page's next event.
   void IdleWait();
-  bool InputWaiting() const;
-  void PushKey(std::uint8_t code);
-  void PushPress(unsigned bit, int x, int y);
-  void Release(unsigned bits);
 
   Graphics& gfx_;
   std::string screenshot_;
   bool open_ = false;
-  // Keys and presses in the order they came, read as the window's backend reads them
-  // (sdl_backend.h says how).
-  struct Input {
-    bool press;
-    std::uint8_t key;
-    int x, y;
-    unsigned button;
-    bool released;
-  };
-  std::deque<Input> input_;
-  bool head_shown_ = false;
-  bool hold_position_ = false;
+  InputQueue queue_;  // keys and presses in the order they came
   int cursor_level_ = 0;
-  int x_ = 0, y_ = 0;
-  int mouse_x_ = 0, mouse_y_ = 0;
   std::uint64_t shown_changes_ = ~std::uint64_t{0};
-  int idle_waits_ = 0;
   double next_present_ms_ = 0;
   std::vector<std::uint32_t> rgba_;  // the picture as the canvas takes it
 };
