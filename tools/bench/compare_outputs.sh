@@ -4,8 +4,8 @@
 #
 #   tools/bench/compare_outputs.sh OLD_EXE NEW_EXE GENREPORT [REPORTS_DIR]
 #
-# The inputs: examples/, the reports of REPORTS_DIR (default ../shared/reports beside the
-# checkout) with small.orders, and reports made by GENREPORT in several sizes, seeds and
+# The inputs: examples/, the reports (*.rep) of REPORTS_DIR when one is given, with its
+# small.orders if it has one, and reports made by GENREPORT in several sizes, seeds and
 # dialects, with their orders; each run with and without its order and with several scripts
 # (a whole send with pictures taken on the way, marking and removing groups, quit, an
 # immediate end, the choice by number, scripts ending inside each kind of dialog), under both
@@ -14,14 +14,16 @@
 set -uo pipefail
 old=$(realpath "$1") new=$(realpath "$2") gen=$(realpath "$3")
 root=$(cd "$(dirname "$0")/../.." && pwd)
-reports=${4:-$root/../shared/reports}
+reports=${4:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/in"
 cd "$work/in"
 cp "$root/examples/example.rep" "$root/examples/example.ord" .
-for r in "$reports"/*.rep; do [ -f "$r" ] && cp "$r" .; done
-[ -f "$reports/small.orders" ] && cp "$reports/small.orders" .
+if [ -n "$reports" ]; then
+  for r in "$reports"/*.rep; do [ -f "$r" ] && cp "$r" .; done
+  [ -f "$reports/small.orders" ] && cp "$reports/small.orders" .
+fi
 g() { "$gen" "$@" >/dev/null 2>&1; }
 for s in 1 2 3 4 5 6 7 8; do
   g --seed $s --planets $((40 + s * 30)) --groups $((10 + s * 5)) --out g$s.rep --order g$s.ord
