@@ -9,28 +9,10 @@
 #include <thread>
 
 #include "platform/os/utf16.h"
+#include "support/quoted_argument_windows.h"
 #include "support/run_program.h"
 
 namespace {
-
-// One argument as the C library of the started program splits its command line again.
-std::wstring Quoted(const std::wstring& arg) {
-  if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) return arg;
-  std::wstring q = L"\"";
-  std::size_t backslashes = 0;
-  for (wchar_t c : arg) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    // Backslashes before a quote are doubled and the quote escaped; others stay as they are.
-    q.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    q += c;
-  }
-  q.append(backslashes * 2, L'\\');
-  return q + L"\"";
-}
 
 // Pipes are made inheritable only while one program is being started, so that a program
 // started on another thread at the same time does not keep them open.
@@ -57,8 +39,8 @@ StartedProgram::StartedProgram(const std::string& exe, const std::vector<std::st
     : child_(std::make_unique<Child>()) {
   // Running as another user needs a password on Windows; the tests that want it skip there.
   if (options.as_user >= 0) return;
-  std::wstring command = Quoted(Utf16(exe));
-  for (const std::string& a : args) command += L" " + Quoted(Utf16(a));
+  std::wstring command = QuotedArgument(Utf16(exe));
+  for (const std::string& a : args) command += L" " + QuotedArgument(Utf16(a));
 
   std::lock_guard<std::mutex> lock(g_start);
   // Nor does it get the test's own output: a program left running would keep the reader of

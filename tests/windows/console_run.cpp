@@ -21,25 +21,9 @@
 #include <string>
 
 #include "platform/os/utf16.h"
+#include "support/quoted_argument_windows.h"
 
 namespace {
-
-std::wstring Quoted(const std::wstring& arg) {
-  if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) return arg;
-  std::wstring q = L"\"";
-  std::size_t backslashes = 0;
-  for (wchar_t c : arg) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    q.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    q += c;
-  }
-  q.append(backslashes * 2, L'\\');
-  return q + L"\"";
-}
 
 // The lines of the console this tool is attached to.
 std::string ScreenText() {
@@ -91,8 +75,8 @@ int wmain(int argc, wchar_t** argv) {
   }
   _setmode(_fileno(stdout), _O_BINARY);
   const bool own = std::wstring(argv[1]) == L"own";
-  std::wstring command = Quoted(argv[3]);
-  for (int i = 4; i < argc; ++i) command += L" " + Quoted(argv[i]);
+  std::wstring command = QuotedArgument(argv[3]);
+  for (int i = 4; i < argc; ++i) command += L" " + QuotedArgument(argv[i]);
   // This tool's own output stays a pipe; the program gets the console's.
   FreeConsole();
   if (!own) AllocConsole();
