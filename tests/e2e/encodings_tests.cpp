@@ -18,29 +18,13 @@ namespace {
 // planets 1 Земля and 2 Колонияпервая (cut to ten letters, as every planet name), planet 6
 // of the race at war, six unidentified planets, one uninhabited.
 const std::string kReport =
-    SmallGameReport({.race = "Ящерицы",
-                     .game = "Тест",
-                     .enemy = "Бельтейцы",
-                     .home = "Земля",
-                     .colony = "Колонияпервая",
-                     .enemy_planet = "Вражина",
-                     .waste = "Пустошь",
-                     .produced = "Дрон"},
-                    GroupRows({{1, "10", "Дрон", "Земля", "20.00", "1.00"},
-                               {2, "8", "Зонд", "Колонияпервая", "10.00", "1.00"},
-                               {3, "6", "Разведчик", "Колонияпе", "15.00", "1.50"},
-                               {4, "3", "Тройка", "Земля", "20.00", "1.00"}}));
+    SmallGameReport(kCyrillicGame, GroupRows({{1, "10", "Дрон", "Земля", "20.00", "1.00"},
+                                              {2, "8", "Зонд", "Колонияпервая", "10.00", "1.00"},
+                                              {3, "6", "Разведчик", "Колонияпе", "15.00", "1.50"},
+                                              {4, "3", "Тройка", "Земля", "20.00", "1.00"}}));
 
 // Another report of the game, one without groups (the second message of an mbox).
-const std::string kOtherReport = SmallGameReport({.race = "Ящерицы",
-                                                  .game = "Тест",
-                                                  .enemy = "Бельтейцы",
-                                                  .home = "Земля",
-                                                  .colony = "Колонияпервая",
-                                                  .enemy_planet = "Вражина",
-                                                  .waste = "Пустошь",
-                                                  .produced = "Дрон"},
-                                                 GroupRows({}));
+const std::string kOtherReport = SmallGameReport(kCyrillicGame, GroupRows({}));
 
 // The order commits 3 ships of group 1 by sending them to a planet named in Cyrillic, and
 // sends a ship of group 2 to planet 5.

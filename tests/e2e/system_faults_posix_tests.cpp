@@ -133,17 +133,9 @@ TEST(SystemFaults, TwoRunsOnOneOrderWithSlowFileOperations) {
 // Without libuchardet the letters alone tell a report's encoding: KOI8-R and CP1251 are each
 // read as what they are.
 TEST(SystemFaults, WithoutUchardetTheLettersTellKoi8rFromCp1251) {
-  const std::string report =
-      SmallGameReport({.race = "Ящерицы",
-                       .game = "Тест",
-                       .enemy = "Бельтейцы",
-                       .home = "Земля",
-                       .colony = "Колонияпервая",
-                       .enemy_planet = "Вражина",
-                       .waste = "Пустошь",
-                       .produced = "Дрон"},
-                      GroupRows({{1, "10", "Дрон", "Земля", "20.00", "1.00"},
-                                 {2, "8", "Зонд", "Колонияпервая", "10.00", "1.00"}}));
+  const std::string report = SmallGameReport(
+      kCyrillicGame, GroupRows({{1, "10", "Дрон", "Земля", "20.00", "1.00"},
+                                {2, "8", "Зонд", "Колонияпервая", "10.00", "1.00"}}));
   for (const char* charset : {"KOI8-R", "CP1251"}) {
     SCOPED_TRACE(charset);
     Folder f;

@@ -42,6 +42,18 @@ struct GameNames {
   std::string produced = "Drone";  // what the planets build
 };
 
+// The small game with Cyrillic race, planet and ship-type names (UTF-8 here; the tests turn
+// the report into the encoding they need): own planets Земля and Колонияпервая, Вражина of
+// the race at war.
+inline const GameNames kCyrillicGame = {.race = "Ящерицы",
+                                        .game = "Тест",
+                                        .enemy = "Бельтейцы",
+                                        .home = "Земля",
+                                        .colony = "Колонияпервая",
+                                        .enemy_planet = "Вражина",
+                                        .waste = "Пустошь",
+                                        .produced = "Дрон"};
+
 // The report of turn 7 of a galaxy of size 100 with two own planets (1 at 20,20 and 2 at
 // 60,60), planet 6 of the race at war (at 10,90), six unidentified planets all in reach (3,
 // 4, 5, 7, 8, 9) and planet 10 uninhabited; ROWS are the own groups table's (GroupRows).
