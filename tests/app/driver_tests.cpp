@@ -202,6 +202,24 @@ class AlteringDisk : public MemoryFiles {
 
 // The player's order that does not read back as it was written is no success: the run stops
 // with exit code 1 and keeps the complete new order in "$tmp$.ord".
+// Sends the tiny game's drones on FILES as the disk (r.rep and my.ord are put there) and
+// leaves the result screen with Esc; the exit code, with the error and the console's text.
+int SendTiny(MemoryFiles& files, std::string& error, std::string& console_text) {
+  CaptureConsole console;
+  Graphics gfx;
+  ScriptBackend input{gfx, {}};
+  Services io{files, console, gfx, input, input, input};
+  Program p{io};
+  files.files["r.rep"] = ReadTestData("e2e/tiny.rep");
+  files.files["my.ord"] = ReadTestData("e2e/tiny.ord");
+  std::vector<ScriptEvent> events;
+  EXPECT_TRUE(ParseScript("key D\nkey Esc\nkey p\nkey Enter\ntext nnnn\nkey Esc\n", events, error));
+  input.Add(events);
+  const int code = RunProgram(p, "r.rep", "my.ord", &error);
+  console_text = Utf8FromCp866(console.text);
+  return code;
+}
+
 TEST(RunProgram, ARewrittenOrderThatReadsBackAlteredKeepsTheTemporaryOrder) {
   const std::string order = ReadTestData("e2e/tiny.ord");
   const std::vector<std::pair<const char*, std::function<void(std::string&)>>> alterations = {
@@ -212,19 +230,8 @@ TEST(RunProgram, ARewrittenOrderThatReadsBackAlteredKeepsTheTemporaryOrder) {
     SCOPED_TRACE(what);
     AlteringDisk files;
     files.alter = alter;
-    CaptureConsole console;
-    Graphics gfx;
-    ScriptBackend input{gfx, {}};
-    Services io{files, console, gfx, input, input, input};
-    Program p{io};
-    files.files["r.rep"] = ReadTestData("e2e/tiny.rep");
-    files.files["my.ord"] = order;
-    std::vector<ScriptEvent> events;
-    std::string error;
-    ASSERT_TRUE(
-        ParseScript("key D\nkey Esc\nkey p\nkey Enter\ntext nnnn\nkey Esc\n", events, error));
-    input.Add(events);
-    EXPECT_EQ(RunProgram(p, "r.rep", "my.ord", &error), 1);
+    std::string error, out;
+    EXPECT_EQ(SendTiny(files, error, out), 1);
     EXPECT_EQ(
         error,
         "my.ord does not read back as it was written; my.ord is now incomplete: the "
@@ -232,25 +239,15 @@ TEST(RunProgram, ARewrittenOrderThatReadsBackAlteredKeepsTheTemporaryOrder) {
     ASSERT_TRUE(files.Exists("$tmp$.ord"));
     EXPECT_NE(files.files["$tmp$.ord"], order);
     EXPECT_EQ(files.files["$tmp$.ord"], files.files["my.ord"]);  // as written, before the disk
-    EXPECT_EQ(Utf8FromCp866(console.text).find("ордер в филе"), std::string::npos);
+    EXPECT_EQ(out.find("ордер в филе"), std::string::npos);
   }
 }
 
 TEST(RunProgram, ATemporaryOrderChangedBeforeItIsReadBackLeavesTheOrder) {
   const std::string order = ReadTestData("e2e/tiny.ord");
   TamperedTemp files;
-  CaptureConsole console;
-  Graphics gfx;
-  ScriptBackend input{gfx, {}};
-  Services io{files, console, gfx, input, input, input};
-  Program p{io};
-  files.files["r.rep"] = ReadTestData("e2e/tiny.rep");
-  files.files["my.ord"] = order;
-  std::vector<ScriptEvent> events;
-  std::string error;
-  ASSERT_TRUE(ParseScript("key D\nkey Esc\nkey p\nkey Enter\ntext nnnn\nkey Esc\n", events, error));
-  input.Add(events);
-  EXPECT_EQ(RunProgram(p, "r.rep", "my.ord", &error), 1);
+  std::string error, out;
+  EXPECT_EQ(SendTiny(files, error, out), 1);
   EXPECT_EQ(error, "$tmp$.ord does not read back as it was written; my.ord was not touched");
   EXPECT_EQ(files.files["my.ord"], order);
   EXPECT_FALSE(files.Exists("$tmp$.ord"));
