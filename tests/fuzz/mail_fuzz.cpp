@@ -1,11 +1,12 @@
 // Reports inside e-mails on arbitrary bytes: the test for an e-mail, the body found by the
-// program's reader and the whole loading of a report. Most inputs get headers in front (a plain
-// body, base64, quoted-printable, a multipart message), so that the fuzzer reaches the bodies.
+// program's reader and the whole loading of a report. Most inputs get headers in front
+// (mail_fronts.h), so that the fuzzer reaches the bodies.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "mail_fronts.h"
 #include "platform/encoding/mail_body.h"
 #include "platform/encoding/text_loading.h"
 #include "platform/files/io_error.h"
@@ -13,15 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  static const char* const kHeaders[] = {
-      "",
-      "From: a\nContent-Type: text/plain; charset=koi8-r\n\n",
-      "From: a\r\nContent-Transfer-Encoding: base64\r\n\r\n",
-      "Subject: s\nContent-Transfer-Encoding: quoted-printable\n\n",
-      "From: a\nContent-Type: multipart/mixed; boundary=b\n\n--b\n",
-  };
-  const std::string mail = std::string(kHeaders[data[0] % 5]) +
-                           std::string(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::string mail = MailWithFront(data, size);
   LooksLikeMail(mail);
   MailBody body;
   try {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "mail_fronts.h"
 #include "platform/encoding/mail_body.h"
 #include "platform/files/io_error.h"
 #include "support/gmime_mail.h"
@@ -71,19 +72,7 @@ bool MayBeUuencoded(const std::string& mail) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  static const char* const kHeaders[] = {
-      "",
-      "From: a\nContent-Type: text/plain; charset=koi8-r\n\n",
-      "From: a\r\nContent-Transfer-Encoding: base64\r\n\r\n",
-      "Subject: s\nContent-Transfer-Encoding: quoted-printable\n\n",
-      "From: a\nContent-Type: multipart/mixed; boundary=b\n\n--b\n",
-      "From a@b Sat Jan  6 12:00:00 2001\nFrom: a\n\n",
-      ("From: a\nContent-Type: multipart/mixed; boundary=b\n\n--b\n"
-       "Content-Type: multipart/alternative; boundary=c\n\n--c\n"),
-      "From: a\nContent-Type: multipart/mixed; boundary=b\n\n--b\nContent-Type: message/rfc822\n\n",
-  };
-  const std::string mail = std::string(kHeaders[data[0] % 8]) +
-                           std::string(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::string mail = MailWithFront(data, size);
   if (MixesLineEnds(mail) || EightBitField(mail) || MayBeUuencoded(mail)) return 0;
   MailBody own, gmime;
   try {
