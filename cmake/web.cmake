@@ -14,7 +14,19 @@ set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
 set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
 add_compile_options(-flto)
 add_link_options(-flto)
-# The program's exit (ErrorExit) is an exception. emscripten's JavaScript-based exceptions,
-# since its wasm exceptions do not build together with Asyncify here.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# A waiting dialog gives the browser its thread back. Where the browser has JavaScript promise
+# integration (JSPI) the page suspends the program itself, and the program is built as it is,
+# with WebAssembly's own exceptions (the program's exit, ErrorExit, is one): the smaller and
+# faster build. For browsers without it the same program is built a second time, in a build
+# folder of its own inside this one (cmake/web_page.cmake), with Asyncify, which rewrites every
+# function that may be on the stack while the page waits, and emscripten's JavaScript-based
+# exceptions (its wasm exceptions do not build together with Asyncify here).
+option(VELTAMIR_WEB_ASYNCIFY "Build the page's program for browsers without JSPI" OFF)
+if(VELTAMIR_WEB_ASYNCIFY)
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions)
+  add_compile_definitions(VELTAMIR_WEB_ASYNCIFY)
+else()
+  add_compile_options(-fwasm-exceptions)
+  add_link_options(-fwasm-exceptions)
+endif()

@@ -3,28 +3,17 @@
 set(page ${CMAKE_BINARY_DIR}/page)
 set_target_properties(veltamir PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${page})
 # One instance of the program per run, made by the page (createVeltamir) and started by it
-# with the run's arguments. Asyncify lets a waiting dialog return the thread to the browser.
-# The page loads and runs nothing else; the HTML page is our own (web/index.html).
-# emscripten's small allocator: the page's heap is one run's, and dlmalloc's speed for
-# long-lived heaps is not needed. The page reaches the program's files through web_files.js.
+# with the run's arguments. The page loads and runs nothing else; the HTML page is our own
+# (web/index.html). emscripten's small allocator: the page's heap is one run's, and
+# dlmalloc's speed for long-lived heaps is not needed. The page reaches the program's files
+# through web_files.js.
 set(web_files_js ${PROJECT_SOURCE_DIR}/src/platform/web/web_files.js)
-target_link_options(veltamir PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sMODULARIZE=1
-  -sMALLOC=emmalloc
+target_link_options(veltamir PRIVATE -sMODULARIZE=1 -sMALLOC=emmalloc
   -sEXPORT_NAME=createVeltamir -sENVIRONMENT=web -sINVOKE_RUN=0 -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_FUNCTIONS=_main,_malloc,_fflush
   -sEXPORTED_RUNTIME_METHODS=ccall,stringToUTF8,lengthBytesUTF8,setValue
   -sINCOMING_MODULE_JS_API=preRun,instantiateWasm,printErr --post-js ${web_files_js})
 set_property(TARGET veltamir APPEND PROPERTY LINK_DEPENDS ${web_files_js})
-# Asyncify instruments every function that may be on the stack while the page waits, and
-# counts in any function that calls another through a pointer. The libraries that never
-# call back into the program are left out (asyncify_remove.txt): uchardet (its pointers
-# reach only its own probers), stb's PNG writer (its one callback writes the file), the C
-# library's formatting, number reading and output (their pointers reach only the C
-# library's own streams, whose output goes to the page without coming back), and the C++
-# runtime's type matching.
-set(web_async_remove ${PROJECT_SOURCE_DIR}/src/platform/web/asyncify_remove.txt)
-target_link_options(veltamir PRIVATE -sASYNCIFY_REMOVE=@${web_async_remove})
-set_property(TARGET veltamir APPEND PROPERTY LINK_DEPENDS ${web_async_remove})
 # The program's JavaScript minified by the closure compiler, the one that scripts/setup
 # installs with the page test's packages (tests/web/package.json): Debian's emscripten has
 # none of its own. Without it the page works the same, only larger.
@@ -44,6 +33,45 @@ endif()
 target_link_options(veltamir_fontgen PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node)
 set_target_properties(veltamir_fontgen PROPERTIES CROSSCOMPILING_EMULATOR
   "node;--no-experimental-fetch")
+
+if(VELTAMIR_WEB_ASYNCIFY)
+  # The program for browsers without JSPI, built by the main web build below into its page
+  # folder. Asyncify instruments every function that may be on the stack while the page
+  # waits, and counts in any function that calls another through a pointer. The libraries
+  # that never call back into the program are left out (asyncify_remove.txt): uchardet (its
+  # pointers reach only its own probers), stb's PNG writer (its one callback writes the
+  # file), the C library's formatting, number reading and output (their pointers reach only
+  # the C library's own streams, whose output goes to the page without coming back), and the
+  # C++ runtime's type matching.
+  set(web_async_remove ${PROJECT_SOURCE_DIR}/src/platform/web/asyncify_remove.txt)
+  set_target_properties(veltamir PROPERTIES OUTPUT_NAME veltamir-asyncify)
+  target_link_options(veltamir PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+    -sASYNCIFY_REMOVE=@${web_async_remove})
+  set_property(TARGET veltamir APPEND PROPERTY LINK_DEPENDS ${web_async_remove})
+  return()
+endif()
+
+# With JSPI the page makes the program's wait a suspending import and its main a promising
+# export (web/page.js); it finds the two by name, and linking emscripten's exports library
+# keeps the wasm's import and export names as they are (emscripten shortens them otherwise).
+target_link_options(veltamir PRIVATE -lexports.js)
+# The Asyncify build, configured and built by this one whenever it is built; its program
+# lands in the same page folder.
+include(ExternalProject)
+ExternalProject_Add(veltamir_asyncify
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${CMAKE_BINARY_DIR}/asyncify
+  CMAKE_GENERATOR ${CMAKE_GENERATOR}
+  CMAKE_CACHE_ARGS -DCMAKE_TOOLCHAIN_FILE:FILEPATH=${CMAKE_TOOLCHAIN_FILE}
+    -DCMAKE_CROSSCOMPILING_EMULATOR:STRING=${CMAKE_CROSSCOMPILING_EMULATOR}
+    -DCMAKE_BUILD_TYPE:STRING=${CMAKE_BUILD_TYPE} -DVELTAMIR_WERROR:BOOL=${VELTAMIR_WERROR}
+    -DVELTAMIR_WEB_DEPS:PATH=${VELTAMIR_WEB_DEPS} -DVELTAMIR_WEB_ASYNCIFY:BOOL=ON
+  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target veltamir
+  INSTALL_COMMAND ${CMAKE_COMMAND} -E copy <BINARY_DIR>/page/veltamir-asyncify.js
+    <BINARY_DIR>/page/veltamir-asyncify.wasm ${page}
+  BUILD_ALWAYS ON
+  USES_TERMINAL_BUILD ON)
+add_dependencies(veltamir veltamir_asyncify)
 
 # The page's own files, copied beside the program whenever they change.
 file(GLOB web_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*)

@@ -248,15 +248,38 @@
     }, 'image/png');
   });
 
-  // The program, compiled once when the page loads; every run instantiates it afresh.
-  // (A server that does not call it application/wasm still serves it: compiled from bytes.)
-  const compiled = fetch('veltamir.wasm').then((response) => {
-    if (!response.ok) throw new Error('veltamir.wasm: ' + response.status);
+  // Which build of the program this browser runs. With JavaScript promise integration
+  // (JSPI) the page suspends the program while a dialog waits: its wait becomes a suspending
+  // import and its main a promising export. Without, the build rewritten by Asyncify, which
+  // returns to the browser by itself (larger and slower).
+  const jspi = typeof WebAssembly.Suspending === 'function' &&
+    typeof WebAssembly.promising === 'function';
+  const build = jspi ? 'veltamir' : 'veltamir-asyncify';
+
+  // The program's JavaScript, and its code compiled once when the page loads; every run
+  // instantiates it afresh. (A server that does not call it application/wasm still serves
+  // it: compiled from bytes.)
+  const loaded = new Promise((resolve, reject) => {
+    const script = document.createElement('script');
+    script.src = build + '.js';
+    script.onload = resolve;
+    script.onerror = () => reject(new Error(build + '.js could not be loaded'));
+    document.head.appendChild(script);
+  });
+  const compiled = Promise.all([loaded, fetch(build + '.wasm')]).then(([, response]) => {
+    if (!response.ok) throw new Error(build + '.wasm: ' + response.status);
     const fromBytes = (r) => r.arrayBuffer().then((b) => WebAssembly.compile(b));
     if (!WebAssembly.compileStreaming) return fromBytes(response);
     const copy = response.clone();
     return WebAssembly.compileStreaming(response).catch(() => fromBytes(copy));
   });
+  function instantiate(wasm, imports) {
+    if (!jspi) return WebAssembly.instantiate(wasm, imports);
+    imports.env.web_wait = new WebAssembly.Suspending(imports.env.web_wait);
+    return WebAssembly.instantiate(wasm, imports).then((instance) => ({
+      exports: { ...instance.exports, main: WebAssembly.promising(instance.exports.main) },
+    }));
+  }
 
   function sameBytes(a, b) {
     if (a.length !== b.length) return false;
@@ -316,7 +339,7 @@
         // What the runtime itself has to say (a program that failed, say).
         printErr: (text) => out.line(text, true),
         instantiateWasm(imports, done) {
-          WebAssembly.instantiate(wasm, imports).then((instance) => done(instance, wasm));
+          instantiate(wasm, imports).then((instance) => done(instance, wasm));
           return {};
         },
       };

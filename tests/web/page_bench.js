@@ -1,6 +1,7 @@
 // Benchmarks of the page (figures, not checks): the sizes of what a player loads, page load
 // to the first picture on the example and on a real-size generated report, the console phase
-// in the page against the native program's, and the renderer's CPU while a dialog waits.
+// in the page against the native program's, and the renderer's CPU while a dialog waits;
+// each for both builds of the program (with JSPI and with Asyncify).
 //
 //   node page_bench.js PAGE_DIR NATIVE_PROGRAM GENERATOR WORK_DIR [RUNS]
 'use strict';
@@ -62,9 +63,19 @@ function renderers(root) {
   });
 }
 
+// The two builds of the program: for browsers with JSPI, and the Asyncify one for those
+// without (a page where JSPI is taken away gets it).
+const builds = [{ name: 'veltamir', jspi: true }, { name: 'veltamir-asyncify', jspi: false }];
+
 // One page load and drop of FILES: times from the navigation's start, in ms.
-async function loadAndDrop(browser, origin, files) {
+async function loadAndDrop(browser, origin, files, build) {
   const page = await browser.newPage();
+  if (!build.jspi) {
+    await page.evaluateOnNewDocument(() => {
+      delete WebAssembly.Suspending;
+      delete WebAssembly.promising;
+    });
+  }
   await page.goto(origin + '/index.html');
   await page.waitForFunction(() => document.body.dataset.state === 'ready');
   const client = await page.createCDPSession();
@@ -85,10 +96,18 @@ async function loadAndDrop(browser, origin, files) {
 async function main() {
   fs.rmSync(work, { recursive: true, force: true });
   fs.mkdirSync(work, { recursive: true });
-  for (const f of ['veltamir.wasm', 'veltamir.js', 'page.js']) {
+  const sizes = (f) => {
     const bytes = fs.readFileSync(path.join(pageDir, f));
-    console.log(`${f}: ${bytes.length} bytes, ${zlib.gzipSync(bytes, { level: 9 }).length} gzipped`);
+    return { bytes: bytes.length, gzipped: zlib.gzipSync(bytes, { level: 9 }).length };
+  };
+  for (const build of builds) {
+    const wasm = sizes(build.name + '.wasm'), js = sizes(build.name + '.js');
+    console.log(`${build.name} (${build.jspi ? 'browsers with JSPI' : 'without JSPI'}): wasm ` +
+      `${wasm.bytes} bytes (${wasm.gzipped} gzipped), JS ${js.bytes} (${js.gzipped}): ` +
+      `${wasm.gzipped + js.gzipped} bytes gzipped together (target under 200 KB)`);
   }
+  const own = sizes('page.js');
+  console.log(`page.js: ${own.bytes} bytes, ${own.gzipped} gzipped`);
   childProcess.execFileSync(generator, ['--out', path.join(work, 'big.rep'), '--order',
     path.join(work, 'big.ord'), '--planets', '6000', '--own', '300', '--races', '60', '--wars',
     '10', '--size', '800', '--groups', '40000', '--flights', '2000', '--foreign-groups', '30000',
@@ -108,12 +127,18 @@ async function main() {
   });
   try {
     for (const [name, files] of Object.entries(reports)) {
-      const load = [], phase = [];
+      const load = new Map(), phase = new Map();
+      for (const build of builds) {
+        load.set(build, []);
+        phase.set(build, []);
+      }
       for (let i = 0; i < runs; ++i) {
-        const { page, t } = await loadAndDrop(browser, origin, files);
-        load.push(t.picture - t.running + t.ready);
-        phase.push(t.picture - t.running);
-        await page.close();
+        for (const build of builds) {
+          const { page, t } = await loadAndDrop(browser, origin, files, build);
+          load.get(build).push(t.picture - t.running + t.ready);
+          phase.get(build).push(t.picture - t.running);
+          await page.close();
+        }
       }
       // The native console phase: a script with no events ends at the screen's first key read.
       const empty = path.join(work, 'empty.script');
@@ -127,22 +152,28 @@ async function main() {
           { cwd: dir });
         nativeMs.push(Number(process.hrtime.bigint() - t0) / 1e6);
       }
-      console.log(`${name}: page load to first picture ${median(load).toFixed(0)} ms (ready ` +
-        `and then drop to picture); drop to first picture ${median(phase).toFixed(0)} ms, ` +
-        `native console phase ${median(nativeMs).toFixed(1)} ms: ` +
-        `${(median(phase) / median(nativeMs)).toFixed(1)} x (median of ${runs})`);
+      for (const build of builds) {
+        const ms = median(phase.get(build));
+        console.log(`${name}, ${build.name}: page load to first picture ` +
+          `${median(load.get(build)).toFixed(0)} ms (ready and then drop to picture); drop to ` +
+          `first picture ${ms.toFixed(0)} ms, native console phase ` +
+          `${median(nativeMs).toFixed(1)} ms: ${(ms / median(nativeMs)).toFixed(1)} x ` +
+          `(median of ${runs})`);
+      }
     }
     // A dialog that waits: the group browser of the example, for ten seconds.
-    const { page } = await loadAndDrop(browser, origin, reports.example);
-    await pause(1000);
-    const pids = renderers(browser.process().pid);
-    const c0 = cpuSeconds(pids), t0 = Date.now();
-    await pause(10000);
-    const share = (cpuSeconds(pids) - c0) / ((Date.now() - t0) / 1000);
-    console.log(`renderer CPU while the group browser waits: ${(share * 100).toFixed(2)} % of a ` +
-      `core over 10 s (${pids.length} renderer process${pids.length === 1 ? '' : 'es'}; ` +
-      'target at most 0.3 %)');
-    await page.close();
+    for (const build of builds) {
+      const { page } = await loadAndDrop(browser, origin, reports.example, build);
+      await pause(1000);
+      const pids = renderers(browser.process().pid);
+      const c0 = cpuSeconds(pids), t0 = Date.now();
+      await pause(10000);
+      const share = (cpuSeconds(pids) - c0) / ((Date.now() - t0) / 1000);
+      console.log(`${build.name}: renderer CPU while the group browser waits: ` +
+        `${(share * 100).toFixed(2)} % of a core over 10 s (${pids.length} renderer ` +
+        `process${pids.length === 1 ? '' : 'es'}; target at most 0.3 %)`);
+      await page.close();
+    }
   } finally {
     await browser.close();
     server.close();

@@ -4,7 +4,9 @@
 // is compared with the native program's script-mode run on the same events: the console
 // lines, the canvas pixel for pixel with its PNGs, the downloaded order byte for byte, the
 // exit code. Then the page's own example, stopped with its button. Every request the page
-// makes must be for the page's own files.
+// makes must be for the page's own files. All of it twice: in Chromium as it is, which has
+// JavaScript promise integration (JSPI), and as a browser without it, which gets the
+// Asyncify build.
 //
 //   node page_test.js PAGE_DIR NATIVE_PROGRAM EXAMPLES_DIR WORK_DIR
 'use strict';
@@ -109,7 +111,9 @@ function serve(requests) {
       res.writeHead(404).end();
       return;
     }
-    res.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream' });
+    // Not kept by the browser: each pass of the test fetches what its page asks for.
+    res.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream',
+      'Cache-Control': 'no-store' });
     res.end(fs.readFileSync(name));
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
@@ -196,117 +200,133 @@ async function main() {
   });
   let failed = false;
   try {
-    const page = await browser.newPage();
-    // Twice the screen fits: the events are mapped back through the scale.
-    await page.setViewport({ width: 1400, height: 1150 });
-    const outside = [];
-    page.on('request', (r) => {
-      const url = r.url();
-      if (!url.startsWith(origin + '/') && !url.startsWith('blob:') && !url.startsWith('data:'))
-        outside.push(url);
-    });
-    const problems = [];
-    page.on('pageerror', (e) => problems.push(String(e)));
-    const client = await page.createCDPSession();
-    await client.send('Performance.enable');
-
-    await page.goto(origin + '/index.html');
-    await waitState(page, 'ready');
-    const loaded = await page.evaluate(() => performance.getEntriesByName('veltamir-ready')[0].startTime);
-
-    // The order first: the page tells the report by its contents.
-    const files = ['example.ord', 'example.rep'].map((f) => path.resolve(examples, f));
-    const drag = (type) => client.send('Input.dispatchDragEvent', {
-      type, x: 300, y: 60, data: { items: [], files, dragOperationsMask: 1 },
-    });
-    await drag('dragEnter');
-    await drag('dragOver');
-    await drag('drop');
-    await waitState(page, 'running');
-    await page.waitForFunction(() => document.body.classList.contains('screen'));
-    const box = await (await page.$('#canvas')).boundingBox();
-    assert.equal(Math.round(box.width), 1280, 'the canvas at twice the screen');
-    assert.equal(Math.round(box.height), 960);
-
-    for (const s of session) {
-      if (s.step === 'wait') {
-        await waitForPicture(page, path.join(nativeDir, s.png));
-        if (s.png === 'first.png') {
-          const firstPicture = await page.evaluate(() =>
-            performance.getEntriesByName('veltamir-first-picture')[0].startTime -
-            performance.getEntriesByName('veltamir-running')[0].startTime);
-          const idle = await busyShare(client, 3000);
-          console.log(`page: runtime ready ${loaded.toFixed(0)} ms after navigation, first ` +
-            `picture ${firstPicture.toFixed(0)} ms after the drop; renderer main thread busy ` +
-            `${(idle * 100).toFixed(2)} % of a core while the dialog waits`);
-        }
-      } else if (s.step === 'click') {
-        await page.mouse.click(box.x + (s.x + 0.5) * box.width / 640,
-          box.y + (s.y + 0.5) * box.height / 480);
-      } else if (s.step === 'shift-down') {
-        await page.keyboard.down('Shift');
-      } else if (s.step === 'shift-up') {
-        await page.keyboard.up('Shift');
-      } else if (s.step === 'key' && s.code) {
-        // A key of another layout than puppeteer's, as the browser gets it from the system.
-        for (const type of ['keyDown', 'keyUp'])
-          await client.send('Input.dispatchKeyEvent', {
-            type, key: s.key, code: s.code, text: type === 'keyDown' ? s.key : undefined,
-          });
-      } else if (s.step === 'key') {
-        await page.keyboard.press(s.key);
-      } else if (s.step === 'keys') {
-        for (const k of s.keys) {
-          await page.keyboard.press(k);
-          await pause(100);
-        }
+    for (const jspi of [true, false]) {
+      const build = jspi ? 'veltamir' : 'veltamir-asyncify';
+      const page = await browser.newPage();
+      if (!jspi) {
+        // A browser without JSPI (Safari, Chrome on Android): the page takes the Asyncify build.
+        await page.evaluateOnNewDocument(() => {
+          delete WebAssembly.Suspending;
+          delete WebAssembly.promising;
+        });
       }
-      if (s.settle) await waitForPicture(page, path.join(nativeDir, s.settle));
-      await pause(100);
+      requests.length = 0;
+      // Twice the screen fits: the events are mapped back through the scale.
+      await page.setViewport({ width: 1400, height: 1150 });
+      const outside = [];
+      page.on('request', (r) => {
+        const url = r.url();
+        if (!url.startsWith(origin + '/') && !url.startsWith('blob:') && !url.startsWith('data:'))
+          outside.push(url);
+      });
+      const problems = [];
+      page.on('pageerror', (e) => problems.push(String(e)));
+      const client = await page.createCDPSession();
+      await client.send('Performance.enable');
+
+      await page.goto(origin + '/index.html');
+      await waitState(page, 'ready');
+      const loaded = await page.evaluate(() => performance.getEntriesByName('veltamir-ready')[0].startTime);
+
+      // The order first: the page tells the report by its contents.
+      const files = ['example.ord', 'example.rep'].map((f) => path.resolve(examples, f));
+      const drag = (type) => client.send('Input.dispatchDragEvent', {
+        type, x: 300, y: 60, data: { items: [], files, dragOperationsMask: 1 },
+      });
+      await drag('dragEnter');
+      await drag('dragOver');
+      await drag('drop');
+      await waitState(page, 'running');
+      await page.waitForFunction(() => document.body.classList.contains('screen'));
+      const box = await (await page.$('#canvas')).boundingBox();
+      assert.equal(Math.round(box.width), 1280, 'the canvas at twice the screen');
+      assert.equal(Math.round(box.height), 960);
+
+      for (const s of session) {
+        if (s.step === 'wait') {
+          await waitForPicture(page, path.join(nativeDir, s.png));
+          if (s.png === 'first.png') {
+            const firstPicture = await page.evaluate(() =>
+              performance.getEntriesByName('veltamir-first-picture')[0].startTime -
+              performance.getEntriesByName('veltamir-running')[0].startTime);
+            const idle = await busyShare(client, 3000);
+            console.log(`page (${build}): runtime ready ${loaded.toFixed(0)} ms after navigation, first ` +
+              `picture ${firstPicture.toFixed(0)} ms after the drop; renderer main thread busy ` +
+              `${(idle * 100).toFixed(2)} % of a core while the dialog waits`);
+          }
+        } else if (s.step === 'click') {
+          await page.mouse.click(box.x + (s.x + 0.5) * box.width / 640,
+            box.y + (s.y + 0.5) * box.height / 480);
+        } else if (s.step === 'shift-down') {
+          await page.keyboard.down('Shift');
+        } else if (s.step === 'shift-up') {
+          await page.keyboard.up('Shift');
+        } else if (s.step === 'key' && s.code) {
+          // A key of another layout than puppeteer's, as the browser gets it from the system.
+          for (const type of ['keyDown', 'keyUp'])
+            await client.send('Input.dispatchKeyEvent', {
+              type, key: s.key, code: s.code, text: type === 'keyDown' ? s.key : undefined,
+            });
+        } else if (s.step === 'key') {
+          await page.keyboard.press(s.key);
+        } else if (s.step === 'keys') {
+          for (const k of s.keys) {
+            await page.keyboard.press(k);
+            await pause(100);
+          }
+        }
+        if (s.settle) await waitForPicture(page, path.join(nativeDir, s.settle));
+        await pause(100);
+      }
+      await waitState(page, 'ended');
+      assert.equal(await page.evaluate(() => document.body.dataset.exitCode), String(played.code));
+      await waitForPicture(page, path.join(nativeDir, 'end.png'));
+      assert.equal(await page.$eval('#console', (e) => e.textContent), played.stdout + played.stderr,
+        'the console panel');
+      const order = await page.evaluate(async () => {
+        const a = document.querySelector('a[download="example.ord"]');
+        if (!a) return null;
+        const bytes = new Uint8Array(await (await fetch(a.href)).arrayBuffer());
+        let s = '';
+        for (const b of bytes) s += String.fromCharCode(b);
+        return btoa(s);
+      });
+      assert.ok(order, 'the order is offered as example.ord');
+      assert.ok(Buffer.from(order, 'base64').equals(fs.readFileSync(path.join(nativeDir, 'example.ord'))),
+        'the downloaded order equals the native one byte for byte');
+
+      // A file that is no report, picked with the file input: the program's own message.
+      const letter = path.join(work, 'letter.txt');
+      fs.writeFileSync(letter, notReport);
+      await (await page.$('#files')).uploadFile(letter);
+      await page.waitForFunction(() => document.body.dataset.state === 'ended' &&
+        document.getElementById('console').textContent.length > 0 &&
+        !document.body.classList.contains('screen'), { timeout: 30000 });
+      assert.equal(await page.evaluate(() => document.body.dataset.exitCode), String(refused.code));
+      assert.equal(await page.$eval('#console', (e) => e.textContent), refused.stdout + refused.stderr,
+        'the message for a file that is no report');
+      assert.equal(await page.$$eval('#results a', (a) => a.length), 0, 'nothing to download');
+
+      // The example the page brings, left with the stop button while the group browser waits:
+      // as closing the window, the run ends as the menu's quit does, the order untouched.
+      await page.click('#example');
+      await page.waitForFunction(() => document.body.dataset.state === 'running' &&
+        document.body.classList.contains('screen'), { timeout: 30000 });
+      await waitForPicture(page, path.join(nativeDir, 'first.png'));
+      await page.click('#stop');
+      await waitState(page, 'ended');
+      assert.equal(await page.evaluate(() => document.body.dataset.exitCode), '0');
+      assert.equal(await page.$$eval('#results a', (a) => a.length), 0, 'no file changed');
+
+      assert.deepEqual(outside, [], 'requests outside the page');
+      assert.deepEqual(problems, [], 'errors in the page');
+      // Each browser downloads its own build of the program and not the other.
+      const programs = requests.filter((r) => /^\/veltamir/.test(r)).sort();
+      assert.deepEqual(programs, [`/${build}.js`, `/${build}.wasm`], 'the program files fetched');
+      console.log(`page (${build}) passed (${requests.length} requests, all for the page's own ` +
+        'files)');
+      await page.close();
     }
-    await waitState(page, 'ended');
-    assert.equal(await page.evaluate(() => document.body.dataset.exitCode), String(played.code));
-    await waitForPicture(page, path.join(nativeDir, 'end.png'));
-    assert.equal(await page.$eval('#console', (e) => e.textContent), played.stdout + played.stderr,
-      'the console panel');
-    const order = await page.evaluate(async () => {
-      const a = document.querySelector('a[download="example.ord"]');
-      if (!a) return null;
-      const bytes = new Uint8Array(await (await fetch(a.href)).arrayBuffer());
-      let s = '';
-      for (const b of bytes) s += String.fromCharCode(b);
-      return btoa(s);
-    });
-    assert.ok(order, 'the order is offered as example.ord');
-    assert.ok(Buffer.from(order, 'base64').equals(fs.readFileSync(path.join(nativeDir, 'example.ord'))),
-      'the downloaded order equals the native one byte for byte');
-
-    // A file that is no report, picked with the file input: the program's own message.
-    const letter = path.join(work, 'letter.txt');
-    fs.writeFileSync(letter, notReport);
-    await (await page.$('#files')).uploadFile(letter);
-    await page.waitForFunction(() => document.body.dataset.state === 'ended' &&
-      document.getElementById('console').textContent.length > 0 &&
-      !document.body.classList.contains('screen'), { timeout: 30000 });
-    assert.equal(await page.evaluate(() => document.body.dataset.exitCode), String(refused.code));
-    assert.equal(await page.$eval('#console', (e) => e.textContent), refused.stdout + refused.stderr,
-      'the message for a file that is no report');
-    assert.equal(await page.$$eval('#results a', (a) => a.length), 0, 'nothing to download');
-
-    // The example the page brings, left with the stop button while the group browser waits:
-    // as closing the window, the run ends as the menu's quit does, the order untouched.
-    await page.click('#example');
-    await page.waitForFunction(() => document.body.dataset.state === 'running' &&
-      document.body.classList.contains('screen'), { timeout: 30000 });
-    await waitForPicture(page, path.join(nativeDir, 'first.png'));
-    await page.click('#stop');
-    await waitState(page, 'ended');
-    assert.equal(await page.evaluate(() => document.body.dataset.exitCode), '0');
-    assert.equal(await page.$$eval('#results a', (a) => a.length), 0, 'no file changed');
-
-    assert.deepEqual(outside, [], 'requests outside the page');
-    assert.deepEqual(problems, [], 'errors in the page');
-    console.log(`page test passed (${requests.length} requests, all for the page's own files)`);
   } catch (e) {
     failed = true;
     console.error(e);

@@ -52,8 +52,13 @@ EM_JS(void, web_close, (), { Module["page"]["close"](); });
 EM_JS(void, web_cursor, (int visible), { Module["page"]["cursor"](visible != 0); });
 EM_JS(void, web_title, (const char* utf8), { Module["page"]["title"](UTF8ToString(utf8)); });
 // Gives the browser its thread back until the page's next event, or at most MS
-// milliseconds when MS is not negative.
+// milliseconds when MS is not negative. With JSPI the page makes this import one that
+// suspends the program until the promise it returns settles; without, Asyncify does.
+#ifdef VELTAMIR_WEB_ASYNCIFY
 EM_ASYNC_JS(void, web_wait, (int ms), { await Module["page"]["wait"](ms); });
+#else
+EM_JS(void, web_wait, (int ms), { return Module["page"]["wait"](ms); });
+#endif
 // clang-format on
 
 }  // namespace

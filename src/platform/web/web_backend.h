@@ -3,7 +3,8 @@
 // scales it to fit, sharp at whole multiples), keys and mouse events from the page in the
 // window's terms: a key types its character (CP866) or is a PC key by name, Shift from the
 // page's modifier state, the pointer in screen pixels. A waiting dialog gives the browser
-// back its thread (emscripten's Asyncify) until the page's next event. The page's half of
+// back its thread until the page's next event (the page suspends the program where the
+// browser has JSPI; elsewhere emscripten's Asyncify returns). The page's half of
 // the contract is web/page.js; its JavaScript is the only code that touches the page.
 #include <cstdint>
 #include <string>
