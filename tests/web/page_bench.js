@@ -120,11 +120,14 @@ async function main() {
 
   const server = await serve();
   const origin = `http://127.0.0.1:${server.address().port}`;
-  const args = ['--disable-gpu', '--no-first-run', `--user-data-dir=${work}/profile`];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args,
-  });
+  const launch = (profile) => {
+    const args = ['--disable-gpu', '--no-first-run', `--user-data-dir=${work}/${profile}`];
+    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+    return puppeteer.launch({
+      executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args,
+    });
+  };
+  const browser = await launch('profile');
   try {
     for (const [name, files] of Object.entries(reports)) {
       const load = new Map(), phase = new Map();
@@ -161,18 +164,23 @@ async function main() {
           `(median of ${runs})`);
       }
     }
-    // A dialog that waits: the group browser of the example, for ten seconds.
+    // A dialog that waits: the group browser of the example, for ten seconds, in a browser
+    // of its own, so that only this page's renderer counts.
     for (const build of builds) {
-      const { page } = await loadAndDrop(browser, origin, reports.example, build);
-      await pause(1000);
-      const pids = renderers(browser.process().pid);
-      const c0 = cpuSeconds(pids), t0 = Date.now();
-      await pause(10000);
-      const share = (cpuSeconds(pids) - c0) / ((Date.now() - t0) / 1000);
-      console.log(`${build.name}: renderer CPU while the group browser waits: ` +
-        `${(share * 100).toFixed(2)} % of a core over 10 s (${pids.length} renderer ` +
-        `process${pids.length === 1 ? '' : 'es'}; target at most 0.3 %)`);
-      await page.close();
+      const quiet = await launch('profile-' + build.name);
+      try {
+        await loadAndDrop(quiet, origin, reports.example, build);
+        await pause(1000);
+        const pids = renderers(quiet.process().pid);
+        const c0 = cpuSeconds(pids), t0 = Date.now();
+        await pause(10000);
+        const share = (cpuSeconds(pids) - c0) / ((Date.now() - t0) / 1000);
+        console.log(`${build.name}: renderer CPU while the group browser waits: ` +
+          `${(share * 100).toFixed(2)} % of a core over 10 s (${pids.length} renderer ` +
+          `process${pids.length === 1 ? '' : 'es'}; target at most 0.3 %)`);
+      } finally {
+        await quiet.close();
+      }
     }
   } finally {
     await browser.close();
