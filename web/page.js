@@ -273,12 +273,11 @@
     const copy = response.clone();
     return WebAssembly.compileStreaming(response).catch(() => fromBytes(copy));
   });
-  function instantiate(wasm, imports) {
+  async function instantiate(wasm, imports) {
     if (!jspi) return WebAssembly.instantiate(wasm, imports);
     imports.env.web_wait = new WebAssembly.Suspending(imports.env.web_wait);
-    return WebAssembly.instantiate(wasm, imports).then((instance) => ({
-      exports: { ...instance.exports, main: WebAssembly.promising(instance.exports.main) },
-    }));
+    const instance = await WebAssembly.instantiate(wasm, imports);
+    return { exports: { ...instance.exports, main: WebAssembly.promising(instance.exports.main) } };
   }
 
   function sameBytes(a, b) {
@@ -330,6 +329,9 @@
     let code;
     try {
       const wasm = await compiled;
+      // A program that cannot be made ends the run with the reason, not a page that waits.
+      let notMade;
+      const failed = new Promise((resolve, reject) => { notMade = reject; });
       // The object given becomes the program's module: its files are on it by the time preRun
       // runs.
       const settings = {
@@ -339,11 +341,11 @@
         // What the runtime itself has to say (a program that failed, say).
         printErr: (text) => out.line(text, true),
         instantiateWasm(imports, done) {
-          instantiate(wasm, imports).then((instance) => done(instance, wasm));
+          instantiate(wasm, imports).then((instance) => done(instance, wasm), notMade);
           return {};
         },
       };
-      const program = await createVeltamir(settings);
+      const program = await Promise.race([createVeltamir(settings), failed]);
       program.files.mkdir(folder);
       program.files.chdir(folder);
       const before = new Map();

@@ -6,7 +6,7 @@
 // exit code. Then the page's own example, stopped with its button. Every request the page
 // makes must be for the page's own files. All of it twice: in Chromium as it is, which has
 // JavaScript promise integration (JSPI), and as a browser without it, which gets the
-// Asyncify build.
+// Asyncify build. Last, a browser whose JSPI fails: the page says why and ends.
 //
 //   node page_test.js PAGE_DIR NATIVE_PROGRAM EXAMPLES_DIR WORK_DIR
 'use strict';
@@ -327,6 +327,21 @@ async function main() {
         'files)');
       await page.close();
     }
+
+    // A browser whose JSPI fails when the program is made: the run ends with the reason.
+    const broken = await browser.newPage();
+    await broken.evaluateOnNewDocument(() => {
+      WebAssembly.Suspending = function Suspending() { throw new Error('no suspending here'); };
+    });
+    await broken.goto(origin + '/index.html');
+    await waitState(broken, 'ready');
+    await broken.click('#example');
+    await waitState(broken, 'ended');
+    assert.equal(await broken.evaluate(() => document.body.dataset.exitCode), '-1');
+    assert.equal(await broken.$eval('#console', (e) => e.textContent),
+      'The program stopped: no suspending here\n', 'a program that cannot be made');
+    await broken.close();
+    console.log('page with a failing JSPI passed');
   } catch (e) {
     failed = true;
     console.error(e);
