@@ -153,7 +153,11 @@ void SendDrones(Program& p, int group_index, int turns, BestPlan* plan) {
     PlanetRecord* rec = p.galaxy.Planet(planet);
     if (!rec) continue;
     const int kind = rec->PlanetKind;
-    if (kKindDue + turns < kind && kind <= kKindUnvisited) {
+    // The plan gives each planet nothing flies to one group and one pass, in which that
+    // group reaches it: the others need not measure the way.
+    if (kKindDue + turns < kind && kind <= kKindUnvisited &&
+        !(plan && kind == kKindUnvisited &&
+          (plan->group[planet] != group_index || plan->turns[planet] != turns))) {
       double d = GalaxyDistance(p.galaxy, rec->X, rec->Y, group.X, group.Y);
       if (ReachableWithin(p.galaxy, d, v, turns)) {
         // Below v * (t - 1) the planet was already in reach in the previous pass, where the
