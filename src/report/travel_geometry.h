@@ -5,7 +5,6 @@
 
 #include "run/model.h"
 
-double WrapDistance(double galaxy_size, double ax, double ay, double bx, double by);
 // The offset on one axis that WrapDistance uses: the least of |a - b| and the offsets with
 // one wrap. The distance is never below the offset on either axis.
 inline double WrapOffset(double galaxy_size, double a, double b) {
@@ -21,7 +20,16 @@ inline double WrapOffset(double galaxy_size, double a, double b) {
 inline double AxisOffset(const Galaxy& g, double a, double b) {
   return g.Wraps ? WrapOffset(g.GalaxySize, a, b) : std::fabs(a - b);
 }
-double GalaxyDistance(const Galaxy& g, double ax, double ay, double bx, double by);
+// In the header, since the plan and the reach test measure hundreds of thousands of ways.
+inline double WrapDistance(double galaxy_size, double ax, double ay, double bx, double by) {
+  double dx = WrapOffset(galaxy_size, ax, bx);
+  double dy = WrapOffset(galaxy_size, ay, by);
+  return std::sqrt(dx * dx + dy * dy);
+}
+inline double GalaxyDistance(const Galaxy& g, double ax, double ay, double bx, double by) {
+  if (g.Wraps) return WrapDistance(g.GalaxySize, ax, ay, bx, by);
+  return std::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by));
+}
 // Whole part of distance / speed, plus 1. Speed 0 (or a non-finite quotient) gives a
 // number above 9, so such a trip marks nothing.
 std::int32_t ArrivalTurns(double distance, double speed);
@@ -41,7 +49,9 @@ bool NotReachableWithin(const Galaxy& g, double distance, double speed, int turn
 double ServerDistance(double distance);
 // ReachableWithin (G, DISTANCE, ...) for a DISTANCE already in the rule's own form (kept to
 // 6 digits under GalaxyNG's rule), so a caller testing many turns rounds it once.
-double RuleDistance(const Galaxy& g, double distance);
+inline double RuleDistance(const Galaxy& g, double distance) {
+  return g.Arrival == ArrivalRule::kWholeTurnsPlusOne ? distance : ServerDistance(distance);
+}
 inline bool RuleReachableWithin(const Galaxy& g, double rule_distance, double speed, int turns) {
   if (g.Arrival == ArrivalRule::kWholeTurnsPlusOne) return rule_distance < speed * turns;
   return rule_distance <= speed * turns + kArrivalSlack;
