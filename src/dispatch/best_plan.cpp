@@ -1,5 +1,6 @@
 #include "dispatch/best_plan.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 
@@ -39,6 +40,51 @@ int FirstPass(const Galaxy& g, double d, double v, int max_turns) {
   return t;
 }
 
+// What a group may still take, as far as its drones go: by class, how many of the next
+// LEFT planets that no earlier group took, of the classes the group reaches and has not
+// closed, are of that class.
+struct Ahead {
+  std::size_t end = 0;  // the candidates before it have been looked at
+  int count = 0;        // NEED added up
+  std::vector<int> need;
+};
+
+// Moves flow at no cost towards the edges of group G that have less than their low plus
+// what lies ahead of them (NEED), out of those that have more, no edge of the group dropping
+// below that mark. Whether a planet is the group's depends only on whether some flow within
+// the bounds gives the group one more of its class, not on the flow at hand, so this changes
+// no answer; it spares searches, since the flow is then mostly where the group will want it.
+void MoveFlowAhead(FlowNetwork& net, const std::vector<PlanetClass>& classes, int g,
+                   const std::vector<int>& need) {
+  std::vector<int> low(classes.size(), 0), short_of(classes.size(), 0);
+  // The lows are lifted to the marks for the while (or to the flow, where it is short of
+  // its mark), which keeps every edge's flow within its bounds.
+  for (std::size_t c = 0; c < classes.size(); ++c) {
+    if (classes[c].edge[g] < 0) continue;
+    FlowEdge& edge = net.edges[static_cast<std::size_t>(classes[c].edge[g])];
+    low[c] = edge.low;
+    const int mark = edge.low + need[c];
+    short_of[c] = std::max(0, mark - edge.flow);
+    edge.low = std::min(mark, edge.flow);
+  }
+  std::vector<char> hopeless;
+  for (std::size_t c = 0; c < classes.size(); ++c) {
+    if (short_of[c] == 0) continue;
+    const int e = classes[c].edge[g];
+    FlowEdge& edge = net.edges[static_cast<std::size_t>(e)];
+    while (short_of[c] > 0) {
+      const int rise = RaiseAlongZeroCostCycle(net, e, hopeless);
+      if (rise == 0) break;
+      hopeless.assign(hopeless.size(), 0);
+      short_of[c] -= rise;
+      edge.low = std::min(low[c] + need[c], edge.flow);
+    }
+  }
+  for (std::size_t c = 0; c < classes.size(); ++c)
+    if (classes[c].edge[g] >= 0)
+      net.edges[static_cast<std::size_t>(classes[c].edge[g])].low = low[c];
+}
+
 }  // namespace
 
 int GroupCount(const Program& p) {
@@ -65,6 +111,7 @@ BestPlan PlanBestSends(const Program& p) {
   std::map<int, int> class_of;  // by the passes as a decimal number
   for (int planet = top; planet >= 1; --planet) {
     const PlanetRecord& rec = galaxy.PlanetTable[static_cast<std::size_t>(planet)];
+    if (rec.PlanetKind > kKindDue && rec.PlanetKind < kKindUnvisited) plan.due.push_back(planet);
     if (rec.PlanetKind != kKindUnvisited) continue;
     PassByGroup turns{};
     int key = 0;
@@ -107,16 +154,39 @@ BestPlan PlanBestSends(const Program& p) {
     // Once every class the group reaches is closed, no later planet can be its.
     int open = 0;
     for (const PlanetClass& cls : classes) open += cls.edge[g] >= 0;
-    for (const Candidate& cand : candidates) {
+    auto open_to_group = [&](const Candidate& cand) {
+      return classes[static_cast<std::size_t>(cand.cls)].edge[g] >= 0 &&
+             !closed[static_cast<std::size_t>(cand.cls)] &&
+             plan.group[static_cast<std::size_t>(cand.planet)] == 0;
+    };
+    Ahead ahead;
+    ahead.need.assign(classes.size(), 0);
+    auto look_further = [&] {
+      while (ahead.count < left && ahead.end < candidates.size()) {
+        const Candidate& cand = candidates[ahead.end++];
+        if (!open_to_group(cand)) continue;
+        ++ahead.need[static_cast<std::size_t>(cand.cls)];
+        ++ahead.count;
+      }
+      MoveFlowAhead(net, classes, g, ahead.need);
+      hopeless.assign(hopeless.size(), 0);
+    };
+    look_further();
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
       if (left == 0 || open == 0) break;
-      PlanetClass& cls = classes[static_cast<std::size_t>(cand.cls)];
+      const Candidate& cand = candidates[i];
+      if (!open_to_group(cand)) continue;
+      const auto c = static_cast<std::size_t>(cand.cls);
+      PlanetClass& cls = classes[c];
       const int e = cls.edge[g];
-      if (e < 0 || closed[static_cast<std::size_t>(cand.cls)] ||
-          plan.group[static_cast<std::size_t>(cand.planet)] != 0)
-        continue;
+      // The planet is the first of those ahead: it is decided now.
+      if (i < ahead.end) {
+        --ahead.need[c];
+        --ahead.count;
+      }
       FlowEdge& edge = net.edges[static_cast<std::size_t>(e)];
       bool more = edge.flow > edge.low;
-      if (!more && RaiseAlongZeroCostCycle(net, e, hopeless)) {
+      if (!more && RaiseAlongZeroCostCycle(net, e, hopeless) > 0) {
         more = true;
         hopeless.assign(hopeless.size(), 0);
       }
@@ -129,9 +199,13 @@ BestPlan PlanBestSends(const Program& p) {
         plan.total_turns += cls.turns[g];
         --left;
       } else {
-        closed[static_cast<std::size_t>(cand.cls)] = 1;
+        closed[c] = 1;
         --open;
         edge.cap = edge.low;
+        // The rest of the class drops out of what lies ahead, and planets further on come in.
+        ahead.count -= ahead.need[c];
+        ahead.need[c] = 0;
+        look_further();
       }
     }
     for (PlanetClass& cls : classes)
@@ -139,6 +213,10 @@ BestPlan PlanBestSends(const Program& p) {
         FlowEdge& edge = net.edges[static_cast<std::size_t>(cls.edge[g])];
         edge.cap = edge.low;
       }
+  }
+  for (int planet = top; planet >= 1; --planet) {
+    const int g = plan.group[static_cast<std::size_t>(planet)];
+    if (g != 0) plan.sends[g][plan.turns[static_cast<std::size_t>(planet)]].push_back(planet);
   }
   return plan;
 }

@@ -163,16 +163,16 @@ int MaxFlowMinCost(FlowNetwork& net, int source, int sink) {
   return total;
 }
 
-bool RaiseAlongZeroCostCycle(FlowNetwork& net, int edge, std::vector<char>& hopeless) {
+int RaiseAlongZeroCostCycle(FlowNetwork& net, int edge, std::vector<char>& hopeless) {
   const int arc = 2 * edge;
-  if (Room(net, arc) <= 0 || ReducedCost(net, arc) != 0) return false;
+  if (Room(net, arc) <= 0 || ReducedCost(net, arc) != 0) return 0;
   // Every arc with room costs at least 0 in reduced terms, and a cycle costs what its
   // reduced costs add up to: a cycle that costs nothing uses only arcs of reduced cost 0.
   // Search for a way back from the head of the edge to its tail over those.
   const int start = Head(net, arc), goal = Tail(net, arc);
   const std::size_t n = net.arcs_from.size();
   hopeless.resize(n, 0);
-  if (hopeless[static_cast<std::size_t>(start)]) return false;
+  if (hopeless[static_cast<std::size_t>(start)]) return 0;
   std::vector<int>& via = net.via;
   std::vector<char>& seen = net.seen;
   std::vector<int>& todo = net.todo;
@@ -216,10 +216,10 @@ bool RaiseAlongZeroCostCycle(FlowNetwork& net, int edge, std::vector<char>& hope
   }
   if (!found) {
     for (int node : visited) hopeless[static_cast<std::size_t>(node)] = 1;
-    return false;
+    return 0;
   }
   cycle.push_back(arc);
   const int amount = LeastRoom(net, cycle);
   for (int a : cycle) Push(net, a, amount);
-  return true;
+  return amount;
 }

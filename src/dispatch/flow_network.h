@@ -44,13 +44,13 @@ int AddFlowEdge(FlowNetwork& net, int from, int to, int cap, int cost);
 // Sends as much flow from SOURCE to SINK as the capacities allow, at the least cost for that
 // amount (shortest paths one after another), starting from no flow; returns the amount.
 int MaxFlowMinCost(FlowNetwork& net, int source, int sink);
-// Raises the flow of EDGE by moving flow around a cycle through it that costs nothing,
-// within every edge's bounds; false when there is no such cycle. Needs the potentials of
-// MaxFlowMinCost, which stay right afterwards, also when caps are lowered or lows raised
-// to the flow an edge has.
+// Raises the flow of EDGE by moving flow around a cycle through it that costs nothing, as
+// much as the cycle has room for, within every edge's bounds; returns the rise, 0 when there
+// is no such cycle. Needs the potentials of MaxFlowMinCost, which stay right afterwards,
+// also when caps are lowered or lows raised up to the flow an edge has.
 //
 // HOPELESS (by node) marks the nodes from which no such way leads back to the edge's tail:
 // a failed search adds the nodes it saw. The marks hold for further searches towards the
 // same tail while no flow moves, since lowering caps and raising lows only takes room away;
-// clear them when this returns true.
-bool RaiseAlongZeroCostCycle(FlowNetwork& net, int edge, std::vector<char>& hopeless);
+// clear them when this raises the flow.
+int RaiseAlongZeroCostCycle(FlowNetwork& net, int edge, std::vector<char>& hopeless);
