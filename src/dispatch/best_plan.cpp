@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 
 #include "dispatch/flow_network.h"
@@ -105,28 +106,48 @@ BestPlan PlanBestSends(const Program& p) {
   plan.turns.assign(galaxy.PlanetTable.size(), 0);
 
   // The planets nothing flies to, highest number first (the order of the tie-break), with
-  // the pass in which each group reaches them, by the test the passes use.
+  // the pass in which each group reaches them, by the test the passes use. They are taken a
+  // few hundred at a time, and each group measures its way to all of them in one loop, which
+  // the compiler can do several at a step.
   std::vector<PlanetClass> classes;
   std::vector<Candidate> candidates;
   std::map<int, int> class_of;  // by the passes as a decimal number
-  for (int planet = top; planet >= 1; --planet) {
-    const PlanetRecord& rec = galaxy.PlanetTable[static_cast<std::size_t>(planet)];
-    if (rec.PlanetKind > kKindDue && rec.PlanetKind < kKindUnvisited) plan.due.push_back(planet);
-    if (rec.PlanetKind != kKindUnvisited) continue;
-    PassByGroup turns{};
-    int key = 0;
-    for (int g = n; g >= 1; --g) {
-      if (groups[g].Ships == 0) continue;
-      key *= 10;
-      const double d = GalaxyDistance(galaxy, rec.X, rec.Y, groups[g].X, groups[g].Y);
-      turns[g] = static_cast<std::uint8_t>(FirstPass(galaxy, d, groups[g].Speed, max_turns));
-      key += turns[g];
+  constexpr std::size_t kChunk = 256;
+  std::array<int, kChunk> numbers;
+  std::array<double, kChunk> xs, ys, way;
+  std::array<PassByGroup, kChunk> passes;
+  for (int planet = top; planet >= 1;) {
+    std::size_t m = 0;
+    for (; planet >= 1 && m < kChunk; --planet) {
+      const PlanetRecord& rec = galaxy.PlanetTable[static_cast<std::size_t>(planet)];
+      if (rec.PlanetKind > kKindDue && rec.PlanetKind < kKindUnvisited) plan.due.push_back(planet);
+      if (rec.PlanetKind != kKindUnvisited) continue;
+      numbers[m] = planet;
+      xs[m] = rec.X;
+      ys[m] = rec.Y;
+      passes[m] = {};
+      ++m;
     }
-    if (key == 0) continue;
-    auto [it, fresh] = class_of.try_emplace(key, static_cast<int>(classes.size()));
-    if (fresh) classes.push_back({turns});
-    ++classes[static_cast<std::size_t>(it->second)].planets;
-    candidates.push_back({planet, it->second});
+    for (int g = 1; g <= n; ++g) {
+      if (groups[g].Ships == 0) continue;
+      const double x = groups[g].X, y = groups[g].Y, v = groups[g].Speed;
+      for (std::size_t i = 0; i < m; ++i)
+        way[i] = GalaxyDistanceSquared(galaxy, xs[i], ys[i], x, y);
+      for (std::size_t i = 0; i < m; ++i) {
+        const double d = std::sqrt(way[i]);  // GalaxyDistance
+        passes[i][g] = static_cast<std::uint8_t>(FirstPass(galaxy, d, v, max_turns));
+      }
+    }
+    for (std::size_t i = 0; i < m; ++i) {
+      int key = 0;
+      for (int g = n; g >= 1; --g)
+        if (groups[g].Ships != 0) key = key * 10 + passes[i][g];
+      if (key == 0) continue;
+      auto [it, fresh] = class_of.try_emplace(key, static_cast<int>(classes.size()));
+      if (fresh) classes.push_back({passes[i]});
+      ++classes[static_cast<std::size_t>(it->second)].planets;
+      candidates.push_back({numbers[i], it->second});
+    }
   }
 
   // Source -> group (its drones) -> class (its arrival turn) -> sink (one drone a planet).
@@ -149,14 +170,17 @@ BestPlan PlanBestSends(const Program& p) {
   // class can be its either. The flow a group ends with is then fixed.
   for (int g = 1; g <= n; ++g) {
     int left = groups[g].Ships;
-    std::vector<char> closed(classes.size(), 0);
-    std::vector<char> hopeless;
-    // Once every class the group reaches is closed, no later planet can be its.
+    // By class: whether the group reaches it and has not closed it. Once every class is
+    // closed, no later planet can be the group's.
+    std::vector<char> open_class(classes.size(), 0);
     int open = 0;
-    for (const PlanetClass& cls : classes) open += cls.edge[g] >= 0;
+    for (std::size_t c = 0; c < classes.size(); ++c) {
+      open_class[c] = classes[c].edge[g] >= 0;
+      open += open_class[c];
+    }
+    std::vector<char> hopeless;
     auto open_to_group = [&](const Candidate& cand) {
-      return classes[static_cast<std::size_t>(cand.cls)].edge[g] >= 0 &&
-             !closed[static_cast<std::size_t>(cand.cls)] &&
+      return open_class[static_cast<std::size_t>(cand.cls)] &&
              plan.group[static_cast<std::size_t>(cand.planet)] == 0;
     };
     Ahead ahead;
@@ -199,7 +223,7 @@ BestPlan PlanBestSends(const Program& p) {
         plan.total_turns += cls.turns[g];
         --left;
       } else {
-        closed[c] = 1;
+        open_class[c] = 0;
         --open;
         edge.cap = edge.low;
         // The rest of the class drops out of what lies ahead, and planets further on come in.

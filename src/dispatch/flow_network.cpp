@@ -7,35 +7,41 @@ namespace {
 
 constexpr std::int64_t kUnreached = std::numeric_limits<std::int64_t>::max();
 
+// Arcs are never negative: the halving and the odd test go by the bits, which the searches
+// use for every arc they look at.
+bool Forward(int arc) {
+  return (static_cast<unsigned>(arc) & 1u) == 0;
+}
+
 const FlowEdge& EdgeOf(const FlowNetwork& net, int arc) {
-  return net.edges[static_cast<std::size_t>(arc / 2)];
+  return net.edges[static_cast<unsigned>(arc) >> 1];
 }
 
 int Room(const FlowNetwork& net, int arc) {
   const FlowEdge& e = EdgeOf(net, arc);
-  return arc % 2 == 0 ? e.cap - e.flow : e.flow - e.low;
+  return Forward(arc) ? e.cap - e.flow : e.flow - e.low;
 }
 
 int Tail(const FlowNetwork& net, int arc) {
   const FlowEdge& e = EdgeOf(net, arc);
-  return arc % 2 == 0 ? e.from : e.to;
+  return Forward(arc) ? e.from : e.to;
 }
 
 int Head(const FlowNetwork& net, int arc) {
   const FlowEdge& e = EdgeOf(net, arc);
-  return arc % 2 == 0 ? e.to : e.from;
+  return Forward(arc) ? e.to : e.from;
 }
 
 std::int64_t ReducedCost(const FlowNetwork& net, int arc) {
   const FlowEdge& e = EdgeOf(net, arc);
-  const std::int64_t cost = arc % 2 == 0 ? e.cost : -e.cost;
+  const std::int64_t cost = Forward(arc) ? e.cost : -e.cost;
   return cost + net.potential[static_cast<std::size_t>(Tail(net, arc))] -
          net.potential[static_cast<std::size_t>(Head(net, arc))];
 }
 
 void Push(FlowNetwork& net, int arc, int amount) {
-  FlowEdge& e = net.edges[static_cast<std::size_t>(arc / 2)];
-  e.flow += arc % 2 == 0 ? amount : -amount;
+  FlowEdge& e = net.edges[static_cast<unsigned>(arc) >> 1];
+  e.flow += Forward(arc) ? amount : -amount;
 }
 
 // The arcs of the path to NODE into PATH, by the arc that reached each node (-1 at the

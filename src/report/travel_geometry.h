@@ -5,8 +5,8 @@
 
 #include "run/model.h"
 
-// The offset on one axis that WrapDistance uses: the least of |a - b| and the offsets with
-// one wrap. The distance is never below the offset on either axis.
+// The offset on one axis across the edges of a galaxy that wraps: the least of |a - b| and the
+// offsets with one wrap. The distance is never below the offset on either axis.
 inline double WrapOffset(double galaxy_size, double a, double b) {
   double d = std::fabs(a - b);
   double c = std::fabs((a + galaxy_size) - b);
@@ -16,19 +16,19 @@ inline double WrapOffset(double galaxy_size, double a, double b) {
   return d;
 }
 // The offset and the distance between two points of the galaxy G: across its edges when they
-// wrap (WrapOffset, WrapDistance), straight across a flat galaxy.
+// wrap (WrapOffset), straight across a flat galaxy.
 inline double AxisOffset(const Galaxy& g, double a, double b) {
   return g.Wraps ? WrapOffset(g.GalaxySize, a, b) : std::fabs(a - b);
 }
-// In the header, since the plan and the reach test measure hundreds of thousands of ways.
-inline double WrapDistance(double galaxy_size, double ax, double ay, double bx, double by) {
-  double dx = WrapOffset(galaxy_size, ax, bx);
-  double dy = WrapOffset(galaxy_size, ay, by);
-  return std::sqrt(dx * dx + dy * dy);
+// The square of the distance, and the distance. In the header, since the plan and the reach
+// test measure hundreds of thousands of ways; the plan puts a loop of squares apart, which
+// the compiler can do several at a step.
+inline double GalaxyDistanceSquared(const Galaxy& g, double ax, double ay, double bx, double by) {
+  const double dx = AxisOffset(g, ax, bx), dy = AxisOffset(g, ay, by);
+  return dx * dx + dy * dy;
 }
 inline double GalaxyDistance(const Galaxy& g, double ax, double ay, double bx, double by) {
-  if (g.Wraps) return WrapDistance(g.GalaxySize, ax, ay, bx, by);
-  return std::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by));
+  return std::sqrt(GalaxyDistanceSquared(g, ax, ay, bx, by));
 }
 // Whole part of distance / speed, plus 1. Speed 0 (or a non-finite quotient) gives a
 // number above 9, so such a trip marks nothing.
