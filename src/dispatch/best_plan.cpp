@@ -237,6 +237,10 @@ BestPlan PlanBestSends(const Program& p) {
         FlowEdge& edge = net.edges[static_cast<std::size_t>(cls.edge[g])];
         edge.cap = edge.low;
       }
+    // The planets the group took are no later group's to look at.
+    std::erase_if(candidates, [&](const Candidate& cand) {
+      return plan.group[static_cast<std::size_t>(cand.planet)] != 0;
+    });
   }
   for (int planet = top; planet >= 1; --planet) {
     const int g = plan.group[static_cast<std::size_t>(planet)];

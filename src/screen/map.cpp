@@ -211,14 +211,15 @@ bool LayerFits(const PlanetLayer& l, const Program& p, const Graphics::ViewPort&
     return false;
   const std::size_t count = DrawnPlanets(gx);
   if (l.planets.size() != count) return false;
+  // The differences of every planet's three values together, with no test on the way: the
+  // layer nearly always fits.
+  std::uint64_t differ = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const PlanetRecord& now = gx.PlanetTable[i + 1];
     const PlanetLayer::Planet& then = l.planets[i];
-    // One test a planet: the differences of its three values together.
-    if (((Bits(now.X) ^ then.x) | (Bits(now.Y) ^ then.y) | (now.PlanetKind ^ then.kind)) != 0)
-      return false;
+    differ |= (Bits(now.X) ^ then.x) | (Bits(now.Y) ^ then.y) | (now.PlanetKind ^ then.kind);
   }
-  return true;
+  return differ == 0;
 }
 
 void BuildLayer(PlanetLayer& l, const Program& p, const Graphics::ViewPort& v) {
