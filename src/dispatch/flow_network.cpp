@@ -192,25 +192,45 @@ int RaiseAlongZeroCostCycle(FlowNetwork& net, int edge, std::vector<char>& hopel
   }
   via.resize(n, -1);
   seen.resize(n, 0);
+  // By node: its arc straight into the goal, so that the search ends as soon as it finds a
+  // node that has one, not only once it looks from there. Taking the edge's own flow back
+  // would undo the raise.
+  std::vector<int>& into_goal = net.into_goal;
+  into_goal.resize(n, -1);
+  for (int out : net.zero_arcs_from[static_cast<std::size_t>(goal)])
+    if ((out ^ 1) != (arc ^ 1) && Room(net, out ^ 1) > 0)
+      into_goal[static_cast<std::size_t>(Head(net, out))] = out ^ 1;
   todo.assign(1, start);
   visited.assign(1, start);
   seen[static_cast<std::size_t>(start)] = 1;
-  while (!todo.empty() && !seen[static_cast<std::size_t>(goal)]) {
-    const int node = todo.back();
-    todo.pop_back();
-    for (int next : net.zero_arcs_from[static_cast<std::size_t>(node)]) {
-      // Taking the edge's own flow back would undo the raise.
-      if (next == (arc ^ 1) || Room(net, next) <= 0) continue;
-      const int head = Head(net, next);
-      if (seen[static_cast<std::size_t>(head)] || hopeless[static_cast<std::size_t>(head)])
-        continue;
-      seen[static_cast<std::size_t>(head)] = 1;
-      via[static_cast<std::size_t>(head)] = next;
-      todo.push_back(head);
-      visited.push_back(head);
-      if (head == goal) break;  // the way back is found; the rest of the node can wait
+  auto reached = [&](int node) {
+    const int last = into_goal[static_cast<std::size_t>(node)];
+    if (last < 0) return false;
+    seen[static_cast<std::size_t>(goal)] = 1;
+    via[static_cast<std::size_t>(goal)] = last;
+    visited.push_back(goal);
+    return true;
+  };
+  if (!reached(start)) {
+    while (!todo.empty() && !seen[static_cast<std::size_t>(goal)]) {
+      const int node = todo.back();
+      todo.pop_back();
+      for (int next : net.zero_arcs_from[static_cast<std::size_t>(node)]) {
+        if (next == (arc ^ 1) || Room(net, next) <= 0) continue;
+        const int head = Head(net, next);
+        if (seen[static_cast<std::size_t>(head)] || hopeless[static_cast<std::size_t>(head)])
+          continue;
+        seen[static_cast<std::size_t>(head)] = 1;
+        via[static_cast<std::size_t>(head)] = next;
+        todo.push_back(head);
+        visited.push_back(head);
+        // The way back is found; the rest of the node can wait.
+        if (head == goal || reached(head)) break;
+      }
     }
   }
+  for (int out : net.zero_arcs_from[static_cast<std::size_t>(goal)])
+    into_goal[static_cast<std::size_t>(Head(net, out))] = -1;
   const bool found = seen[static_cast<std::size_t>(goal)];
   // The search's list of nodes to look from is done with: it holds the cycle.
   std::vector<int>& cycle = todo;

@@ -26,11 +26,12 @@ struct FlowNetwork {
   std::vector<std::int64_t> potential;
   // The search of RaiseAlongZeroCostCycle, kept from one call to the next so that a search
   // costs the nodes it reaches, not arrays of every node made anew; the best plan searches
-  // hundreds of times. Between calls SEEN is all 0 and VIA all -1.
-  std::vector<int> via;      // by node: the arc that reached it
-  std::vector<char> seen;    // by node
-  std::vector<int> todo;     // nodes still to look from
-  std::vector<int> visited;  // the nodes this search reached
+  // hundreds of times. Between calls SEEN is all 0 and VIA and INTO_GOAL all -1.
+  std::vector<int> via;        // by node: the arc that reached it
+  std::vector<char> seen;      // by node
+  std::vector<int> todo;       // nodes still to look from
+  std::vector<int> visited;    // the nodes this search reached
+  std::vector<int> into_goal;  // by node: its arc into the search's goal, else -1
   // By node, in the order of ARCS_FROM: the arcs of reduced cost 0, the only ones that
   // search may take. Made by its first call after MaxFlowMinCost or AddFlowEdge, since the
   // potentials stay as they are meanwhile.

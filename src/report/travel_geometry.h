@@ -20,6 +20,11 @@ inline double WrapOffset(double galaxy_size, double a, double b) {
 inline double AxisOffset(const Galaxy& g, double a, double b) {
   return g.Wraps ? WrapOffset(g.GalaxySize, a, b) : std::fabs(a - b);
 }
+// The distance across the edges of a galaxy of side GALAXY_SIZE that wraps.
+inline double WrapDistance(double galaxy_size, double ax, double ay, double bx, double by) {
+  const double dx = WrapOffset(galaxy_size, ax, bx), dy = WrapOffset(galaxy_size, ay, by);
+  return std::sqrt(dx * dx + dy * dy);
+}
 // The square of the distance, and the distance. In the header, since the plan and the reach
 // test measure hundreds of thousands of ways; the plan puts a loop of squares apart, which
 // the compiler can do several at a step.
