@@ -263,7 +263,8 @@ void RewritePlayersOrder(Program& p, const RecordingWriter& written) {
         std::size_t stop = at;
         while (stop < all.size() && all[stop] != '\r' && all[stop] != '\n') ++stop;
         std::size_t next = stop;
-        if (next < all.size()) next += all.compare(next, 2, "\r\n") == 0 ? 2 : 1;
+        if (next < all.size())
+          next += all[next] == '\r' && next + 1 < all.size() && all[next + 1] == '\n' ? 2 : 1;
         p.files.PlayerOrder->Write(all.substr(at, stop - at), all.substr(stop, next - stop));
         at = next;
       }
