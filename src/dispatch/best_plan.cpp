@@ -26,18 +26,31 @@ struct Candidate {
   int cls;
 };
 
+// The bounds of ReachableWithin (d, v, t) for a group of speed v, by the galaxy's rule, for
+// the passes t = 1 .. MAX_TURNS, so that the passes to a planet are found by comparisons
+// alone: the same products and sums as the test's, made once.
+struct PassBounds {
+  ArrivalRule rule;
+  int max_turns;
+  double bound[10];
+  PassBounds(const Galaxy& g, double v, int turns) : rule(g.Arrival), max_turns(turns) {
+    for (int t = 1; t <= max_turns; ++t)
+      bound[t] = rule == ArrivalRule::kWholeTurnsPlusOne ? v * t : v * t + kArrivalSlack;
+  }
+  // RuleReachableWithin (rule, RD, v, T).
+  bool Within(double rd, int t) const {
+    return rule == ArrivalRule::kWholeTurnsPlusOne ? rd < bound[t] : rd <= bound[t];
+  }
+};
+
 // The first pass t of 1 .. MAX_TURNS with ReachableWithin (d, v, t), 0 for none: the pass
-// in which the greedy would first find the planet in reach. v * t only grows with t, so
-// the quotient's guess, set right by the test itself, is that pass. The distance is put in
-// the rule's form once, not once a test.
-int FirstPass(const Galaxy& g, double d, double v, int max_turns) {
-  if (max_turns < 1) return 0;
-  const double rd = RuleDistance(g, d);
-  if (!RuleReachableWithin(g, rd, v, max_turns)) return 0;
-  const double q = d / v;
-  int t = q >= 0.0 && q < max_turns ? static_cast<int>(q) + 1 : max_turns;
-  while (t > 1 && RuleReachableWithin(g, rd, v, t - 1)) --t;
-  while (!RuleReachableWithin(g, rd, v, t)) ++t;
+// in which the greedy would first find the planet in reach, for RD the distance in the
+// rule's form. When the last pass reaches the planet, the passes that do not come first (the
+// bounds grow with t; below speed 0 every earlier pass reaches it too), so they are counted.
+int FirstPass(const PassBounds& b, double rd) {
+  if (b.max_turns < 1 || !b.Within(rd, b.max_turns)) return 0;
+  int t = 1;
+  for (int k = 1; k < b.max_turns; ++k) t += !b.Within(rd, k);
   return t;
 }
 
@@ -130,12 +143,13 @@ BestPlan PlanBestSends(const Program& p) {
     }
     for (int g = 1; g <= n; ++g) {
       if (groups[g].Ships == 0) continue;
-      const double x = groups[g].X, y = groups[g].Y, v = groups[g].Speed;
+      const double x = groups[g].X, y = groups[g].Y;
+      const PassBounds bounds(galaxy, groups[g].Speed, max_turns);
       for (std::size_t i = 0; i < m; ++i)
         way[i] = GalaxyDistanceSquared(galaxy, xs[i], ys[i], x, y);
       for (std::size_t i = 0; i < m; ++i) {
         const double d = std::sqrt(way[i]);  // GalaxyDistance
-        passes[i][g] = static_cast<std::uint8_t>(FirstPass(galaxy, d, v, max_turns));
+        passes[i][g] = static_cast<std::uint8_t>(FirstPass(bounds, RuleDistance(galaxy, d)));
       }
     }
     for (std::size_t i = 0; i < m; ++i) {
