@@ -26,27 +26,26 @@ struct Candidate {
   int cls;
 };
 
-// The bounds of ReachableWithin (d, v, t) for a group of speed v, by the galaxy's rule, for
-// the passes t = 1 .. MAX_TURNS, so that the passes to a planet are found by comparisons
-// alone: the same products and sums as the test's, made once.
+// The bounds of ReachableWithin (d, v, t) for a group of speed v and the passes
+// t = 1 .. MAX_TURNS, made once, so that the passes to a planet are found by comparisons
+// alone.
 struct PassBounds {
   ArrivalRule rule;
   int max_turns;
   double bound[10];
   PassBounds(const Galaxy& g, double v, int turns) : rule(g.Arrival), max_turns(turns) {
-    for (int t = 1; t <= max_turns; ++t)
-      bound[t] = rule == ArrivalRule::kWholeTurnsPlusOne ? v * t : v * t + kArrivalSlack;
+    for (int t = 1; t <= max_turns; ++t) bound[t] = RuleBound(g, v, t);
   }
-  // RuleReachableWithin (rule, RD, v, T).
-  bool Within(double rd, int t) const {
-    return rule == ArrivalRule::kWholeTurnsPlusOne ? rd < bound[t] : rd <= bound[t];
+  bool Within(double rule_distance, int t) const {
+    return WithinRuleBound(rule, rule_distance, bound[t]);
   }
 };
 
 // The first pass t of 1 .. MAX_TURNS with ReachableWithin (d, v, t), 0 for none: the pass
 // in which the greedy would first find the planet in reach, for RD the distance in the
-// rule's form. When the last pass reaches the planet, the passes that do not come first (the
-// bounds grow with t; below speed 0 every earlier pass reaches it too), so they are counted.
+// rule's form. When the last pass reaches the planet, the passes that do not all come before
+// those that do (the bounds grow with t; below speed 0 every pass reaches it), so their
+// count gives the first that does.
 int FirstPass(const PassBounds& b, double rd) {
   if (b.max_turns < 1 || !b.Within(rd, b.max_turns)) return 0;
   int t = 1;

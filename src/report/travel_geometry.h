@@ -52,12 +52,17 @@ bool NotReachableWithin(const Galaxy& g, double distance, double speed, int turn
 // DISTANCE to 6 significant digits, as GalaxyNG keeps it; 0 and non-finite values as they
 // are.
 double ServerDistance(double distance);
-// ReachableWithin (G, DISTANCE, ...) for a DISTANCE already in the rule's own form (kept to
-// 6 digits under GalaxyNG's rule), so a caller testing many turns rounds it once.
+// ReachableWithin (G, DISTANCE, SPEED, TURNS) in parts, so that a caller testing many
+// distances or turns rounds each distance and makes each bound once: the distance in the
+// rule's own form (kept to 6 digits under GalaxyNG's rule), the bound of SPEED and TURNS, and
+// the test of the one against the other by the galaxy's arrival RULE.
 inline double RuleDistance(const Galaxy& g, double distance) {
   return g.Arrival == ArrivalRule::kWholeTurnsPlusOne ? distance : ServerDistance(distance);
 }
-inline bool RuleReachableWithin(const Galaxy& g, double rule_distance, double speed, int turns) {
-  if (g.Arrival == ArrivalRule::kWholeTurnsPlusOne) return rule_distance < speed * turns;
-  return rule_distance <= speed * turns + kArrivalSlack;
+inline double RuleBound(const Galaxy& g, double speed, int turns) {
+  if (g.Arrival == ArrivalRule::kWholeTurnsPlusOne) return speed * turns;
+  return speed * turns + kArrivalSlack;
+}
+inline bool WithinRuleBound(ArrivalRule rule, double rule_distance, double bound) {
+  return rule == ArrivalRule::kWholeTurnsPlusOne ? rule_distance < bound : rule_distance <= bound;
 }
