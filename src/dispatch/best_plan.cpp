@@ -1,6 +1,8 @@
 #include "dispatch/best_plan.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 
 #include "dispatch/flow_network.h"
@@ -24,19 +26,76 @@ struct Candidate {
   int cls;
 };
 
+// The bounds of ReachableWithin (d, v, t) for a group of speed v and the passes
+// t = 1 .. MAX_TURNS, made once, so that the passes to a planet are found by comparisons
+// alone.
+struct PassBounds {
+  ArrivalRule rule;
+  int max_turns;
+  double bound[10];
+  PassBounds(const Galaxy& g, double v, int turns) : rule(g.Arrival), max_turns(turns) {
+    for (int t = 1; t <= max_turns; ++t) bound[t] = RuleBound(g, v, t);
+  }
+  bool Within(double rule_distance, int t) const {
+    return WithinRuleBound(rule, rule_distance, bound[t]);
+  }
+};
+
 // The first pass t of 1 .. MAX_TURNS with ReachableWithin (d, v, t), 0 for none: the pass
-// in which the greedy would first find the planet in reach. v * t only grows with t, so
-// the quotient's guess, set right by the test itself, is that pass. The distance is put in
-// the rule's form once, not once a test.
-int FirstPass(const Galaxy& g, double d, double v, int max_turns) {
-  if (max_turns < 1) return 0;
-  const double rd = RuleDistance(g, d);
-  if (!RuleReachableWithin(g, rd, v, max_turns)) return 0;
-  const double q = d / v;
-  int t = q >= 0.0 && q < max_turns ? static_cast<int>(q) + 1 : max_turns;
-  while (t > 1 && RuleReachableWithin(g, rd, v, t - 1)) --t;
-  while (!RuleReachableWithin(g, rd, v, t)) ++t;
+// in which the greedy would first find the planet in reach, for RD the distance in the
+// rule's form. When the last pass reaches the planet, the passes that do not all come before
+// those that do (the bounds grow with t; below speed 0 every pass reaches it), so their
+// count gives the first that does.
+int FirstPass(const PassBounds& b, double rd) {
+  if (b.max_turns < 1 || !b.Within(rd, b.max_turns)) return 0;
+  int t = 1;
+  for (int k = 1; k < b.max_turns; ++k) t += !b.Within(rd, k);
   return t;
+}
+
+// What a group may still take, as far as its drones go: by class, how many of the next
+// LEFT planets that no earlier group took, of the classes the group reaches and has not
+// closed, are of that class.
+struct Ahead {
+  std::size_t end = 0;  // the candidates before it have been looked at
+  int count = 0;        // NEED added up
+  std::vector<int> need;
+};
+
+// Moves flow at no cost towards the edges of group G that have less than their low plus
+// what lies ahead of them (NEED), out of those that have more, no edge of the group dropping
+// below that mark. Whether a planet is the group's depends only on whether some flow within
+// the bounds gives the group one more of its class, not on the flow at hand, so this changes
+// no answer; it spares searches, since the flow is then mostly where the group will want it.
+void MoveFlowAhead(FlowNetwork& net, const std::vector<PlanetClass>& classes, int g,
+                   const std::vector<int>& need) {
+  std::vector<int> low(classes.size(), 0), short_of(classes.size(), 0);
+  // The lows are lifted to the marks for the while (or to the flow, where it is short of
+  // its mark), which keeps every edge's flow within its bounds.
+  for (std::size_t c = 0; c < classes.size(); ++c) {
+    if (classes[c].edge[g] < 0) continue;
+    FlowEdge& edge = net.edges[static_cast<std::size_t>(classes[c].edge[g])];
+    low[c] = edge.low;
+    const int mark = edge.low + need[c];
+    short_of[c] = std::max(0, mark - edge.flow);
+    edge.low = std::min(mark, edge.flow);
+  }
+  std::vector<char> hopeless;
+  for (std::size_t c = 0; c < classes.size(); ++c) {
+    if (short_of[c] == 0) continue;
+    const int e = classes[c].edge[g];
+    FlowEdge& edge = net.edges[static_cast<std::size_t>(e)];
+    while (short_of[c] > 0) {
+      const int rise = RaiseAlongZeroCostCycle(net, e, hopeless);
+      if (rise == 0) break;
+      hopeless.assign(hopeless.size(), 0);
+      short_of[c] -= rise;
+      edge.low = std::min(low[c] + need[c], edge.flow);
+    }
+  }
+  for (std::size_t c = 0; c < classes.size(); ++c)
+    if (classes[c].edge[g] >= 0)
+      net.edges[static_cast<std::size_t>(classes[c].edge[g])].low = low[c];
 }
 
 }  // namespace
@@ -59,27 +118,49 @@ BestPlan PlanBestSends(const Program& p) {
   plan.turns.assign(galaxy.PlanetTable.size(), 0);
 
   // The planets nothing flies to, highest number first (the order of the tie-break), with
-  // the pass in which each group reaches them, by the test the passes use.
+  // the pass in which each group reaches them, by the test the passes use. They are taken a
+  // few hundred at a time, and each group measures its way to all of them in one loop, which
+  // the compiler can do several at a step.
   std::vector<PlanetClass> classes;
   std::vector<Candidate> candidates;
   std::map<int, int> class_of;  // by the passes as a decimal number
-  for (int planet = top; planet >= 1; --planet) {
-    const PlanetRecord& rec = galaxy.PlanetTable[static_cast<std::size_t>(planet)];
-    if (rec.PlanetKind != kKindUnvisited) continue;
-    PassByGroup turns{};
-    int key = 0;
-    for (int g = n; g >= 1; --g) {
-      if (groups[g].Ships == 0) continue;
-      key *= 10;
-      const double d = GalaxyDistance(galaxy, rec.X, rec.Y, groups[g].X, groups[g].Y);
-      turns[g] = static_cast<std::uint8_t>(FirstPass(galaxy, d, groups[g].Speed, max_turns));
-      key += turns[g];
+  constexpr std::size_t kChunk = 256;
+  std::array<int, kChunk> numbers;
+  std::array<double, kChunk> xs, ys, way;
+  std::array<PassByGroup, kChunk> passes;
+  for (int planet = top; planet >= 1;) {
+    std::size_t m = 0;
+    for (; planet >= 1 && m < kChunk; --planet) {
+      const PlanetRecord& rec = galaxy.PlanetTable[static_cast<std::size_t>(planet)];
+      if (rec.PlanetKind > kKindDue && rec.PlanetKind < kKindUnvisited) plan.due.push_back(planet);
+      if (rec.PlanetKind != kKindUnvisited) continue;
+      numbers[m] = planet;
+      xs[m] = rec.X;
+      ys[m] = rec.Y;
+      passes[m] = {};
+      ++m;
     }
-    if (key == 0) continue;
-    auto [it, fresh] = class_of.try_emplace(key, static_cast<int>(classes.size()));
-    if (fresh) classes.push_back({turns});
-    ++classes[static_cast<std::size_t>(it->second)].planets;
-    candidates.push_back({planet, it->second});
+    for (int g = 1; g <= n; ++g) {
+      if (groups[g].Ships == 0) continue;
+      const double x = groups[g].X, y = groups[g].Y;
+      const PassBounds bounds(galaxy, groups[g].Speed, max_turns);
+      for (std::size_t i = 0; i < m; ++i)
+        way[i] = GalaxyDistanceSquared(galaxy, xs[i], ys[i], x, y);
+      for (std::size_t i = 0; i < m; ++i) {
+        const double d = std::sqrt(way[i]);  // GalaxyDistance
+        passes[i][g] = static_cast<std::uint8_t>(FirstPass(bounds, RuleDistance(galaxy, d)));
+      }
+    }
+    for (std::size_t i = 0; i < m; ++i) {
+      int key = 0;
+      for (int g = n; g >= 1; --g)
+        if (groups[g].Ships != 0) key = key * 10 + passes[i][g];
+      if (key == 0) continue;
+      auto [it, fresh] = class_of.try_emplace(key, static_cast<int>(classes.size()));
+      if (fresh) classes.push_back({passes[i]});
+      ++classes[static_cast<std::size_t>(it->second)].planets;
+      candidates.push_back({numbers[i], it->second});
+    }
   }
 
   // Source -> group (its drones) -> class (its arrival turn) -> sink (one drone a planet).
@@ -102,21 +183,47 @@ BestPlan PlanBestSends(const Program& p) {
   // class can be its either. The flow a group ends with is then fixed.
   for (int g = 1; g <= n; ++g) {
     int left = groups[g].Ships;
-    std::vector<char> closed(classes.size(), 0);
-    std::vector<char> hopeless;
-    // Once every class the group reaches is closed, no later planet can be its.
+    // By class: whether the group reaches it and has not closed it. Once every class is
+    // closed, no later planet can be the group's.
+    std::vector<char> open_class(classes.size(), 0);
     int open = 0;
-    for (const PlanetClass& cls : classes) open += cls.edge[g] >= 0;
-    for (const Candidate& cand : candidates) {
+    for (std::size_t c = 0; c < classes.size(); ++c) {
+      open_class[c] = classes[c].edge[g] >= 0;
+      open += open_class[c];
+    }
+    std::vector<char> hopeless;
+    auto open_to_group = [&](const Candidate& cand) {
+      return open_class[static_cast<std::size_t>(cand.cls)] &&
+             plan.group[static_cast<std::size_t>(cand.planet)] == 0;
+    };
+    Ahead ahead;
+    ahead.need.assign(classes.size(), 0);
+    auto look_further = [&] {
+      while (ahead.count < left && ahead.end < candidates.size()) {
+        const Candidate& cand = candidates[ahead.end++];
+        if (!open_to_group(cand)) continue;
+        ++ahead.need[static_cast<std::size_t>(cand.cls)];
+        ++ahead.count;
+      }
+      MoveFlowAhead(net, classes, g, ahead.need);
+      hopeless.assign(hopeless.size(), 0);
+    };
+    look_further();
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
       if (left == 0 || open == 0) break;
-      PlanetClass& cls = classes[static_cast<std::size_t>(cand.cls)];
+      const Candidate& cand = candidates[i];
+      if (!open_to_group(cand)) continue;
+      const auto c = static_cast<std::size_t>(cand.cls);
+      PlanetClass& cls = classes[c];
       const int e = cls.edge[g];
-      if (e < 0 || closed[static_cast<std::size_t>(cand.cls)] ||
-          plan.group[static_cast<std::size_t>(cand.planet)] != 0)
-        continue;
+      // The planet is the first of those ahead: it is decided now.
+      if (i < ahead.end) {
+        --ahead.need[c];
+        --ahead.count;
+      }
       FlowEdge& edge = net.edges[static_cast<std::size_t>(e)];
       bool more = edge.flow > edge.low;
-      if (!more && RaiseAlongZeroCostCycle(net, e, hopeless)) {
+      if (!more && RaiseAlongZeroCostCycle(net, e, hopeless) > 0) {
         more = true;
         hopeless.assign(hopeless.size(), 0);
       }
@@ -129,9 +236,13 @@ BestPlan PlanBestSends(const Program& p) {
         plan.total_turns += cls.turns[g];
         --left;
       } else {
-        closed[static_cast<std::size_t>(cand.cls)] = 1;
+        open_class[c] = 0;
         --open;
         edge.cap = edge.low;
+        // The rest of the class drops out of what lies ahead, and planets further on come in.
+        ahead.count -= ahead.need[c];
+        ahead.need[c] = 0;
+        look_further();
       }
     }
     for (PlanetClass& cls : classes)
@@ -139,6 +250,14 @@ BestPlan PlanBestSends(const Program& p) {
         FlowEdge& edge = net.edges[static_cast<std::size_t>(cls.edge[g])];
         edge.cap = edge.low;
       }
+    // The planets the group took are no later group's to look at.
+    std::erase_if(candidates, [&](const Candidate& cand) {
+      return plan.group[static_cast<std::size_t>(cand.planet)] != 0;
+    });
+  }
+  for (int planet = top; planet >= 1; --planet) {
+    const int g = plan.group[static_cast<std::size_t>(planet)];
+    if (g != 0) plan.sends[g][plan.turns[static_cast<std::size_t>(planet)]].push_back(planet);
   }
   return plan;
 }

@@ -27,6 +27,11 @@ struct BestPlan {
   int drones[6] = {0, 0, 0, 0, 0, 0};
   int planets = 0;      // planets with a drone
   int total_turns = 0;  // their arrival turns added up
+  // The planets a group's turn in a pass can send to, highest number first: by group index
+  // and pass, the plan's; and those something flew to when the plan was made (kinds 71..79),
+  // which the group may be asked about.
+  std::vector<int> sends[6][10];
+  std::vector<int> due;
 };
 
 // The source groups the send phase uses: SourceGroups[1 .. GroupCount], SourceCount kept

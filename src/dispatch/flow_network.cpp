@@ -7,35 +7,41 @@ namespace {
 
 constexpr std::int64_t kUnreached = std::numeric_limits<std::int64_t>::max();
 
+// Arcs are never negative: the halving and the odd test go by the bits, which the searches
+// use for every arc they look at.
+bool Forward(int arc) {
+  return (static_cast<unsigned>(arc) & 1u) == 0;
+}
+
 const FlowEdge& EdgeOf(const FlowNetwork& net, int arc) {
-  return net.edges[static_cast<std::size_t>(arc / 2)];
+  return net.edges[static_cast<unsigned>(arc) >> 1];
 }
 
 int Room(const FlowNetwork& net, int arc) {
   const FlowEdge& e = EdgeOf(net, arc);
-  return arc % 2 == 0 ? e.cap - e.flow : e.flow - e.low;
+  return Forward(arc) ? e.cap - e.flow : e.flow - e.low;
 }
 
 int Tail(const FlowNetwork& net, int arc) {
   const FlowEdge& e = EdgeOf(net, arc);
-  return arc % 2 == 0 ? e.from : e.to;
+  return Forward(arc) ? e.from : e.to;
 }
 
 int Head(const FlowNetwork& net, int arc) {
   const FlowEdge& e = EdgeOf(net, arc);
-  return arc % 2 == 0 ? e.to : e.from;
+  return Forward(arc) ? e.to : e.from;
 }
 
 std::int64_t ReducedCost(const FlowNetwork& net, int arc) {
   const FlowEdge& e = EdgeOf(net, arc);
-  const std::int64_t cost = arc % 2 == 0 ? e.cost : -e.cost;
+  const std::int64_t cost = Forward(arc) ? e.cost : -e.cost;
   return cost + net.potential[static_cast<std::size_t>(Tail(net, arc))] -
          net.potential[static_cast<std::size_t>(Head(net, arc))];
 }
 
 void Push(FlowNetwork& net, int arc, int amount) {
-  FlowEdge& e = net.edges[static_cast<std::size_t>(arc / 2)];
-  e.flow += arc % 2 == 0 ? amount : -amount;
+  FlowEdge& e = net.edges[static_cast<unsigned>(arc) >> 1];
+  e.flow += Forward(arc) ? amount : -amount;
 }
 
 // The arcs of the path to NODE into PATH, by the arc that reached each node (-1 at the
@@ -163,16 +169,16 @@ int MaxFlowMinCost(FlowNetwork& net, int source, int sink) {
   return total;
 }
 
-bool RaiseAlongZeroCostCycle(FlowNetwork& net, int edge, std::vector<char>& hopeless) {
+int RaiseAlongZeroCostCycle(FlowNetwork& net, int edge, std::vector<char>& hopeless) {
   const int arc = 2 * edge;
-  if (Room(net, arc) <= 0 || ReducedCost(net, arc) != 0) return false;
+  if (Room(net, arc) <= 0 || ReducedCost(net, arc) != 0) return 0;
   // Every arc with room costs at least 0 in reduced terms, and a cycle costs what its
   // reduced costs add up to: a cycle that costs nothing uses only arcs of reduced cost 0.
   // Search for a way back from the head of the edge to its tail over those.
   const int start = Head(net, arc), goal = Tail(net, arc);
   const std::size_t n = net.arcs_from.size();
   hopeless.resize(n, 0);
-  if (hopeless[static_cast<std::size_t>(start)]) return false;
+  if (hopeless[static_cast<std::size_t>(start)]) return 0;
   std::vector<int>& via = net.via;
   std::vector<char>& seen = net.seen;
   std::vector<int>& todo = net.todo;
@@ -186,25 +192,45 @@ bool RaiseAlongZeroCostCycle(FlowNetwork& net, int edge, std::vector<char>& hope
   }
   via.resize(n, -1);
   seen.resize(n, 0);
+  // By node: its arc straight into the goal, so that the search ends as soon as it finds a
+  // node that has one, not only once it looks from there. Taking the edge's own flow back
+  // would undo the raise.
+  std::vector<int>& into_goal = net.into_goal;
+  into_goal.resize(n, -1);
+  for (int out : net.zero_arcs_from[static_cast<std::size_t>(goal)])
+    if ((out ^ 1) != (arc ^ 1) && Room(net, out ^ 1) > 0)
+      into_goal[static_cast<std::size_t>(Head(net, out))] = out ^ 1;
   todo.assign(1, start);
   visited.assign(1, start);
   seen[static_cast<std::size_t>(start)] = 1;
-  while (!todo.empty() && !seen[static_cast<std::size_t>(goal)]) {
-    const int node = todo.back();
-    todo.pop_back();
-    for (int next : net.zero_arcs_from[static_cast<std::size_t>(node)]) {
-      // Taking the edge's own flow back would undo the raise.
-      if (next == (arc ^ 1) || Room(net, next) <= 0) continue;
-      const int head = Head(net, next);
-      if (seen[static_cast<std::size_t>(head)] || hopeless[static_cast<std::size_t>(head)])
-        continue;
-      seen[static_cast<std::size_t>(head)] = 1;
-      via[static_cast<std::size_t>(head)] = next;
-      todo.push_back(head);
-      visited.push_back(head);
-      if (head == goal) break;  // the way back is found; the rest of the node can wait
+  auto reached = [&](int node) {
+    const int last = into_goal[static_cast<std::size_t>(node)];
+    if (last < 0) return false;
+    seen[static_cast<std::size_t>(goal)] = 1;
+    via[static_cast<std::size_t>(goal)] = last;
+    visited.push_back(goal);
+    return true;
+  };
+  if (!reached(start)) {
+    while (!todo.empty() && !seen[static_cast<std::size_t>(goal)]) {
+      const int node = todo.back();
+      todo.pop_back();
+      for (int next : net.zero_arcs_from[static_cast<std::size_t>(node)]) {
+        if (next == (arc ^ 1) || Room(net, next) <= 0) continue;
+        const int head = Head(net, next);
+        if (seen[static_cast<std::size_t>(head)] || hopeless[static_cast<std::size_t>(head)])
+          continue;
+        seen[static_cast<std::size_t>(head)] = 1;
+        via[static_cast<std::size_t>(head)] = next;
+        todo.push_back(head);
+        visited.push_back(head);
+        // The way back is found; the rest of the node can wait.
+        if (head == goal || reached(head)) break;
+      }
     }
   }
+  for (int out : net.zero_arcs_from[static_cast<std::size_t>(goal)])
+    into_goal[static_cast<std::size_t>(Head(net, out))] = -1;
   const bool found = seen[static_cast<std::size_t>(goal)];
   // The search's list of nodes to look from is done with: it holds the cycle.
   std::vector<int>& cycle = todo;
@@ -216,10 +242,10 @@ bool RaiseAlongZeroCostCycle(FlowNetwork& net, int edge, std::vector<char>& hope
   }
   if (!found) {
     for (int node : visited) hopeless[static_cast<std::size_t>(node)] = 1;
-    return false;
+    return 0;
   }
   cycle.push_back(arc);
   const int amount = LeastRoom(net, cycle);
   for (int a : cycle) Push(net, a, amount);
-  return true;
+  return amount;
 }

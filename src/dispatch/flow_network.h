@@ -26,11 +26,12 @@ struct FlowNetwork {
   std::vector<std::int64_t> potential;
   // The search of RaiseAlongZeroCostCycle, kept from one call to the next so that a search
   // costs the nodes it reaches, not arrays of every node made anew; the best plan searches
-  // hundreds of times. Between calls SEEN is all 0 and VIA all -1.
-  std::vector<int> via;      // by node: the arc that reached it
-  std::vector<char> seen;    // by node
-  std::vector<int> todo;     // nodes still to look from
-  std::vector<int> visited;  // the nodes this search reached
+  // hundreds of times. Between calls SEEN is all 0 and VIA and INTO_GOAL all -1.
+  std::vector<int> via;        // by node: the arc that reached it
+  std::vector<char> seen;      // by node
+  std::vector<int> todo;       // nodes still to look from
+  std::vector<int> visited;    // the nodes this search reached
+  std::vector<int> into_goal;  // by node: its arc into the search's goal, else -1
   // By node, in the order of ARCS_FROM: the arcs of reduced cost 0, the only ones that
   // search may take. Made by its first call after MaxFlowMinCost or AddFlowEdge, since the
   // potentials stay as they are meanwhile.
@@ -44,13 +45,13 @@ int AddFlowEdge(FlowNetwork& net, int from, int to, int cap, int cost);
 // Sends as much flow from SOURCE to SINK as the capacities allow, at the least cost for that
 // amount (shortest paths one after another), starting from no flow; returns the amount.
 int MaxFlowMinCost(FlowNetwork& net, int source, int sink);
-// Raises the flow of EDGE by moving flow around a cycle through it that costs nothing,
-// within every edge's bounds; false when there is no such cycle. Needs the potentials of
-// MaxFlowMinCost, which stay right afterwards, also when caps are lowered or lows raised
-// to the flow an edge has.
+// Raises the flow of EDGE by moving flow around a cycle through it that costs nothing, as
+// much as the cycle has room for, within every edge's bounds; returns the rise, 0 when there
+// is no such cycle. Needs the potentials of MaxFlowMinCost, which stay right afterwards,
+// also when caps are lowered or lows raised up to the flow an edge has.
 //
 // HOPELESS (by node) marks the nodes from which no such way leads back to the edge's tail:
 // a failed search adds the nodes it saw. The marks hold for further searches towards the
 // same tail while no flow moves, since lowering caps and raising lows only takes room away;
-// clear them when this returns true.
-bool RaiseAlongZeroCostCycle(FlowNetwork& net, int edge, std::vector<char>& hopeless);
+// clear them when this raises the flow.
+int RaiseAlongZeroCostCycle(FlowNetwork& net, int edge, std::vector<char>& hopeless);

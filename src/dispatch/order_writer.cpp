@@ -1,6 +1,7 @@
 #include "dispatch/order_writer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -258,10 +259,12 @@ void RewritePlayersOrder(Program& p, const RecordingWriter& written) {
       written.ForEachPiece([&](std::string_view piece) { text += piece; });
       const std::string_view all = text;
       for (std::size_t at = 0; at < all.size();) {
-        std::size_t stop = all.find_first_of("\r\n", at);
-        if (stop == std::string_view::npos) stop = all.size();
+        // (find_first_of would look for the two bytes one byte at a time.)
+        std::size_t stop = at;
+        while (stop < all.size() && all[stop] != '\r' && all[stop] != '\n') ++stop;
         std::size_t next = stop;
-        if (next < all.size()) next += all.compare(next, 2, "\r\n") == 0 ? 2 : 1;
+        if (next < all.size())
+          next += all[next] == '\r' && next + 1 < all.size() && all[next + 1] == '\n' ? 2 : 1;
         p.files.PlayerOrder->Write(all.substr(at, stop - at), all.substr(stop, next - stop));
         at = next;
       }
@@ -418,7 +421,15 @@ void WriteHeading(Program& p, int turns, bool several) {
 void WriteSendCommand(Program& p, std::uint16_t group_no, int planet) {
   // A galaxy numbered from 0 keeps its planet 0 under the index PlanetCount.
   int number = p.galaxy.PlanetZeroMoved && planet == p.galaxy.PlanetCount ? 0 : planet;
-  Write(p, "S " + LongToStr(group_no) + " #" + LongToStr(number) + " 1");
+  // Put together in place, since a send writes one such line a drone.
+  char line[32] = {'S', ' '};
+  char* at = std::to_chars(line + 2, line + sizeof line, group_no).ptr;
+  *at++ = ' ';
+  *at++ = '#';
+  at = std::to_chars(at, line + sizeof line, number).ptr;
+  *at++ = ' ';
+  *at++ = '1';
+  Write(p, std::string_view(line, static_cast<std::size_t>(at - line)));
 }
 
 void FinishOutput(Program& p) {

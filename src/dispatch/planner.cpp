@@ -143,37 +143,73 @@ void OrderSourceGroups(Program& p, SortMode mode, double tolerance, double score
   for (int i = 1; i <= n; ++i) gr[i] = work[i];
 }
 
+namespace {
+
+// Whether a planet of KIND can be sent to in pass TURNS: nothing flies to it, or what does
+// arrives later than a drone could.
+bool OpenInPass(int kind, int turns) {
+  return kKindDue + turns < kind && kind <= kKindUnvisited;
+}
+
+// Planet PLANET (REC, open in the pass) in the turn of source group GROUP_INDEX in pass
+// TURNS (SendDrones). Inlined: the greedy calls it for every planet of every pass.
+[[gnu::always_inline]] inline void SendToPlanet(Program& p, int group_index, int turns,
+                                                BestPlan* plan, int planet, PlanetRecord* rec) {
+  GroupRecord& group = p.session.SourceGroups[group_index];
+  const int kind = rec->PlanetKind;
+  // The plan gives each planet nothing flies to one group and one pass, in which that
+  // group reaches it: the others need not measure the way.
+  if (plan && kind == kKindUnvisited &&
+      (plan->group[planet] != group_index || plan->turns[planet] != turns))
+    return;
+  const double v = group.Speed;
+  double d = GalaxyDistance(p.galaxy, rec->X, rec->Y, group.X, group.Y);
+  if (!ReachableWithin(p.galaxy, d, v, turns)) return;
+  // Below v * (t - 1) the planet was already in reach in the previous pass, where the
+  // player was asked about it.
+  bool send;
+  if (kind == kKindUnvisited)
+    send = !plan || (plan->group[planet] == group_index && plan->turns[planet] == turns);
+  else
+    send = (!plan || group.Ships > plan->drones[group_index]) &&
+           NotReachableWithin(p.galaxy, d, v, turns - 1) && AskToSend(p, planet, kind, turns);
+  if (!send) return;
+  if (plan && kind == kKindUnvisited) --plan->drones[group_index];
+  --group.Ships;
+  WriteSendCommand(p, group.GroupNo, planet);
+  CountDrone(p, *rec, kind, turns > 4 ? 4 : turns);
+  rec->PlanetKind = static_cast<std::uint8_t>(kKindDue + turns);
+}
+
+}  // namespace
+
 void SendDrones(Program& p, int group_index, int turns, BestPlan* plan) {
   if (group_index < 1 || group_index > GroupCount(p)) return;
-  GroupRecord& group = p.session.SourceGroups[group_index];
-  const double v = group.Speed;
-  const int k = turns > 4 ? 4 : turns;
-  if (group.Ships == 0 || p.traffic.UnvisitedCount <= 0) return;
-  for (int planet = p.galaxy.PlanetCount; planet >= 1; --planet) {
-    PlanetRecord* rec = p.galaxy.Planet(planet);
-    if (!rec) continue;
-    const int kind = rec->PlanetKind;
-    if (kKindDue + turns < kind && kind <= kKindUnvisited) {
-      double d = GalaxyDistance(p.galaxy, rec->X, rec->Y, group.X, group.Y);
-      if (ReachableWithin(p.galaxy, d, v, turns)) {
-        // Below v * (t - 1) the planet was already in reach in the previous pass, where the
-        // player was asked about it.
-        bool send;
-        if (kind == kKindUnvisited)
-          send = !plan || (plan->group[planet] == group_index && plan->turns[planet] == turns);
-        else
-          send = (!plan || group.Ships > plan->drones[group_index]) &&
-                 NotReachableWithin(p.galaxy, d, v, turns - 1) && AskToSend(p, planet, kind, turns);
-        if (send) {
-          if (plan && kind == kKindUnvisited) --plan->drones[group_index];
-          --group.Ships;
-          WriteSendCommand(p, group.GroupNo, planet);
-          CountDrone(p, *rec, kind, k);
-          rec->PlanetKind = static_cast<std::uint8_t>(kKindDue + turns);
-        }
-      }
+  const GroupRecord& group = p.session.SourceGroups[group_index];
+  auto done = [&] { return group.Ships == 0 || p.traffic.UnvisitedCount <= 0; };
+  if (done()) return;
+  if (!plan) {
+    for (int planet = p.galaxy.PlanetCount; planet >= 1; --planet) {
+      PlanetRecord* rec = p.galaxy.Planet(planet);
+      if (!rec || !OpenInPass(rec->PlanetKind, turns)) continue;
+      SendToPlanet(p, group_index, turns, nullptr, planet, rec);
+      if (done()) return;
     }
-    if (group.Ships == 0 || p.traffic.UnvisitedCount <= 0) break;
+    return;
+  }
+  // By the plan only its planets for the group and pass, and those something flew to, can
+  // be sent to: the two lists, merged highest number first, stand for the whole table.
+  static const std::vector<int> none;
+  const std::vector<int>& mine = turns >= 1 && turns <= 9 ? plan->sends[group_index][turns] : none;
+  const std::vector<int>& due = plan->due;
+  std::size_t i = 0, j = 0;
+  while (i < mine.size() || j < due.size()) {
+    const bool from_mine = j == due.size() || (i < mine.size() && mine[i] > due[j]);
+    const int planet = from_mine ? mine[i++] : due[j++];
+    PlanetRecord* rec = p.galaxy.Planet(planet);
+    if (!rec || !OpenInPass(rec->PlanetKind, turns)) continue;
+    SendToPlanet(p, group_index, turns, plan, planet, rec);
+    if (done()) return;
   }
 }
 

@@ -6,17 +6,6 @@
 
 #include "text/real_chars.h"
 
-double WrapDistance(double galaxy_size, double ax, double ay, double bx, double by) {
-  double dx = WrapOffset(galaxy_size, ax, bx);
-  double dy = WrapOffset(galaxy_size, ay, by);
-  return std::sqrt(dx * dx + dy * dy);
-}
-
-double GalaxyDistance(const Galaxy& g, double ax, double ay, double bx, double by) {
-  if (g.Wraps) return WrapDistance(g.GalaxySize, ax, ay, bx, by);
-  return std::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by));
-}
-
 std::int32_t ArrivalTurns(double distance, double speed) {
   constexpr std::int32_t kNever = std::numeric_limits<std::int32_t>::max();
   // A negative distance or speed is no real flight: it arrives in no turn at all.
@@ -80,8 +69,4 @@ bool NotReachableWithin(const Galaxy& g, double distance, double speed, int turn
   if (g.Arrival == ArrivalRule::kWholeTurnsPlusOne)
     return NotReachableWithin(distance, speed, turns);
   return !ServerReachable(ServerDistance(distance), speed, turns);
-}
-
-double RuleDistance(const Galaxy& g, double distance) {
-  return g.Arrival == ArrivalRule::kWholeTurnsPlusOne ? distance : ServerDistance(distance);
 }

@@ -5,9 +5,8 @@
 
 #include "run/model.h"
 
-double WrapDistance(double galaxy_size, double ax, double ay, double bx, double by);
-// The offset on one axis that WrapDistance uses: the least of |a - b| and the offsets with
-// one wrap. The distance is never below the offset on either axis.
+// The offset on one axis across the edges of a galaxy that wraps: the least of |a - b| and the
+// offsets with one wrap. The distance is never below the offset on either axis.
 inline double WrapOffset(double galaxy_size, double a, double b) {
   double d = std::fabs(a - b);
   double c = std::fabs((a + galaxy_size) - b);
@@ -17,11 +16,25 @@ inline double WrapOffset(double galaxy_size, double a, double b) {
   return d;
 }
 // The offset and the distance between two points of the galaxy G: across its edges when they
-// wrap (WrapOffset, WrapDistance), straight across a flat galaxy.
+// wrap (WrapOffset), straight across a flat galaxy.
 inline double AxisOffset(const Galaxy& g, double a, double b) {
   return g.Wraps ? WrapOffset(g.GalaxySize, a, b) : std::fabs(a - b);
 }
-double GalaxyDistance(const Galaxy& g, double ax, double ay, double bx, double by);
+// The distance across the edges of a galaxy of side GALAXY_SIZE that wraps.
+inline double WrapDistance(double galaxy_size, double ax, double ay, double bx, double by) {
+  const double dx = WrapOffset(galaxy_size, ax, bx), dy = WrapOffset(galaxy_size, ay, by);
+  return std::sqrt(dx * dx + dy * dy);
+}
+// The square of the distance, and the distance. In the header, since the plan and the reach
+// test measure hundreds of thousands of ways; the plan puts a loop of squares apart, which
+// the compiler can do several at a step.
+inline double GalaxyDistanceSquared(const Galaxy& g, double ax, double ay, double bx, double by) {
+  const double dx = AxisOffset(g, ax, bx), dy = AxisOffset(g, ay, by);
+  return dx * dx + dy * dy;
+}
+inline double GalaxyDistance(const Galaxy& g, double ax, double ay, double bx, double by) {
+  return std::sqrt(GalaxyDistanceSquared(g, ax, ay, bx, by));
+}
 // Whole part of distance / speed, plus 1. Speed 0 (or a non-finite quotient) gives a
 // number above 9, so such a trip marks nothing.
 std::int32_t ArrivalTurns(double distance, double speed);
@@ -39,10 +52,17 @@ bool NotReachableWithin(const Galaxy& g, double distance, double speed, int turn
 // DISTANCE to 6 significant digits, as GalaxyNG keeps it; 0 and non-finite values as they
 // are.
 double ServerDistance(double distance);
-// ReachableWithin (G, DISTANCE, ...) for a DISTANCE already in the rule's own form (kept to
-// 6 digits under GalaxyNG's rule), so a caller testing many turns rounds it once.
-double RuleDistance(const Galaxy& g, double distance);
-inline bool RuleReachableWithin(const Galaxy& g, double rule_distance, double speed, int turns) {
-  if (g.Arrival == ArrivalRule::kWholeTurnsPlusOne) return rule_distance < speed * turns;
-  return rule_distance <= speed * turns + kArrivalSlack;
+// ReachableWithin (G, DISTANCE, SPEED, TURNS) in parts, so that a caller testing many
+// distances or turns rounds each distance and makes each bound once: the distance in the
+// rule's own form (kept to 6 digits under GalaxyNG's rule), the bound of SPEED and TURNS, and
+// the test of the one against the other by the galaxy's arrival RULE.
+inline double RuleDistance(const Galaxy& g, double distance) {
+  return g.Arrival == ArrivalRule::kWholeTurnsPlusOne ? distance : ServerDistance(distance);
+}
+inline double RuleBound(const Galaxy& g, double speed, int turns) {
+  if (g.Arrival == ArrivalRule::kWholeTurnsPlusOne) return speed * turns;
+  return speed * turns + kArrivalSlack;
+}
+inline bool WithinRuleBound(ArrivalRule rule, double rule_distance, double bound) {
+  return rule == ArrivalRule::kWholeTurnsPlusOne ? rule_distance < bound : rule_distance <= bound;
 }

@@ -211,14 +211,15 @@ bool LayerFits(const PlanetLayer& l, const Program& p, const Graphics::ViewPort&
     return false;
   const std::size_t count = DrawnPlanets(gx);
   if (l.planets.size() != count) return false;
+  // The differences of every planet's three values together, with no test on the way: the
+  // layer nearly always fits.
+  std::uint64_t differ = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const PlanetRecord& now = gx.PlanetTable[i + 1];
     const PlanetLayer::Planet& then = l.planets[i];
-    // One test a planet: the differences of its three values together.
-    if (((Bits(now.X) ^ then.x) | (Bits(now.Y) ^ then.y) | (now.PlanetKind ^ then.kind)) != 0)
-      return false;
+    differ |= (Bits(now.X) ^ then.x) | (Bits(now.Y) ^ then.y) | (now.PlanetKind ^ then.kind);
   }
-  return true;
+  return differ == 0;
 }
 
 void BuildLayer(PlanetLayer& l, const Program& p, const Graphics::ViewPort& v) {
@@ -275,7 +276,11 @@ void FillDisc(Graphics& g, int x, int y, int radius, int pattern, int color) {
   g.PieSlice(x, y, 0, 360, radius);
 }
 
-void DrawReachZones(Program& p, int n) {
+namespace {
+
+// The map window cleared and the reach zones of groups 1..N painted in it; the viewport is
+// left on the window.
+void PaintReachZones(Program& p, int n) {
   Graphics& g = p.io.gfx;
   n = std::clamp(n, 0, 5);
   MapWindow(g);
@@ -294,8 +299,37 @@ void DrawReachZones(Program& p, int n) {
     }
     PaintDiscLayer(g, rows, layer == 0 ? kTwoTurnZoneColor : kOneTurnZoneColor);
   }
+}
+
+}  // namespace
+
+void DrawReachZones(Program& p, int n) {
+  Graphics& g = p.io.gfx;
+  PaintReachZones(p, n);
   DrawGalaxyMap(p);
   FullScreen(g);
+  g.SetFillStyle(kSolidFill, kPanelColor);
+}
+
+void DrawMapWithZones(Program& p, int n) {
+  Graphics& g = p.io.gfx;
+  const Graphics::ViewPort v = g.GetViewPort();
+  const bool whole_screen =
+      v.x1 == 0 && v.y1 == 0 && v.x2 == kScreenWidth - 1 && v.y2 == kScreenHeight - 1;
+  if (n < 1 || !whole_screen) {
+    g.SetFillStyle(kEmptyFill, 0);
+    g.Bar(1, 1, kMapEdge, kMapEdge);
+    g.SetFillStyle(kSolidFill, kPanelColor);
+    DrawGalaxyMap(p);
+    if (n >= 1) DrawReachZones(p, n);
+    return;
+  }
+  // The zones clear the whole window, so of a map drawn before them only what lies beyond
+  // the window would stay; drawn once after them over the whole screen, the map gives those
+  // pixels and the window's alike, since clipping keeps each pixel or drops it on its own.
+  PaintReachZones(p, n);
+  FullScreen(g);
+  DrawGalaxyMap(p);
   g.SetFillStyle(kSolidFill, kPanelColor);
 }
 
@@ -369,13 +403,8 @@ void RedrawMapView(Program& p) {
   Graphics& g = p.io.gfx;
   Session& s = p.session;
   if (s.ScreenMode == ScreenMode::kGroupChoice) {
-    g.SetFillStyle(kEmptyFill, 0);
-    g.Bar(1, 1, kMapEdge, kMapEdge);
-    DrawGalaxyMap(p);
-    if (s.SourceCount > 1) {
-      DrawReachZones(p, s.SourceCount - 1);
-      DrawLeaderLines(p, s.SourceCount);
-    }
+    DrawMapWithZones(p, s.SourceCount > 1 ? s.SourceCount - 1 : 0);
+    if (s.SourceCount > 1) DrawLeaderLines(p, s.SourceCount);
     if (const GroupRecord* shown = Slot(p, s.SourceCount)) {
       DrawRangeRings(p, s.SourceCount);
       TogglePointerLine(p, shown->PlanetNo, kShownGroupPointer);

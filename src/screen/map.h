@@ -12,6 +12,10 @@ struct MapPos {
 MapPos MapPoint(const Program& p, double x, double y);
 void DrawGalaxyMap(Program& p);
 void DrawReachZones(Program& p, int n);
+// The map window cleared, then the map with the reach zones of groups 1..N under its
+// planets (none for N below 1): the pixels of clearing the window, DrawGalaxyMap and, for N
+// of 1 or more, DrawReachZones one after another.
+void DrawMapWithZones(Program& p, int n);
 void DrawRangeRings(Program& p, int k);
 void DrawLeaderLines(Program& p, int n);
 // Draws the dashed line from PLANET to END, or takes it away again (XOR).

@@ -26,14 +26,8 @@ void RestartWalk(Program& p) {
 void DrawBrowser(Program& p, int n) {
   Graphics& g = p.io.gfx;
   ClearArea(g, 450, 60, 640, 330);
-  g.SetFillStyle(kEmptyFill, 0);
-  g.Bar(1, 1, kMapEdge, kMapEdge);
-  g.SetFillStyle(kSolidFill, kPanelColor);
-  DrawGalaxyMap(p);
-  if (n > 1) {
-    DrawReachZones(p, n - 1);
-    DrawLeaderLines(p, n);
-  }
+  DrawMapWithZones(p, n - 1);
+  if (n > 1) DrawLeaderLines(p, n);
 
   GroupRecord& slot = p.session.SourceGroups[n];
   slot = p.search.CandidateGroup;

@@ -66,6 +66,16 @@ TEST(FlowNetwork, FlowMovesRoundCyclesThatCostNothing) {
   // An edge at its cap has no room to rise.
   EXPECT_FALSE(RaiseAlongZeroCostCycle(both.net, x_other, hopeless));
 
+  // The edge's own flow is no way back to its tail: one drone, a class of two planets.
+  FlowNetwork one = MakeFlowNetwork(4);
+  AddFlowEdge(one, 0, 1, 1, 0);
+  const int to_class = AddFlowEdge(one, 1, 2, 2, 1);
+  AddFlowEdge(one, 2, 3, 2, 0);
+  EXPECT_EQ(MaxFlowMinCost(one, 0, 3), 1);
+  std::vector<char> marks;
+  EXPECT_EQ(RaiseAlongZeroCostCycle(one, to_class, marks), 0);
+  EXPECT_EQ(one.edges[static_cast<std::size_t>(to_class)].flow, 1);
+
   // A cycle that would cost more is no way round either.
   Pairing dear(true);
   dear.net.edges[static_cast<std::size_t>(dear.y_to_q)].cost = 3;

@@ -4,8 +4,10 @@
 // spread and the program's peak memory.
 //
 //   ninja -C build-rel veltamir veltamir_genreport process_bench && build-rel/tools/process_bench
-//   [PAIRS]
+//   [PAIRS [FIGURE...]]
 //
+// FIGURE names figures to run, by the start of their name ("send" for both sends, "large
+// order"); all of them when none is named.
 // The figures, each with its target:
 // - console phase: `veltamir --script EMPTY big.rep big.ord` (the reading phases, the
 //   script-mode screen, exit code 3 at the first key read) against `wc -l` of the same files,
@@ -63,9 +65,19 @@ struct Figure {
   bool (*check_b)(const Run&);
 };
 
+std::vector<std::string> chosen;  // the figures named on the command line
+
+bool Chosen(const std::string& what) {
+  if (chosen.empty()) return true;
+  for (const std::string& c : chosen)
+    if (what.rfind(c, 0) == 0) return true;
+  return false;
+}
+
 // Runs A and B in turn PAIRS times after one pair that is not counted, and prints the median
-// ratio; false when a run failed.
+// ratio; false when a run failed. A figure not chosen is passed over.
 bool Compare(const Figure& f, int pairs, double* peak_out = nullptr) {
+  if (!Chosen(f.what)) return true;
   std::vector<double> ratios, a_ms, b_ms;
   double peak = 0.0;
   for (int i = 0; i <= pairs; ++i) {
@@ -146,6 +158,7 @@ void FreshLargeOrder() {
 
 int main(int argc, char** argv) {
   const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
+  for (int i = 2; i < argc; ++i) chosen.emplace_back(argv[i]);
   const fs::path dir = BenchDir();
   const std::string big =
       "--size 1000 --planets 6000 --own 300 --races 60 --wars 10"
@@ -183,8 +196,9 @@ int main(int argc, char** argv) {
   double peak = 0.0;
   all &= Compare({"console phase", "wc -l", 4, console, wc, nullptr, EndedAtFirstKey, ok}, pairs,
                  &peak);
-  std::printf("%-14s %6.1f MB peak, the report %.1f MB (target at most the report + 8 MB)\n",
-              "console peak", peak, Megabytes("big.rep"));
+  if (Chosen("console phase"))
+    std::printf("%-14s %6.1f MB peak, the report %.1f MB (target at most the report + 8 MB)\n",
+                "console peak", peak, Megabytes("big.rep"));
   all &= Compare({"whole session", "wc -l", 8, with({"session.txt", "big.rep", "my.ord"}), wc,
                   FreshOrder, OrderExtended, ok},
                  pairs);
@@ -207,6 +221,7 @@ int main(int argc, char** argv) {
                   SendOrderExtended,
                   EndedAtFirstKey},
                  pairs);
+  if (!Chosen("large order")) return all ? 0 : 1;
   FreshLargeOrder();
   const Run large = Start(with({"session.txt", "big.rep", "my-large.ord"}));
   const double order_mb = Megabytes("large.ord");
