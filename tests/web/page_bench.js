@@ -8,10 +8,9 @@
 
 const childProcess = require('node:child_process');
 const fs = require('node:fs');
-const http = require('node:http');
 const path = require('node:path');
 const zlib = require('node:zlib');
-const puppeteer = require('puppeteer-core');
+const { servePage, launchBrowser, withoutJspi } = require('./page_host.js');
 
 if (process.argv.length < 6) {
   console.error('usage: node page_bench.js PAGE_DIR NATIVE_PROGRAM GENERATOR WORK_DIR [RUNS]');
@@ -21,19 +20,6 @@ const [pageDir, native, generator, work] = process.argv.slice(2, 6).map((a) => p
 const runs = Number(process.argv[6] || 7);
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const pause = (ms) => new Promise((r) => setTimeout(r, ms));
-
-function serve() {
-  const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
-    '.css': 'text/css', '.wasm': 'application/wasm' };
-  const server = http.createServer((req, res) => {
-    const name = path.join(pageDir, decodeURIComponent(new URL(req.url, 'http://x').pathname));
-    if (!fs.existsSync(name) || !fs.statSync(name).isFile()) return res.writeHead(404).end();
-    res.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream',
-      'Cache-Control': 'no-store' });
-    res.end(fs.readFileSync(name));
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
 
 // CPU seconds (user and system) of the processes PIDS so far.
 function cpuSeconds(pids) {
@@ -70,12 +56,7 @@ const builds = [{ name: 'veltamir', jspi: true }, { name: 'veltamir-asyncify', j
 // One page load and drop of FILES: times from the navigation's start, in ms.
 async function loadAndDrop(browser, origin, files, build) {
   const page = await browser.newPage();
-  if (!build.jspi) {
-    await page.evaluateOnNewDocument(() => {
-      delete WebAssembly.Suspending;
-      delete WebAssembly.promising;
-    });
-  }
+  if (!build.jspi) await withoutJspi(page);
   await page.goto(origin + '/index.html');
   await page.waitForFunction(() => document.body.dataset.state === 'ready');
   const client = await page.createCDPSession();
@@ -118,15 +99,8 @@ async function main() {
     'real-size': [path.join(work, 'big.rep'), path.join(work, 'big.ord')],
   };
 
-  const server = await serve();
-  const origin = `http://127.0.0.1:${server.address().port}`;
-  const launch = (profile) => {
-    const args = ['--disable-gpu', '--no-first-run', `--user-data-dir=${work}/${profile}`];
-    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-    return puppeteer.launch({
-      executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args,
-    });
-  };
+  const { server, origin } = await servePage(pageDir);
+  const launch = (profile) => launchBrowser([`--user-data-dir=${work}/${profile}`]);
   const browser = await launch('profile');
   try {
     for (const [name, files] of Object.entries(reports)) {

@@ -14,10 +14,9 @@
 const assert = require('node:assert/strict');
 const childProcess = require('node:child_process');
 const fs = require('node:fs');
-const http = require('node:http');
 const path = require('node:path');
 const zlib = require('node:zlib');
-const puppeteer = require('puppeteer-core');
+const { servePage, launchBrowser, withoutJspi } = require('./page_host.js');
 
 const [pageDir, native, examples, work] = process.argv.slice(2).map((a) => path.resolve(a));
 if (process.argv.length < 6) {
@@ -99,26 +98,6 @@ function runNative(folder, args) {
   return { stdout: r.stdout.toString('utf8'), stderr: r.stderr.toString('utf8'), code: r.status };
 }
 
-// A loopback server of the page's folder; REQUESTS collects what was asked for.
-function serve(requests) {
-  const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
-    '.css': 'text/css', '.wasm': 'application/wasm' };
-  const server = http.createServer((req, res) => {
-    requests.push(req.url);
-    const name = path.join(pageDir, decodeURIComponent(new URL(req.url, 'http://x').pathname));
-    if (!name.startsWith(path.resolve(pageDir)) || !fs.existsSync(name) ||
-        !fs.statSync(name).isFile()) {
-      res.writeHead(404).end();
-      return;
-    }
-    // Not kept by the browser: each pass of the test fetches what its page asks for.
-    res.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream',
-      'Cache-Control': 'no-store' });
-    res.end(fs.readFileSync(name));
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
 async function canvasPixels(page) {
   const base64 = await page.evaluate(() => {
     const c = document.getElementById('canvas');
@@ -190,26 +169,14 @@ async function main() {
   const refused = runNative(nativeDir, ['letter.txt']);
 
   const requests = [];
-  const server = await serve(requests);
-  const origin = `http://127.0.0.1:${server.address().port}`;
-  const args = ['--disable-gpu', '--no-first-run', '--no-default-browser-check'];
-  // A container's root has no user namespaces for Chromium's sandbox.
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args,
-  });
+  const { server, origin } = await servePage(pageDir, requests);
+  const browser = await launchBrowser();
   let failed = false;
   try {
     for (const jspi of [true, false]) {
       const build = jspi ? 'veltamir' : 'veltamir-asyncify';
       const page = await browser.newPage();
-      if (!jspi) {
-        // A browser without JSPI (Safari, Chrome on Android): the page takes the Asyncify build.
-        await page.evaluateOnNewDocument(() => {
-          delete WebAssembly.Suspending;
-          delete WebAssembly.promising;
-        });
-      }
+      if (!jspi) await withoutJspi(page);
       requests.length = 0;
       // Twice the screen fits: the events are mapped back through the scale.
       await page.setViewport({ width: 1400, height: 1150 });
