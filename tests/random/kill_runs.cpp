@@ -85,6 +85,10 @@ class SlowFiles : public FileService {
   }
   NewFile CreateFile(const std::string& name) override { return Slow(disk_.CreateFile(name)); }
   NewFile RewriteFile(const std::string& name) override { return Slow(disk_.RewriteFile(name)); }
+  FileStatus ProbeWrite(const std::string& name, bool replace) override {
+    Wait();
+    return disk_.ProbeWrite(name, replace);
+  }
   NewFile CreateNewFile(const std::string& name) override {
     return Slow(disk_.CreateNewFile(name));
   }

@@ -120,8 +120,8 @@ class FileService {
   // Whether the existing file NAME could be written anew now (RewriteFile), or with REPLACE
   // replaced by another file (ReplaceFile onto it), without touching it: kOk, kMissing, or
   // kFailed with the reason (no permission, a read-only disk, on Windows a file another
-  // program holds open). By default every file can.
-  virtual FileStatus ProbeWrite(const std::string& name, bool replace);
+  // program holds open).
+  virtual FileStatus ProbeWrite(const std::string& name, bool replace) = 0;
   // Creates NAME only when there is no file of that name (kExists otherwise), so that two
   // runs can never both own it.
   virtual NewFile CreateNewFile(const std::string& name) = 0;

@@ -105,10 +105,6 @@ FileStatus FileService::LoadFile(const std::string& name, FileBytes& bytes) {
   return status;
 }
 
-FileStatus FileService::ProbeWrite(const std::string&, bool) {
-  return {};
-}
-
 std::unique_ptr<TextReader> OpenTextFile(FileService& files, const std::string& name) {
   std::string bytes;
   const FileStatus status = files.ReadFile(name, bytes);
