@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/os/os_files.h"
@@ -216,6 +217,17 @@ unsigned ProcessNumber() {
   return static_cast<unsigned>(::getpid());
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser's memory is one array with no pages to put in place; its mmap copies and zeroes
+// the whole block, and its munmap takes only whole mappings.
+char* AllocateLarge(std::size_t size) {
+  return static_cast<char*>(std::malloc(size == 0 ? 1 : size));
+}
+
+void FreeLarge(char* block, std::size_t) {
+  std::free(block);
+}
+#else
 namespace {
 // Large blocks come in whole huge pages of 2 MiB, aligned to them, so that the system can back
 // them with huge pages: a report of megabytes then costs a few page faults, not one per 4 KB.
@@ -247,5 +259,6 @@ char* AllocateLarge(std::size_t size) {
 void FreeLarge(char* block, std::size_t size) {
   ::munmap(block, RoundUp(size));
 }
+#endif
 
 }  // namespace os_files
