@@ -198,7 +198,7 @@ int RaiseAlongZeroCostCycle(FlowNetwork& net, int edge, std::vector<char>& hopel
   std::vector<int>& into_goal = net.into_goal;
   into_goal.resize(n, -1);
   for (int out : net.zero_arcs_from[static_cast<std::size_t>(goal)])
-    if ((out ^ 1) != (arc ^ 1) && Room(net, out ^ 1) > 0)
+    if (out != arc && Room(net, out ^ 1) > 0)
       into_goal[static_cast<std::size_t>(Head(net, out))] = out ^ 1;
   todo.assign(1, start);
   visited.assign(1, start);

@@ -157,17 +157,14 @@ bool OpenInPass(int kind, int turns) {
                                                 BestPlan* plan, int planet, PlanetRecord* rec) {
   GroupRecord& group = p.session.SourceGroups[group_index];
   const int kind = rec->PlanetKind;
-  // The plan gives each planet nothing flies to one group and one pass, in which that
-  // group reaches it: the others need not measure the way.
-  if (plan && kind == kKindUnvisited &&
-      (plan->group[planet] != group_index || plan->turns[planet] != turns))
-    return;
   const double v = group.Speed;
   double d = GalaxyDistance(p.galaxy, rec->X, rec->Y, group.X, group.Y);
   if (!ReachableWithin(p.galaxy, d, v, turns)) return;
   // Below v * (t - 1) the planet was already in reach in the previous pass, where the
   // player was asked about it.
   bool send;
+  // The plan gives each planet nothing flies to one group and one pass, in which that group
+  // reaches it (with a plan the passes bring only those and the planets something is due at).
   if (kind == kKindUnvisited)
     send = !plan || (plan->group[planet] == group_index && plan->turns[planet] == turns);
   else

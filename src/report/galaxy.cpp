@@ -7,7 +7,6 @@
 
 #include "platform/encoding/cp866.h"
 #include "report/own_reach.h"
-#include "report/travel_geometry.h"
 #include "run/exit.h"
 #include "text/fields.h"
 #include "text/line_finders.h"

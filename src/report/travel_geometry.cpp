@@ -1,6 +1,5 @@
 #include "report/travel_geometry.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -61,8 +60,8 @@ std::int32_t ArrivalTurns(const Galaxy& g, double distance, double speed) {
 }
 
 bool ReachableWithin(const Galaxy& g, double distance, double speed, int turns) {
-  if (g.Arrival == ArrivalRule::kWholeTurnsPlusOne) return ReachableWithin(distance, speed, turns);
-  return ServerReachable(ServerDistance(distance), speed, turns);
+  // By the parts the plan uses, so that the plan and the passes cannot disagree.
+  return WithinRuleBound(g.Arrival, RuleDistance(g, distance), RuleBound(g, speed, turns));
 }
 
 bool NotReachableWithin(const Galaxy& g, double distance, double speed, int turns) {

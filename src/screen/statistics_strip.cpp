@@ -56,8 +56,9 @@ constexpr auto kLines = [] {
   return lines;
 }();
 
+// ROOM is the strip's CountRoom, which stays within 0 .. kWidestCount.
 VisitLine Line(int room) {
-  return room >= 0 && room <= kWidestCount ? kLines[room] : LineFor(room);
+  return kLines[static_cast<std::size_t>(room)];
 }
 
 // The characters of std::to_string(COUNT), counted without making it: the send asks for
@@ -69,14 +70,9 @@ int Length(int count) {
   return n;
 }
 
-// Count I ends a column or more before the next label; the last one inside the screen.
-bool Fits(const VisitLine& line, int i, int count) {
-  const int end = line.count_x[i] + kCharWidth * Length(count);
-  return end <= (i < 4 ? line.label_x[i + 1] - 1 : kScreenWidth);
-}
-
-// The counts that Fits lets stand in place I of the layout of ROOM, as a range: the send asks
-// at every drone, so the ranges are worked out once.
+// The counts that can stand in place I of the layout of ROOM, as a range: a count fits when
+// it ends a column or more before the next label, the last one inside the screen. The send
+// asks at every drone, so the ranges are worked out once.
 struct CountRange {
   long long low, high;
 };
@@ -99,12 +95,6 @@ constexpr auto kFitting = [] {
 
 bool CountsFit(const Program& p) {
   const int room = p.strip.CountRoom;
-  if (room < 0 || room > kWidestCount) {
-    const VisitLine line = Line(room);
-    for (int i = 1; i <= 4; ++i)
-      if (!Fits(line, i, p.traffic.VisitCount[i])) return false;
-    return true;
-  }
   for (int i = 1; i <= 4; ++i) {
     const CountRange r = kFitting[room][i];
     const int count = p.traffic.VisitCount[i];

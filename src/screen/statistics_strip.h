@@ -1,7 +1,8 @@
 #pragma once
 // The numbers of the statistics strip under the map and the labels of its second line: the
-// statistics screen draws them, and the send phase rewrites the numbers in place while it
-// counts (it wipes a number by drawing it again in the background colour).
+// statistics screen draws them, and the send phase, which holds them while it counts, wipes
+// the old numbers (drawing them again in the background colour) and draws the new ones when
+// it shows what it counted.
 #include "run/program.h"
 
 // The first line's number, the unidentified planets nothing flies to yet. It has the rest of

@@ -14,12 +14,8 @@
 // The program is found beside the tools folder or named by VELTAMIR_EXE; the report
 // (about 40 MB, made by veltamir_genreport) and the mails are written to a temporary folder
 // that is removed at the end.
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>

@@ -26,13 +26,7 @@
 // by veltamir_genreport in a temporary folder that is removed at the end (big.rep: 6000
 // planets, 40000 groups, about 6 MB). What the commands print goes into a file there.
 // PAIRS is 21 by default.
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
