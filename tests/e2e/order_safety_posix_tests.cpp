@@ -4,11 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -164,8 +162,8 @@ TEST(OrderSafety, AnIgnoredHangUpOrInterruptStaysIgnored) {
     StartedProgram run(VELTAMIR_EXE, f.Args("game.ord"), f.Dir(), f.Options());
     sigaction(sig, &was, nullptr);
     ASSERT_TRUE(WaitFor(run, [&] { return DiskFileExists(f.Path("$tmp$.ord")); }));
+    EXPECT_TRUE(run.Ignores(sig)) << "the program took the signal the shell ignored";
     run.Signal(sig);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_TRUE(run.Running()) << "the ignored signal ended the run";
     run.Signal(SIGTERM);
     RunResult r = run.Wait(30);

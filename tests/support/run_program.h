@@ -32,6 +32,9 @@ class StartedProgram {
   bool Running();
   // Sends SIG; POSIX systems only, Windows has no signals.
   void Signal(int sig);
+  // Whether the running program ignores SIG (Linux: its SigIgn in /proc), so that SIG
+  // cannot reach it.
+  bool Ignores(int sig);
   // Stops the program where it is, and lets it go on (SIGSTOP and SIGCONT, or the
   // suspension of its thread on Windows).
   void Pause();

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <fstream>
+#include <string>
 #include <string_view>
 
 #include "support/run_program.h"
@@ -98,6 +100,16 @@ bool StartedProgram::Running() {
 
 void StartedProgram::Signal(int sig) {
   if (child_->pid > 0 && !child_->reaped) kill(child_->pid, sig);
+}
+
+bool StartedProgram::Ignores(int sig) {
+  std::ifstream status("/proc/" + std::to_string(child_->pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("SigIgn:", 0) != 0) continue;
+    const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+    return (mask >> (sig - 1)) & 1;
+  }
+  return false;
 }
 
 void StartedProgram::Pause() {

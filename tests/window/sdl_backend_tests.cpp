@@ -333,10 +333,9 @@ TEST_F(SdlBackendTest, AWindowThatSdlCannotDrawEndsTheRun) {
     }
     const std::uint64_t frames = b.FramesPresented();
     std::string lost;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0;
-         std::chrono::steady_clock::now() - start < std::chrono::milliseconds(300) && lost.empty();
-         ++i) {
+    // Each poll with a changed picture presents it or waits until the next frame is due, so
+    // three failed frames come well within these polls.
+    for (int i = 0; i < 1000 && lost.empty(); ++i) {
       gfx.PutPixel(i % kScreenWidth, 1, 1 + i % 15);
       try {
         b.KeyPressed();
