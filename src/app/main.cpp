@@ -72,7 +72,7 @@ void CatchStopSignalsAtStart(int, char**, char**) {
   gnu::section(".preinit_array")]] void (*const kCatchAtStart)(int, char**,
                                                                char**) = CatchStopSignalsAtStart;
 #else
-// Windows has no such list: as the first of the program's initializers.
+// Windows and the browser have no such list: as the first of the program's initializers.
 const bool kStopsCaught = (CatchStopSignals(), true);
 #endif
 

@@ -1,4 +1,5 @@
-// The Windows build links libuchardet in (built from Debian's source, scripts/windows-deps).
+// The Windows and browser builds link libuchardet in (built from Debian's source,
+// scripts/windows-deps and scripts/web-deps).
 #include "platform/encoding/uchardet_library.h"
 
 namespace {
