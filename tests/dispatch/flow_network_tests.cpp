@@ -83,6 +83,24 @@ TEST(FlowNetwork, FlowMovesRoundCyclesThatCostNothing) {
   EXPECT_EQ(dear.Flow(dear.x_to_q), 1);
   std::vector<char> none;
   EXPECT_FALSE(RaiseAlongZeroCostCycle(dear.net, dear.x_to_p, none));
+
+  // A raise moves as much as the cycle has room for: two drones of one group, two classes of
+  // the same cost that take two each, all of the flow in one of them at first.
+  FlowNetwork two = MakeFlowNetwork(5);
+  AddFlowEdge(two, 0, 1, 2, 0);
+  const int to_a = AddFlowEdge(two, 1, 2, 2, 1);
+  const int to_b = AddFlowEdge(two, 1, 3, 2, 1);
+  AddFlowEdge(two, 2, 4, 2, 0);
+  AddFlowEdge(two, 3, 4, 2, 0);
+  EXPECT_EQ(MaxFlowMinCost(two, 0, 4), 2);
+  const auto flow = [&](int e) { return two.edges[static_cast<std::size_t>(e)].flow; };
+  ASSERT_EQ(flow(to_a) + flow(to_b), 2);
+  ASSERT_NE(flow(to_a), 1) << "one path takes both drones";
+  const int empty = flow(to_a) == 0 ? to_a : to_b, full = empty == to_a ? to_b : to_a;
+  std::vector<char> marks2;
+  EXPECT_EQ(RaiseAlongZeroCostCycle(two, empty, marks2), 2);
+  EXPECT_EQ(flow(empty), 2);
+  EXPECT_EQ(flow(full), 0);
 }
 
 }  // namespace
