@@ -200,8 +200,6 @@ class AlteringDisk : public MemoryFiles {
   bool rewritten = false;
 };
 
-// The player's order that does not read back as it was written is no success: the run stops
-// with exit code 1 and keeps the complete new order in "$tmp$.ord".
 // Sends the tiny game's drones on FILES as the disk (r.rep and my.ord are put there) and
 // leaves the result screen with Esc; the exit code, with the error and the console's text.
 int SendTiny(MemoryFiles& files, std::string& error, std::string& console_text) {
@@ -220,6 +218,8 @@ int SendTiny(MemoryFiles& files, std::string& error, std::string& console_text) 
   return code;
 }
 
+// The player's order that does not read back as it was written is no success: the run stops
+// with exit code 1 and keeps the complete new order in "$tmp$.ord".
 TEST(RunProgram, ARewrittenOrderThatReadsBackAlteredKeepsTheTemporaryOrder) {
   const std::string order = ReadTestData("e2e/tiny.ord");
   const std::vector<std::pair<const char*, std::function<void(std::string&)>>> alterations = {

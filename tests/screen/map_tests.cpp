@@ -381,8 +381,6 @@ TEST(MapDrawing, WildNumbersFromAReportDrawWithoutHarm) {
   EXPECT_EQ(empty.p.galaxy.MapShiftX, 3);
 }
 
-}  // namespace
-
 // The map's pixels inside its frame.
 std::vector<int> Interior(const Graphics& g) {
   std::vector<int> pixels;
@@ -450,3 +448,5 @@ TEST(GalaxyMap, RedrawShowsEveryChange) {
     EXPECT_TRUE(kept.gfx.Pixels() == fresh.gfx.Pixels()) << c.what;
   }
 }
+
+}  // namespace

@@ -37,7 +37,7 @@ F Next(const char* name) {
 extern "C" {
 
 int fsync(int fd) {
-  static auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+  static auto real = Next<int (*)(int)>("fsync");
   struct stat st {};
   if (std::getenv("VELTAMIR_FAIL_FSYNC") && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
     errno = EIO;
@@ -71,7 +71,7 @@ int ftruncate(int fd, off_t size) noexcept {
 }
 
 void* dlopen(const char* file, int flags) {
-  static auto real = reinterpret_cast<void* (*)(const char*, int)>(dlsym(RTLD_NEXT, "dlopen"));
+  static auto real = Next<void* (*)(const char*, int)>("dlopen");
   const char* missing = std::getenv("VELTAMIR_NO_LIBRARY");
   if (file && missing && std::strcmp(file, missing) == 0) return nullptr;
   return real(file, flags);

@@ -66,8 +66,6 @@ constexpr double kLetterFrequency[33] = {80.1, 15.9, 45.4, 17.0, 29.8, 84.5,  9.
                                          12.1, 34.9, 44.0, 32.1, 67.0, 109.7, 28.1, 47.3, 54.7,
                                          62.6, 26.2, 2.6,  9.7,  4.8,  14.4,  7.3,  3.6,  0.4,
                                          19.0, 17.4, 3.2,  6.4,  20.1, 1.0};
-// The weight of a byte that is no Russian letter, and of a small letter followed by two
-// capitals within a word: both are rare in real text.
 // The log of each letter's frequency, worked out once: the same numbers as taking the log
 // at every letter.
 const std::array<double, 33> kLetterLog = [] {
@@ -75,6 +73,8 @@ const std::array<double, 33> kLetterLog = [] {
   for (std::size_t i = 0; i < logs.size(); ++i) logs[i] = std::log(kLetterFrequency[i] / 1000.0);
   return logs;
 }();
+// The weight of a byte that is no Russian letter, and of a small letter followed by two
+// capitals within a word: both are rare in real text.
 const double kNotALetter = std::log(0.0005);
 const double kCaseBreak = std::log(0.01);
 
