@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
+
+#include "platform/encoding/cp866.h"
 
 namespace {
 
@@ -20,6 +23,23 @@ void InputQueue::PushKey(std::uint8_t code) {
   const auto keys =
       std::count_if(input.begin(), input.end(), [](const Input& i) { return !i.press; });
   if (static_cast<std::size_t>(keys) < kMaxKeys) input.push_back({false, code, 0, 0, 0, false});
+}
+
+void InputQueue::PushText(std::string_view utf8) {
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    std::size_t n = 1;
+    while (pos + n < utf8.size() && (static_cast<unsigned char>(utf8[pos + n]) & 0xC0) == 0x80) ++n;
+    const std::string_view ch = utf8.substr(pos, n);
+    const std::string code = Cp866(ch);
+    if (code.size() == 1 && (code[0] != '?' || ch == "?"))
+      PushKey(static_cast<std::uint8_t>(code[0]));
+    pos += n;
+  }
+}
+
+void InputQueue::PushPcKey(const PcKey& key) {
+  if (key.extended) PushKey(0);
+  PushKey(key.code);
 }
 
 void InputQueue::PushPress(unsigned bit, int px, int py) {

@@ -10,6 +10,9 @@
 // after a press is read after it. A key read passes over (drops) the presses before its key.
 #include <cstdint>
 #include <deque>
+#include <string_view>
+
+#include "platform/io/pc_keys.h"
 
 struct InputQueue {
   struct Input {
@@ -28,6 +31,9 @@ struct InputQueue {
 
   void Clear();                     // a screen opened: nothing typed or clicked before it counts
   void PushKey(std::uint8_t code);  // kept while fewer keys than a keyboard buffer holds wait
+  // Typed text, UTF-8: one key a character; a character CP866 lacks types nothing.
+  void PushText(std::string_view utf8);
+  void PushPcKey(const PcKey& key);  // an extended key comes as 0 and then its code
   void PushPress(unsigned bit, int px, int py);
   void Release(unsigned bits);   // marks the queued presses of these buttons let go
   void MouseAt(int px, int py);  // the mouse moved there

@@ -323,28 +323,12 @@ bool SdlBackend::Pump() {
           if (!e.key.repeat) SetFullscreen(!fullscreen_);
           break;
         }
-        if (const PcKey* key = KeyFromEvent(k)) {
-          if (key->extended) queue_.PushKey(0);
-          queue_.PushKey(key->code);
-        }
+        if (const PcKey* key = KeyFromEvent(k)) queue_.PushPcKey(*key);
         break;
       }
-      case SDL_TEXTINPUT: {
-        // One key per character; a character CP866 lacks types nothing.
-        const std::string_view text(e.text.text);
-        for (std::size_t pos = 0; pos < text.size();) {
-          std::size_t n = 1;
-          while (pos + n < text.size() &&
-                 (static_cast<unsigned char>(text[pos + n]) & 0xC0) == 0x80)
-            ++n;
-          std::string_view ch = text.substr(pos, n);
-          std::string code = Cp866(ch);
-          if (code.size() == 1 && (code[0] != '?' || ch == "?"))
-            queue_.PushKey(static_cast<std::uint8_t>(code[0]));
-          pos += n;
-        }
+      case SDL_TEXTINPUT:
+        queue_.PushText(e.text.text);
         break;
-      }
       case SDL_MOUSEMOTION: {
         int sx = queue_.mouse_x, sy = queue_.mouse_y;
         ToScreen(e.motion.x, e.motion.y, sx, sy);

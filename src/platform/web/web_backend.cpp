@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include "platform/encoding/cp866.h"
@@ -99,19 +98,11 @@ bool WebBackend::Pump() {
     if (type == kNoEvent) break;
     any = true;
     switch (type) {
-      case kText: {
-        // One key per character; a character CP866 lacks types nothing.
-        const std::string_view ch(text);
-        const std::string code = Cp866(ch);
-        if (code.size() == 1 && (code[0] != '?' || ch == "?"))
-          queue_.PushKey(static_cast<std::uint8_t>(code[0]));
+      case kText:
+        queue_.PushText(text);
         break;
-      }
       case kKeyName:
-        if (const PcKey* key = FindPcKey(text)) {
-          if (key->extended) queue_.PushKey(0);
-          queue_.PushKey(key->code);
-        }
+        if (const PcKey* key = FindPcKey(text)) queue_.PushPcKey(*key);
         break;
       case kPress:
         queue_.MouseAt(std::clamp(values[0], 0, kScreenWidth - 1),
