@@ -60,6 +60,31 @@ TEST(SystemFaults, ASyncThatFailsLeavesTheOrderAsItWas) {
   }
 }
 
+// A file the send makes whose identity the system cannot read could not be erased safely
+// later: it goes at once, and the run says it could not write, with nothing left behind.
+TEST(SystemFaults, AFileWhoseIdentityCannotBeReadIsNotLeftBehind) {
+  struct Row {
+    const char* what;
+    std::string order;  // given on the command line
+    const char* file;   // the part of the made file's path that has no identity
+  };
+  const std::vector<Row> rows = {
+      {"an order extended", "game.ord", "$tmp$.ord"},
+      {"a new order", "new.ord", "new.ord.tmp-"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Folder f;
+    f.Put("s.txt", kSend);
+    const auto before = f.Files();
+    RunResult r = RunVeltamir(f.Args(row.order), f.Dir(), 30,
+                              WithFaults(f, {std::string("VELTAMIR_NO_IDENTITY=") + row.file}));
+    EXPECT_NE(r.out.find("(Input/output error)"), std::string::npos) << r.out << r.err;
+    EXPECT_EQ(r.out.find(kBye), std::string::npos) << r.out;
+    EXPECT_EQ(f.Files(), before);
+  }
+}
+
 // The sections a run adds to an order: a new order's first line, or an extended one's
 // heading.
 int Sections(const std::string& order) {

@@ -3,6 +3,8 @@
 //   VELTAMIR_FAIL_FSYNC=1          fsync of a regular file fails with EIO, as a disk does that
 //                                  reports a write error only when the data is synced
 //   VELTAMIR_NO_LIBRARY=FILE       dlopen of FILE fails, as on a system without that library
+//   VELTAMIR_NO_IDENTITY=TEXT      fstat of an open file whose path holds TEXT fails with EIO,
+//                                  as on a file system that cannot say which file it is
 //   VELTAMIR_SLOW_FILES=MS         a rename, a new name for a file and the cutting of a file
 //                                  wait MS milliseconds first, as on a busy disk: other runs
 //                                  get between the program's looks and its changes
@@ -68,6 +70,40 @@ int ftruncate(int fd, off_t size) noexcept {
   static auto real = Next<int (*)(int, off_t)>("ftruncate");
   Wait();
   return real(fd, size);
+}
+
+namespace {
+
+// Whether the open file FD is one VELTAMIR_NO_IDENTITY names.
+bool NoIdentity(int fd) {
+  const char* text = std::getenv("VELTAMIR_NO_IDENTITY");
+  if (!text) return false;
+  char link[64], path[4096];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  const ssize_t n = readlink(link, path, sizeof path - 1);
+  if (n <= 0) return false;
+  path[n] = '\0';
+  return std::strstr(path, text) != nullptr;
+}
+
+}  // namespace
+
+int fstat(int fd, struct stat* st) noexcept {
+  static auto real = Next<int (*)(int, struct stat*)>("fstat");
+  if (NoIdentity(fd)) {
+    errno = EIO;
+    return -1;
+  }
+  return real(fd, st);
+}
+
+int fstat64(int fd, struct stat64* st) noexcept {
+  static auto real = Next<int (*)(int, struct stat64*)>("fstat64");
+  if (NoIdentity(fd)) {
+    errno = EIO;
+    return -1;
+  }
+  return real(fd, st);
 }
 
 void* dlopen(const char* file, int flags) {

@@ -154,9 +154,10 @@ NewFile Create(const std::string& name, bool exclusive, os_files::FileId* id = n
   }
   if (id) {
     if (int err = os_files::IdOfOpen(file, *id)) {
-      // A file that cannot be told from others could not be erased safely: it goes now.
+      // A file that cannot be told from others could not be erased safely later: it goes now,
+      // by its name, a moment after it was made under that name.
       os_files::Close(file);
-      os_files::EraseIfSame(name, *id);
+      os_files::EraseName(name);
       f.status = {FileStatus::kFailed, os_files::Reason(err)};
       return f;
     }

@@ -83,6 +83,9 @@ int Move(const std::string& from, const std::string& to);
 // 0 when erased, ENOENT when nothing has the name, EEXIST when another file has it, or the
 // system's reason why it could not be erased.
 int EraseIfSame(const std::string& name, const FileId& id);
+// Erases NAME itself (never what a link of that name reaches), whatever file it is: only for
+// a file this run has just made under that name and whose identity it could not read.
+int EraseName(const std::string& name);
 // True when both names reach the same existing file or folder.
 bool Same(const std::string& a, const std::string& b);
 // True when the two names are one name to the file system, whether or not it is there:

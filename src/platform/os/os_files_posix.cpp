@@ -194,6 +194,10 @@ int EraseIfSame(const std::string& name, const FileId& id) {
   return ::unlink(name.c_str()) != 0 ? errno : 0;
 }
 
+int EraseName(const std::string& name) {
+  return ::unlink(name.c_str()) != 0 ? errno : 0;
+}
+
 bool Same(const std::string& a, const std::string& b) {
   struct stat sa {
   }, sb{};

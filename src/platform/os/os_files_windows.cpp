@@ -322,6 +322,10 @@ int EraseIfSame(const std::string& name, const FileId& id) {
   return err;
 }
 
+int EraseName(const std::string& name) {
+  return DeleteFileW(Utf16(name).c_str()) ? 0 : ErrnoOf(GetLastError());
+}
+
 bool Same(const std::string& a, const std::string& b) {
   BY_HANDLE_FILE_INFORMATION ia{}, ib{};
   return Identity(a, ia) && Identity(b, ib) && SameIdentity(ia, ib);
