@@ -3,8 +3,9 @@
 // the screen (scaled twice), then a file that is no report picked with the file input. Each
 // is compared with the native program's script-mode run on the same events: the console
 // lines, the canvas pixel for pixel with its PNGs, the downloaded order byte for byte, the
-// exit code. Then the page's own example, stopped with its button. Every request the page
-// makes must be for the page's own files. All of it twice: in Chromium as it is, which has
+// exit code, and no timer asked for while the group browser waits. Then the page's own
+// example, stopped with its button. Every request the page makes must be for the page's own
+// files. All of it twice: in Chromium as it is, which has
 // JavaScript promise integration (JSPI), and as a browser without it, which gets the
 // Asyncify build. Last, a browser whose JSPI fails: the page says why and ends.
 //
@@ -136,13 +137,19 @@ const waitState = (page, state) => page.waitForFunction(
   (s) => document.body.dataset.state === s, { timeout: 30000 }, state);
 const pause = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// The renderer's main thread busy time per wall time over MS milliseconds.
-async function busyShare(client, ms) {
-  const busy = async () => (await client.send('Performance.getMetrics')).metrics
-    .find((m) => m.name === 'TaskDuration').value;
-  const t0 = Date.now(), b0 = await busy();
-  await pause(ms);
-  return (await busy() - b0) / ((Date.now() - t0) / 1000);
+// Counts in the page every timer and animation frame it asks for (window.timersAsked), from
+// before its scripts run: a dialog that waits must ask for none.
+function countTimers(page) {
+  return page.evaluateOnNewDocument(() => {
+    window.timersAsked = 0;
+    for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame']) {
+      const real = window[name];
+      window[name] = function (...args) {
+        ++window.timersAsked;
+        return real.apply(this, args);
+      };
+    }
+  });
 }
 
 async function main() {
@@ -189,11 +196,10 @@ async function main() {
       const problems = [];
       page.on('pageerror', (e) => problems.push(String(e)));
       const client = await page.createCDPSession();
-      await client.send('Performance.enable');
+      await countTimers(page);
 
       await page.goto(origin + '/index.html');
       await waitState(page, 'ready');
-      const loaded = await page.evaluate(() => performance.getEntriesByName('veltamir-ready')[0].startTime);
 
       // The order first: the page tells the report by its contents.
       const files = ['example.ord', 'example.rep'].map((f) => path.resolve(examples, f));
@@ -213,13 +219,13 @@ async function main() {
         if (s.step === 'wait') {
           await waitForPicture(page, path.join(nativeDir, s.png));
           if (s.png === 'first.png') {
-            const firstPicture = await page.evaluate(() =>
-              performance.getEntriesByName('veltamir-first-picture')[0].startTime -
-              performance.getEntriesByName('veltamir-running')[0].startTime);
-            const idle = await busyShare(client, 3000);
-            console.log(`page (${build}): runtime ready ${loaded.toFixed(0)} ms after navigation, first ` +
-              `picture ${firstPicture.toFixed(0)} ms after the drop; renderer main thread busy ` +
-              `${(idle * 100).toFixed(2)} % of a core while the dialog waits`);
+            // The group browser waits for a key: after the few short waits that follow the
+            // first picture, the page wakes the program for nothing.
+            await pause(500);
+            const asked = () => page.evaluate(() => window.timersAsked);
+            const before = await asked();
+            await pause(2000);
+            assert.equal(await asked() - before, 0, 'timers asked for while the dialog waits');
           }
         } else if (s.step === 'click') {
           await page.mouse.click(box.x + (s.x + 0.5) * box.width / 640,
