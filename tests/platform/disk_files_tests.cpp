@@ -213,6 +213,10 @@ TEST_F(DiskFilesTest, EraseTakesOnlyTheFileTheServiceMade) {
     std::function<std::string(DiskFiles&)> make;  // returns the name to erase
     FileStatus::Kind kind;
     std::string left;  // what the name holds afterwards ("" for nothing)
+    // The row needs the erased file's number kept from the next file made. Linux keeps it
+    // (the service holds the file open); under wine and node a file's number is the host's
+    // inode, which the host gives to the next file at once, so the row is left out there.
+    bool needs_the_number_kept = false;
   };
   auto made = [this](DiskFiles& files) {
     NewFile f = files.CreateNewFile(Path("$tmp$.ord"));
@@ -237,7 +241,7 @@ TEST_F(DiskFilesTest, EraseTakesOnlyTheFileTheServiceMade) {
          Put("$tmp$.ord", "another run's");
          return name;
        },
-       FileStatus::kExists, "another run's"},
+       FileStatus::kExists, "another run's", true},
       {"renamed over by another program's file",
        [&](DiskFiles& files) {
          const std::string name = made(files);
@@ -263,10 +267,7 @@ TEST_F(DiskFilesTest, EraseTakesOnlyTheFileTheServiceMade) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
 #if defined(_WIN32) || defined(__EMSCRIPTEN__)
-    // Under wine and node a file's number is the host's inode, which the host gives to the
-    // next file made as soon as the first is erased; Windows' own numbers and the browser's
-    // are never given again.
-    if (std::string(c.what) == "replaced by another program's file") continue;
+    if (c.needs_the_number_kept) continue;
 #endif
     DiskFiles fresh;
     const std::string name = c.make(fresh);
