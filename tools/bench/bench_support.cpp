@@ -51,12 +51,13 @@ const fs::path& BenchDir() {
   return dir;
 }
 
-bool GenerateLargestGame(const std::string& report, const std::string& order, int sends) {
+bool GenerateLargestGame(const std::string& report, const std::string& order, int sends,
+                         int order_lines) {
   const std::string command = "'" + GeneratorPath() + "' --out '" + report + "' --order '" + order +
                               "' --size 1000 --planets 6000 --own 300 --races 60 --wars 10"
                               " --groups 40000 --flights 2000 --foreign-groups 30000"
-                              " --order-lines 1500 --sends " +
-                              std::to_string(sends);
+                              " --order-lines " +
+                              std::to_string(order_lines) + " --sends " + std::to_string(sends);
   return std::system(command.c_str()) == 0;
 }
 

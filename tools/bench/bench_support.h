@@ -33,9 +33,10 @@ const std::filesystem::path& BenchDir();
 
 // Writes a report the size of the largest real games (6000 planets, 300 own, 60 races of
 // which 10 at war, 40000 groups of which 2000 in flight, 30000 rows of other races' groups,
-// about 6 MB) and an existing order of 1500 lines with SENDS S commands, with
+// about 6 MB) and an existing order of ORDER_LINES lines with SENDS S commands, with
 // veltamir_genreport (found beside the benchmark, or named by VELTAMIR_GENREPORT).
-bool GenerateLargestGame(const std::string& report, const std::string& order, int sends);
+bool GenerateLargestGame(const std::string& report, const std::string& order, int sends,
+                         int order_lines = 1500);
 
 // One plain read of both files, line by line with std::getline from std::ifstream; an
 // empty ORDER reads the report alone.

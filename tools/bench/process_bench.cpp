@@ -154,13 +154,11 @@ int main(int argc, char** argv) {
   const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
   for (int i = 2; i < argc; ++i) chosen.emplace_back(argv[i]);
   const fs::path dir = BenchDir();
-  const std::string big =
-      "--size 1000 --planets 6000 --own 300 --races 60 --wars 10"
-      " --groups 40000 --flights 2000 --foreign-groups 30000 --sends 300";
   const std::string reach = "--size 1000 --planets 32000 --groups 2000 --flights 200";
   const bool made =
       GenerateLargestGame((dir / "big.rep").string(), (dir / "pristine.ord").string(), 300) &&
-      Generate(big + " --order-lines 150000 --out long.rep --order long.ord") &&
+      // The same game with a long order (its report is big.rep again).
+      GenerateLargestGame((dir / "long.rep").string(), (dir / "long.ord").string(), 300, 150000) &&
       Generate(reach + " --own 300 --out reach300.rep --order reach300.ord") &&
       Generate(reach + " --own 10000 --out reach10000.rep --order reach10000.ord") &&
       Generate(
@@ -200,7 +198,7 @@ int main(int argc, char** argv) {
                   with({"empty.txt", "reach300.rep", "reach300.ord"}), nullptr, EndedAtFirstKey,
                   EndedAtFirstKey},
                  pairs);
-  all &= Compare({"long order", "1500 lines", 2.5, with({"empty.txt", "big.rep", "long.ord"}),
+  all &= Compare({"long order", "1500 lines", 2.5, with({"empty.txt", "long.rep", "long.ord"}),
                   console, nullptr, EndedAtFirstKey, EndedAtFirstKey},
                  pairs);
   all &= Compare({"send greedy", "console", 2, with({"session.txt", "send.rep", "my.ord"}),
