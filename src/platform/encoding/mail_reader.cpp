@@ -185,19 +185,27 @@ std::string_view Token(std::string_view value, std::size_t& at) {
   return value.substr(start, at - start);
 }
 
+// The type and subtype a Content-Type VALUE starts with, AT then after them; false when it
+// names none.
+bool TypeAndSubtype(std::string_view value, std::size_t& at, std::string_view& type,
+                    std::string_view& subtype) {
+  at = 0;
+  SkipBlanks(value, at);
+  type = Token(value, at);
+  SkipBlanks(value, at);
+  if (type.empty() || at >= value.size() || value[at] != '/') return false;
+  SkipBlanks(value, ++at);
+  subtype = Token(value, at);
+  return !subtype.empty();
+}
+
 // The media type of the entity E ("text/plain"), lower case: text/plain without the field,
 // application/octet-stream for a value that names none.
 std::string MediaType(const Entity& e) {
   if (!e.typed) return "text/plain";
-  const std::string_view value = e.content_type;
   std::size_t at = 0;
-  SkipBlanks(value, at);
-  const std::string_view type = Token(value, at);
-  SkipBlanks(value, at);
-  if (type.empty() || at >= value.size() || value[at] != '/') return "application/octet-stream";
-  SkipBlanks(value, ++at);
-  const std::string_view subtype = Token(value, at);
-  if (subtype.empty()) return "application/octet-stream";
+  std::string_view type, subtype;
+  if (!TypeAndSubtype(e.content_type, at, type, subtype)) return "application/octet-stream";
   return AsciiLower(type) + "/" + AsciiLower(subtype);
 }
 
@@ -209,20 +217,14 @@ std::string Parameter(std::string_view value, std::string_view name) {
   // Where the value names its type, the parameters come after it: a ";" inside a comment
   // is no separator.
   std::size_t at = 0;
-  SkipBlanks(value, at);
-  if (!Token(value, at).empty()) {
-    SkipBlanks(value, at);
-    if (at < value.size() && value[at] == '/') {
-      SkipBlanks(value, ++at);
-      if (!Token(value, at).empty()) {
-        while (at < value.size() && value[at] != ';') {
-          const std::size_t from = at;
-          SkipBlanks(value, at);  // blanks and closed comments
-          if (at == from) ++at;   // any other byte, or a comment never closed
-        }
-        pos = at < value.size() ? at : std::string_view::npos;
-      }
+  std::string_view type, subtype;
+  if (TypeAndSubtype(value, at, type, subtype)) {
+    while (at < value.size() && value[at] != ';') {
+      const std::size_t from = at;
+      SkipBlanks(value, at);  // blanks and closed comments
+      if (at == from) ++at;   // any other byte, or a comment never closed
     }
+    pos = at < value.size() ? at : std::string_view::npos;
   }
   while (pos != std::string_view::npos && pos < value.size()) {
     SkipBlanks(value, ++pos);
